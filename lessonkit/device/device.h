@@ -1,0 +1,108 @@
+// device.h - the one contract between the graphics library and a machine.
+//
+// The graphics library above draws into a Framebuffer it owns; a device shows
+// that framebuffer, delivers keys, tells the time of day, plays a tone and ends
+// the process. Exactly one backend is linked into each program:
+//
+//   sdl/       a desktop window, keyboard and audio (the lessons pupils run)
+//   headless/  a memory screen, scripted keys and a virtual clock (the tests)
+//
+// Nothing above this header knows which backend runs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace device {
+
+// An 8-bit palette picture. The graphics library writes `pixels` and bumps
+// `version` after every change, so a backend can tell whether it must show
+// the picture again.
+struct Framebuffer {
+    int width = 0;
+    int height = 0;
+    int colors = 2;                 // 2, 4 or 16
+    double pixelAspect = 1.0;       // width / height of one pixel on a 4:3 picture
+    uint32_t palette[16] = {};      // 0xRRGGBB per colour number
+    std::vector<uint8_t> pixels;    // width * height colour numbers, row by row
+    uint64_t version = 0;
+};
+
+// ---- display ----
+
+// True when a display can be opened at all (checked before a mode is chosen).
+bool DisplayAvailable();
+
+// Shows `fb` from now on (its address stays valid until CloseDisplay).
+// Returns false when no display could be opened.
+bool OpenDisplay(const Framebuffer* fb);
+
+// Stops showing the picture (back to the text console).
+void CloseDisplay();
+
+// Shows the current picture now as a frame of its own, paced to the display's
+// frame rate, so that an animation drawn between calls is seen step by step.
+void PresentFrame();
+
+// ---- keyboard ----
+
+// Returns the next key code from the keyboard buffer, waiting (asleep, with the
+// picture kept up to date) until one arrives. Printable keys are their
+// characters; Enter 13, Backspace 8, Tab 9, Escape 27; a key without a
+// character arrives as two codes: 0, then its scan code.
+uint8_t ReadKey();
+
+// True when a key code is waiting in the keyboard buffer.
+bool KeyPressed();
+
+// ---- clock ----
+
+// The time of day in hundredths of a second since midnight. A reading taken in
+// a polling loop sleeps until the clock has moved on, so waiting costs no CPU.
+uint32_t ClockCentis();
+
+// ---- speaker ----
+
+// Starts a square-wave tone at `hertz` (replacing any tone that sounds).
+void Sound(int hertz);
+
+// Silences the speaker.
+void NoSound();
+
+// ---- text console ----
+
+// Writes text to the console (used only while graphics is not running).
+void ConsoleWrite(const std::string& text);
+
+// Reads one line from the console, up to the end of line or the end of input.
+void ConsoleReadLine();
+
+// ---- process ----
+
+// Ends the program with `code`: the speaker is silenced and the display closed.
+[[noreturn]] void Exit(int code);
+
+// ---- recording ----
+
+// One drawing call, tone or pause, with the drawing state it ran under. The
+// graphics library reports every call here; the headless device keeps them so
+// tests can read what was drawn, the other backends ignore them.
+struct TraceEvent {
+    enum Kind {
+        InitGraph, CloseGraph, Bar, Rectangle, Line, Text,
+        Sound, NoSound, Pause, Key, Frame
+    };
+    Kind kind = Bar;
+    int a = 0, b = 0, c = 0, d = 0;  // coordinates, frequency, pause or key
+    std::string text;                // Text: the string drawn
+    int color = 0;                   // SetColor
+    int fillColor = 0;               // SetFillStyle colour
+    int font = 0, size = 0;          // SetTextStyle
+    int justH = 0, justV = 0;        // SetTextJustify
+    int textW = 0, textH = 0;        // Text: TextWidth / TextHeight of `text`
+};
+
+void Trace(const TraceEvent& event);
+
+}  // namespace device

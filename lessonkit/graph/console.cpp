@@ -1,0 +1,86 @@
+// console.cpp - keyboard, speaker, time of day, random numbers, console text
+// and the exit code, on the device.
+#include "graph/console.h"
+
+#include "device/device.h"
+#include "graph/graph.h"
+
+namespace {
+
+// PCG32 (O'Neill): small, fast and the same on every platform, so a seeded
+// lesson draws the same problems on the desktop, in a browser and in tests.
+uint64_t gRandState = 0x853c49e6748fea9bULL;
+const uint64_t kRandInc = 0xda3e39cb94b95bdbULL;
+
+uint32_t NextRandom() {
+    const uint64_t old = gRandState;
+    gRandState = old * 6364136223846793005ULL + kRandInc;
+    const uint32_t xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
+    const uint32_t rot = static_cast<uint32_t>(old >> 59u);
+    return (xorshifted >> rot) | (xorshifted << ((32 - rot) & 31));
+}
+
+}  // namespace
+
+void WaitForEnter() {
+    if (!GraphicsActive()) {
+        device::ConsoleReadLine();
+        return;
+    }
+    for (;;) {
+        const uint8_t code = device::ReadKey();
+        if (code == 13) return;
+        if (code == 0) device::ReadKey();  // the scan code of a key without a character
+    }
+}
+
+char ReadKey() { return static_cast<char>(device::ReadKey()); }
+
+bool KeyPressed() { return device::KeyPressed(); }
+
+void Sound(int hertz) { device::Sound(hertz); }
+
+void NoSound() { device::NoSound(); }
+
+void GetTime(int& hour, int& minute, int& second, int& hundredths) {
+    const uint32_t now = device::ClockCentis();
+    hour = static_cast<int>(now / 360000);
+    minute = static_cast<int>(now / 6000 % 60);
+    second = static_cast<int>(now / 100 % 60);
+    hundredths = static_cast<int>(now % 100);
+}
+
+int Random(int n) {
+    if (n <= 0) return 0;
+    // Rejection keeps every value equally likely.
+    const uint32_t bound = static_cast<uint32_t>(n);
+    const uint32_t threshold = (0u - bound) % bound;
+    for (;;) {
+        const uint32_t r = NextRandom();
+        if (r >= threshold) return static_cast<int>(r % bound);
+    }
+}
+
+void RandSeed(uint32_t seed) {
+    gRandState = 0;
+    NextRandom();
+    gRandState += seed;
+    NextRandom();
+}
+
+void Randomize() {
+    int hour, minute, second, hundredths;
+    GetTime(hour, minute, second, hundredths);
+    RandSeed(static_cast<uint32_t>(((hour * 60 + minute) * 60 + second) * 100 + hundredths));
+}
+
+void WriteLine(const std::string& text) { device::ConsoleWrite(text + "\n"); }
+
+void Halt(int code) { device::Exit(code); }
+
+void TracePause(unsigned hundredths) {
+    device::TraceEvent e;
+    e.kind = device::TraceEvent::Pause;
+    e.a = static_cast<int>(hundredths);
+    device::Trace(e);
+}

@@ -1,0 +1,42 @@
+// console.h - the console and machine services the lessons use besides the
+// screen: the keyboard, the speaker, the time of day, random numbers, console
+// text and the exit code. They run on the device of device/device.h.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Waits for Enter. In graphics mode keys are read until Enter and their
+// contents ignored; on the text console one line is read (the end of input
+// also ends the wait, so a closed standard input never hangs).
+void WaitForEnter();
+
+// One key as a character, without echo. A key without a character (an arrow,
+// a function key) arrives as two calls: 0, then its scan code.
+char ReadKey();
+
+// True when a key is waiting to be read.
+bool KeyPressed();
+
+// Starts a tone at `hertz` until NoSound.
+void Sound(int hertz);
+void NoSound();
+
+// The time of day.
+void GetTime(int& hour, int& minute, int& second, int& hundredths);
+
+// Uniform in 0 .. n - 1 (0 when n <= 0).
+int Random(int n);
+// Seeds the generator from the clock.
+void Randomize();
+// Seeds the generator with a fixed value (tests and tools).
+void RandSeed(uint32_t seed);
+
+// Writes one line of text to the console.
+void WriteLine(const std::string& text);
+
+// Ends the program with `code`, the speaker off.
+[[noreturn]] void Halt(int code);
+
+// Notes a timed wait of `hundredths` in the device's record.
+void TracePause(unsigned hundredths);

@@ -1,0 +1,466 @@
+// graph.cpp - the graphics library: drivers, detection, modes and palettes,
+// and the pixel core (bars, lines, rectangles, stroked text) on one 8-bit
+// palette framebuffer that the device shows.
+//
+// Every drawing call is clipped to the screen, bumps the framebuffer's version
+// (so the device knows to show it again) and is reported to device::Trace with
+// the drawing state it ran under.
+#include "graph/graph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include "device/device.h"
+#include "graph/font.h"
+
+namespace {
+
+// ---- drivers ----
+
+struct ModeInfo {
+    int number = 0;
+    std::string name;
+    int width = 0, height = 0, colors = 0;
+};
+
+struct DriverInfo {
+    std::string name;
+    std::vector<ModeInfo> modes;
+    bool registered = false;
+};
+
+// The driver families a program can carry, indexed by their driver number.
+enum DriverNumber { CgaNumber = 1, EgaNumber = 3, HercNumber = 7, AttNumber = 8, VgaNumber = 9, Pc3270Number = 10 };
+
+DriverInfo gDrivers[4 + 1 + 6];  // indexed by the number RegisterDriver returns
+
+int DriverNumberOf(const std::string& name) {
+    if (name == "CGA") return CgaNumber;
+    if (name == "EGAVGA") return VgaNumber;
+    if (name == "HERC") return HercNumber;
+    if (name == "ATT") return AttNumber;
+    if (name == "PC3270") return Pc3270Number;
+    return -1;
+}
+
+// A driver image is text: "lessonkit-driver 1", "name NAME", one line
+// "mode NUMBER NAME WIDTH HEIGHT COLOURS" per mode, then "end".
+bool ParseDriver(const EmbeddedItem& item, DriverInfo& out) {
+    if (item.data == nullptr || item.size == 0 || item.size > 4096) return false;
+    std::istringstream in(std::string(reinterpret_cast<const char*>(item.data), item.size));
+    std::string word, version;
+    if (!(in >> word >> version) || word != "lessonkit-driver" || version != "1") return false;
+    if (!(in >> word >> out.name) || word != "name") return false;
+    while (in >> word) {
+        if (word == "end") return !out.modes.empty();
+        if (word != "mode") return false;
+        ModeInfo m;
+        if (!(in >> m.number >> m.name >> m.width >> m.height >> m.colors)) return false;
+        if (m.width < 16 || m.width > 4096 || m.height < 16 || m.height > 4096) return false;
+        if (m.colors != 2 && m.colors != 4 && m.colors != 16) return false;
+        out.modes.push_back(m);
+    }
+    return false;  // no "end": truncated
+}
+
+// ---- adapters ----
+
+struct Adapter {
+    const char* setting;  // the LESSONKIT_ADAPTER value that selects it
+    int driver;           // number of the driver family that runs it
+    int registeredAs;     // the driver image that carries it
+    const char* mode;     // mode name in that driver
+};
+
+const Adapter kAdapters[] = {
+    {"cga", CgaNumber, CgaNumber, "CGAHi"},
+    {"cga4", CgaNumber, CgaNumber, "CGAC"},
+    {"ega", EgaNumber, VgaNumber, "EGAHi"},
+    {"vga", VgaNumber, VgaNumber, "VGAHi"},
+    {"herc", HercNumber, HercNumber, "HercMonoHi"},
+    {"att", AttNumber, AttNumber, "ATT400Hi"},
+    {"pc3270", Pc3270Number, Pc3270Number, "PC3270Hi"},
+};
+const char* const kAdapterList = "cga, cga4, ega, vga, herc, att, pc3270, none";
+
+// ---- palettes ----
+
+const uint32_t kPalette16[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+const uint32_t kPalette4[4] = {0x000000, 0x55FFFF, 0xFF55FF, 0xFFFFFF};
+const uint32_t kPalette2[2] = {0x000000, 0xFFFFFF};
+
+// ---- state ----
+
+int gResult = grOk;
+// A message for the last failure more precise than the table's; it outlives
+// GraphResult's reset so the message can be read after the code.
+int gDetailCode = grOk;
+std::string gDetail;
+void Fail(int code, std::string detail = {}) {
+    gResult = gDetailCode = code;
+    gDetail = std::move(detail);
+}
+
+strokefont::Font gFonts[5];
+bool gFontRegistered[5] = {};
+
+device::Framebuffer gScreen;
+bool gActive = false;
+
+struct DrawState {
+    int color = 1;
+    int fillPattern = SolidFill, fillColor = 1;
+    int font = TriplexFont, size = 4;
+    int justH = LeftText, justV = TopText;
+    int cpX = 0, cpY = 0;
+    strokefont::Scale scale;
+} gState;
+
+int MaxColor() { return gScreen.colors - 1; }
+uint8_t Ink(int color) { return static_cast<uint8_t>(color < 0 ? 0 : color % gScreen.colors); }
+
+void Changed() { ++gScreen.version; }
+
+device::TraceEvent Event(device::TraceEvent::Kind kind, int a = 0, int b = 0, int c = 0, int d = 0) {
+    device::TraceEvent e;
+    e.kind = kind;
+    e.a = a, e.b = b, e.c = c, e.d = d;
+    e.color = gState.color;
+    e.fillColor = gState.fillPattern == EmptyFill ? 0 : gState.fillColor;
+    e.font = gState.font, e.size = gState.size;
+    e.justH = gState.justH, e.justV = gState.justV;
+    return e;
+}
+
+// ---- pixel core ----
+
+inline void Plot(int x, int y, uint8_t ink) {
+    if (x >= 0 && y >= 0 && x < gScreen.width && y < gScreen.height)
+        gScreen.pixels[static_cast<size_t>(y) * gScreen.width + x] = ink;
+}
+
+void FillRect(int x1, int y1, int x2, int y2, uint8_t ink) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    x1 = std::max(x1, 0), y1 = std::max(y1, 0);
+    x2 = std::min(x2, gScreen.width - 1), y2 = std::min(y2, gScreen.height - 1);
+    if (x1 > x2 || y1 > y2) return;
+    for (int y = y1; y <= y2; ++y)
+        std::memset(&gScreen.pixels[static_cast<size_t>(y) * gScreen.width + x1], ink, x2 - x1 + 1);
+}
+
+// Bresenham between two points, both ends included, clipped pixel by pixel;
+// segments wholly off one side of the screen are skipped.
+void DrawLine(int x1, int y1, int x2, int y2, uint8_t ink) {
+    const int w = gScreen.width, h = gScreen.height;
+    if ((x1 < 0 && x2 < 0) || (y1 < 0 && y2 < 0) || (x1 >= w && x2 >= w) || (y1 >= h && y2 >= h)) return;
+    const long long span = static_cast<long long>(std::abs(static_cast<long long>(x2) - x1)) +
+                           std::abs(static_cast<long long>(y2) - y1);
+    if (span > 4 * (w + h)) {
+        // A very long line: cut it to the screen (Liang-Barsky) first, so a
+        // wild coordinate costs no more than a line across the screen.
+        double t0 = 0, t1 = 1;
+        const double px = x1, py = y1, qx = double(x2) - x1, qy = double(y2) - y1;
+        const double p[4] = {-qx, qx, -qy, qy};
+        const double q[4] = {px + 1, w - px, py + 1, h - py};
+        for (int i = 0; i < 4; ++i) {
+            if (p[i] == 0) {
+                if (q[i] < 0) return;
+                continue;
+            }
+            const double t = q[i] / p[i];
+            if (p[i] < 0) t0 = std::max(t0, t);
+            else t1 = std::min(t1, t);
+        }
+        if (t0 > t1) return;
+        x2 = static_cast<int>(std::lround(px + t1 * qx)), y2 = static_cast<int>(std::lround(py + t1 * qy));
+        x1 = static_cast<int>(std::lround(px + t0 * qx)), y1 = static_cast<int>(std::lround(py + t0 * qy));
+    }
+    const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+    const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        Plot(x1, y1, ink);
+        if (x1 == x2 && y1 == y2) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) err += dy, x1 += sx;
+        if (e2 <= dx) err += dx, y1 += sy;
+    }
+}
+
+void TextLine(void* ctx, int x1, int y1, int x2, int y2) {
+    DrawLine(x1, y1, x2, y2, *static_cast<uint8_t*>(ctx));
+}
+
+const strokefont::Font* CurrentFont() {
+    if (gState.font < 0 || gState.font > 4 || !gFontRegistered[gState.font]) return nullptr;
+    return &gFonts[gState.font];
+}
+
+void UpdateScale() {
+    if (const strokefont::Font* font = CurrentFont())
+        gState.scale = strokefont::ScaleFor(*font, gState.size, gScreen.width, gScreen.height, gScreen.pixelAspect);
+}
+
+}  // namespace
+
+// ---- registration ----
+
+int RegisterDriver(const EmbeddedItem& driver) {
+    DriverInfo info;
+    const int number = ParseDriver(driver, info) ? DriverNumberOf(info.name) : -1;
+    if (number < 0) {
+        Fail(grInvalidDriver);
+        return grInvalidDriver;
+    }
+    info.registered = true;
+    gDrivers[number] = info;
+    return number;
+}
+
+int RegisterFont(const EmbeddedItem& font) {
+    strokefont::Font parsed;
+    std::string error;
+    if (font.data == nullptr || !strokefont::Parse(font.data, font.size, parsed, error)) {
+        Fail(grInvalidFont, "Invalid font image: " + (error.empty() ? std::string("no data") : error));
+        return grInvalidFont;
+    }
+    if (parsed.number < 1 || parsed.number > 4) {
+        Fail(grInvalidFontNum);
+        return grInvalidFontNum;
+    }
+    const int number = parsed.number;
+    gFonts[number] = std::move(parsed);
+    gFontRegistered[number] = true;
+    return number;
+}
+
+// ---- start and end ----
+
+void InitGraph(int& driver, int& mode, const std::string& /*path*/) {
+    if (gActive) CloseGraph();
+    if (driver != Detect) {
+        Fail(grInvalidDriver, "Only automatic detection (Detect) is supported");
+        driver = grInvalidDriver;
+        return;
+    }
+    const char* setting = std::getenv("LESSONKIT_ADAPTER");
+    std::string wanted = setting ? setting : "";
+    const Adapter* adapter = &kAdapters[3];  // a desktop has VGA
+    if (wanted == "none") {
+        Fail(grNotDetected);
+        driver = grNotDetected;
+        return;
+    }
+    if (!wanted.empty()) {
+        adapter = nullptr;
+        for (const Adapter& a : kAdapters)
+            if (wanted == a.setting) adapter = &a;
+        if (adapter == nullptr) {
+            Fail(grError, "Unknown display adapter \"" + wanted + "\" in LESSONKIT_ADAPTER (accepted: " +
+                              kAdapterList + ")");
+            driver = grError;
+            return;
+        }
+    }
+    if (!device::DisplayAvailable()) {
+        Fail(grNotDetected, "Graphics hardware not detected (no display is available)");
+        driver = grNotDetected;
+        return;
+    }
+    const DriverInfo& carrier = gDrivers[adapter->registeredAs];
+    const ModeInfo* chosen = nullptr;
+    for (const ModeInfo& m : carrier.modes)
+        if (m.name == adapter->mode) chosen = &m;
+    if (!carrier.registered || chosen == nullptr) {
+        Fail(grFileNotFound, "Device driver for the " + std::string(adapter->setting) +
+                                 " adapter is not registered");
+        driver = grFileNotFound;
+        return;
+    }
+
+    gScreen.width = chosen->width;
+    gScreen.height = chosen->height;
+    gScreen.colors = chosen->colors;
+    gScreen.pixelAspect = 4.0 * chosen->height / (3.0 * chosen->width);
+    const uint32_t* palette = chosen->colors == 16 ? kPalette16 : chosen->colors == 4 ? kPalette4 : kPalette2;
+    std::fill(std::begin(gScreen.palette), std::end(gScreen.palette), 0u);
+    std::copy(palette, palette + chosen->colors, gScreen.palette);
+    gScreen.pixels.assign(static_cast<size_t>(gScreen.width) * gScreen.height, 0);
+    ++gScreen.version;
+
+    if (!device::OpenDisplay(&gScreen)) {
+        Fail(grNotDetected, "Graphics hardware not detected (the display could not be opened)");
+        driver = grNotDetected;
+        return;
+    }
+    gActive = true;
+    gState = DrawState{};
+    gState.color = gState.fillColor = MaxColor();
+    for (int f : {TriplexFont, SansSerifFont, SmallFont, GothicFont})
+        if (gFontRegistered[f]) {
+            gState.font = f;
+            break;
+        }
+    UpdateScale();
+    driver = adapter->driver;
+    mode = chosen->number;
+    device::Trace(Event(device::TraceEvent::InitGraph, gScreen.width, gScreen.height, gScreen.colors));
+}
+
+int GraphResult() {
+    const int code = gResult;
+    gResult = grOk;
+    return code;
+}
+
+std::string GraphErrorMsg(int code) {
+    if (code == gDetailCode && !gDetail.empty()) return gDetail;
+    switch (code) {
+        case grOk: return "No error";
+        case grNoInitGraph: return "Graphics not initialized (call InitGraph first)";
+        case grNotDetected: return "Graphics hardware not detected";
+        case grFileNotFound: return "Device driver not registered";
+        case grInvalidDriver: return "Invalid device driver image";
+        case grNoLoadMem: return "Not enough memory to load the driver";
+        case grNoScanMem: return "Out of memory in scan fill";
+        case grNoFloodMem: return "Out of memory in flood fill";
+        case grFontNotFound: return "Font not registered";
+        case grNoFontMem: return "Not enough memory to load the font";
+        case grInvalidMode: return "Invalid graphics mode for the selected driver";
+        case grError: return "Graphics error";
+        case grIOerror: return "Graphics input/output error";
+        case grInvalidFont: return "Invalid font image";
+        case grInvalidFontNum: return "Invalid font number";
+        default: return "Unknown graphics error (" + std::to_string(code) + ")";
+    }
+}
+
+void CloseGraph() {
+    if (!gActive) return;
+    device::Trace(Event(device::TraceEvent::CloseGraph));
+    device::CloseDisplay();
+    gActive = false;
+}
+
+bool GraphicsActive() { return gActive; }
+
+int GetMaxX() { return gScreen.width - 1; }
+int GetMaxY() { return gScreen.height - 1; }
+int GetMaxColor() { return MaxColor(); }
+
+// ---- drawing state ----
+
+void SetColor(int color) { gState.color = color; }
+int GetColor() { return gState.color; }
+
+void SetFillStyle(int pattern, int color) {
+    gState.fillPattern = pattern;
+    gState.fillColor = color;
+}
+
+void SetTextStyle(int font, int /*direction*/, int size) {
+    if (font < 1 || font > 4 || !gFontRegistered[font]) {
+        Fail(grFontNotFound);
+        return;
+    }
+    gState.font = font;
+    gState.size = std::clamp(size, 1, 4);
+    UpdateScale();
+}
+
+void SetTextJustify(int horiz, int vert) {
+    gState.justH = horiz;
+    gState.justV = vert;
+}
+
+// ---- drawing ----
+
+void Bar(int x1, int y1, int x2, int y2) {
+    if (!gActive) return;
+    device::Trace(Event(device::TraceEvent::Bar, x1, y1, x2, y2));
+    FillRect(x1, y1, x2, y2, gState.fillPattern == EmptyFill ? 0 : Ink(gState.fillColor));
+    Changed();
+}
+
+void Rectangle(int x1, int y1, int x2, int y2) {
+    if (!gActive) return;
+    device::Trace(Event(device::TraceEvent::Rectangle, x1, y1, x2, y2));
+    const uint8_t ink = Ink(gState.color);
+    DrawLine(x1, y1, x2, y1, ink);
+    DrawLine(x2, y1, x2, y2, ink);
+    DrawLine(x2, y2, x1, y2, ink);
+    DrawLine(x1, y2, x1, y1, ink);
+    Changed();
+}
+
+void MoveTo(int x, int y) {
+    gState.cpX = x;
+    gState.cpY = y;
+}
+
+void LineTo(int x, int y) {
+    Line(gState.cpX, gState.cpY, x, y);
+    MoveTo(x, y);
+}
+
+void Line(int x1, int y1, int x2, int y2) {
+    if (!gActive) return;
+    device::Trace(Event(device::TraceEvent::Line, x1, y1, x2, y2));
+    DrawLine(x1, y1, x2, y2, Ink(gState.color));
+    Changed();
+}
+
+void PutPixel(int x, int y, int color) {
+    if (!gActive) return;
+    Plot(x, y, Ink(color));
+    Changed();
+}
+
+int GetPixel(int x, int y) {
+    if (!gActive || x < 0 || y < 0 || x >= gScreen.width || y >= gScreen.height) return 0;
+    return gScreen.pixels[static_cast<size_t>(y) * gScreen.width + x];
+}
+
+int TextWidth(const std::string& text) {
+    const strokefont::Font* font = CurrentFont();
+    return font ? strokefont::TextWidth(*font, gState.scale, text) : 0;
+}
+
+int TextHeight(const std::string& /*text*/) {
+    const strokefont::Font* font = CurrentFont();
+    return font ? strokefont::TextHeight(*font, gState.scale) : 0;
+}
+
+void OutTextXY(int x, int y, const std::string& text) {
+    const strokefont::Font* font = CurrentFont();
+    if (!gActive || font == nullptr) return;
+    const int w = strokefont::TextWidth(*font, gState.scale, text);
+    const int h = strokefont::TextHeight(*font, gState.scale);
+    int left = x, top = y;
+    if (gState.justH == CenterText) left = x - w / 2;
+    if (gState.justH == RightText) left = x - w + 1;
+    if (gState.justV == CenterText) top = y - h / 2;
+    if (gState.justV == BottomText) top = y - h + 1;
+
+    device::TraceEvent e = Event(device::TraceEvent::Text, x, y, left, top);
+    e.text = text;
+    e.textW = w, e.textH = h;
+    device::Trace(e);
+
+    uint8_t ink = Ink(gState.color);
+    strokefont::Draw(*font, gState.scale, left, top, text, TextLine, &ink);
+    Changed();
+}
+
+void PresentFrame() {
+    if (!gActive) return;
+    device::Trace(Event(device::TraceEvent::Frame));
+    device::PresentFrame();
+}

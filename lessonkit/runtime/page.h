@@ -1,0 +1,63 @@
+// page.h - the page model and fraction typesetting every lesson page is
+// written with: page colours, prose lines at a text cursor, and typeset
+// expressions (whole numbers, signs, fractions, mixed numbers) at an
+// expression cursor, all placed from measured text sizes.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+struct Cursor {
+    int x = 0, y = 0;
+};
+
+// Page quantities; every page sets them anew.
+extern int TextColor;    // prose, headers, footers
+extern int FigureColor;  // expressions, bars, drawings, emphasised words
+extern int LineHeight;   // TextHeight(sample) + 5 in the font measured
+extern int DigitWidth;   // TextWidth of one digit
+extern int HalfLine;     // TextHeight("W") div 2
+extern Cursor TextCursor;  // where the next prose line goes
+extern Cursor ExprCursor;  // where the next typeset item goes
+
+// Chooses the page colours, puts TextCursor at (5, 5) and selects Triplex of
+// `size`, left/top justified, in TextColor.
+void BeginPage(int size);
+
+// Measures LineHeight as TextHeight(sample) + 5 in the current font.
+void MeasureLineHeight(const std::string& sample);
+// Measures HalfLine and DigitWidth (of `digit`) in the current font.
+void MeasureDigits(const std::string& digit);
+
+// Draws a prose line at TextCursor (`gapBefore` pixels lower still), then
+// moves TextCursor down one LineHeight.
+void ProseLine(const std::string& text, int gapBefore = 0);
+
+// A prose line drawn in pieces on one row, each in its own colour; each piece
+// starts after the previous one followed by a space. Ends in TextColor.
+struct EmphasisPiece {
+    std::string text;
+    int color;
+};
+void DrawEmphasisLine(std::initializer_list<EmphasisPiece> pieces);
+
+// Draws `text` at ExprCursor, half a line down: level with a fraction's bar.
+void DrawInline(const std::string& text);
+
+// Draws a fraction at ExprCursor: numerator, a 3-pixel bar, denominator. The
+// bar is one DigitWidth wide, two when a part has two digits; a one-digit
+// part against a two-digit one gets a leading space.
+void DrawFraction(const std::string& numerator, const std::string& denominator);
+
+// Draws a row of items at ExprCursor and advances past each: items are
+// separated by spaces; "a/b" is a fraction, a whole number directly followed
+// by a fraction is a mixed number ("2 1/3"), anything else (a whole number,
+// "+", "-", "=", "X") stands alone. Example: DrawItems("1 1/3 - 2/3 =").
+void DrawItems(const std::string& items);
+
+// The short line on which an answer is expected: (x, y) to (x + DigitWidth, y).
+void AnswerBlank(int x, int y);
+
+// The footer "Press <Enter> to continue:" in `color`, the wait for Enter and
+// a wipe in a random style.
+void ContinuePrompt(int color);

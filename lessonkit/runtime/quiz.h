@@ -1,0 +1,49 @@
+// quiz.h - the five-question multiple-choice quiz and its score page, the
+// same for every level; a level supplies only its question source.
+#pragma once
+
+struct AnswerValue {
+    int whole = 0;  // 0 is not shown
+    int numerator = 0;
+    int denominator = 1;
+};
+
+// Top-left corner of the box (DigitWidth by LineHeight) where the pressed key
+// is shown.
+struct AnswerCell {
+    int x = 0, y = 0;
+};
+
+// Where DrawProblem put the problem's parts.
+struct ProblemLayout {
+    AnswerCell Cell;
+    int answerRowY = 0;  // the y of the row of four choices
+};
+
+// A level's questions. GenerateQuestion draws a problem at random (keeping it
+// in the level's own record) and gives its answer in lowest terms;
+// DrawProblem(y) typesets that problem below y, ending with "=" and an
+// answer blank, and says where the key echo and the choices go.
+struct QuestionSource {
+    AnswerValue (*GenerateQuestion)();
+    ProblemLayout (*DrawProblem)(int y);
+};
+
+// One question of the quiz.
+struct Question {
+    AnswerValue answer;
+    ProblemLayout layout;
+    int CorrectSlot = 1;     // 1 = A .. 4 = D
+    AnswerValue Choices[4];  // one per slot; Choices[CorrectSlot - 1] == answer
+};
+
+// "0123456789ABCDabcd": digits and the slot letters in both cases.
+extern const char DigitTable[];
+
+// Runs the quiz page, five questions and the score page, then ends the
+// lesson. Never returns.
+[[noreturn]] void RunQuiz(const QuestionSource& source);
+
+// Draws `value` with its numerator's top at y (a whole part first, half a
+// line lower) and gives back the x at which its fraction starts.
+int DrawAnswerValue(int x, int y, const AnswerValue& value);

@@ -1,0 +1,92 @@
+// startup.cpp - registering what the program carries, starting graphics,
+// the title page and the end of the program.
+#include "runtime/startup.h"
+
+#include "graph/console.h"
+#include "graph/graph.h"
+#include "runtime/pacing.h"
+
+namespace {
+
+struct Registration {
+    bool isFont;
+    const EmbeddedItem* item;
+    const char* label;  // names the item in a failure message
+};
+
+// In registration order.
+const Registration kRegistrations[] = {
+    {false, &CgaDriver, "CGA"},
+    {false, &EgaVgaDriver, "EGA/VGA"},
+    {false, &HercDriver, "Herc"},
+    {false, &AttDriver, "AT&T"},
+    {false, &Pc3270Driver, "PC 3270"},
+    {true, &GothicFontData, "Gothic"},
+    {true, &SansSerifFontData, "SansSerif"},
+    {true, &SmallFontData, "Small"},
+    {true, &TriplexFontData, "Triplex"},
+};
+
+// The title page's colours step through the palette, never black.
+int NextColor(int color) { return color + 1 > GetMaxColor() ? 1 : color + 1; }
+
+}  // namespace
+
+void StartGraphics() {
+    for (const Registration& r : kRegistrations) {
+        const int result = r.isFont ? RegisterFont(*r.item) : RegisterDriver(*r.item);
+        if (result < 0) FailGraphics(r.label);
+    }
+    int driver = Detect, mode = 0;
+    InitGraph(driver, mode, "");
+    const int code = GraphResult();
+    if (code != grOk) {
+        WriteLine("Graphics error: " + GraphErrorMsg(code));
+        WriteLine("Program aborted...");
+        WaitForEnter();
+        Halt(1);
+    }
+    Randomize();
+}
+
+void FailGraphics(const std::string& label) {
+    WriteLine(label + ": " + GraphErrorMsg(GraphResult()));
+    Halt(1);
+}
+
+void TitleScreen(const std::string& titleLine) {
+    const int x = GetMaxX() / 2;
+    int y = GetMaxY() / 3;
+    int color = 1;
+
+    SetTextStyle(TriplexFont, HorizDir, 4);
+    SetTextJustify(CenterText, CenterText);
+    SetColor(color);
+    OutTextXY(x, y, titleLine);
+
+    y = y + TextHeight("F") + 5;
+    color = NextColor(color);
+
+    SetTextStyle(GothicFont, HorizDir, 1);  // measured only: a blank band before the credit
+    y = y + TextHeight("F") + 8;
+    color = NextColor(color);
+
+    SetTextStyle(SansSerifFont, HorizDir, 3);
+    SetTextJustify(CenterText, CenterText);
+    SetColor(color);
+    OutTextXY(x, y, "Merrowin, Ph.D.");
+
+    color = NextColor(color);
+    SetTextStyle(SmallFont, HorizDir, 4);
+    SetTextJustify(LeftText, BottomText);
+    SetColor(color);
+    OutTextXY(5, GetMaxY() - 5, "Press <Enter> to continue:");
+
+    WaitForEnter();
+    WipeScreen(Random(5));
+}
+
+void EndLesson() {
+    CloseGraph();
+    Halt(0);
+}

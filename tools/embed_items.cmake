@@ -1,0 +1,27 @@
+# Writes a C++ source that holds the display drivers and stroked fonts each
+# lesson program carries, so that nothing is read from disk at run time.
+#   cmake -DOUT=file.cpp -DDRIVER_DIR=dir -DHERSHEY_DIR=dir -P embed_items.cmake
+# A font image is a header line naming the font, then the Hershey glyph text.
+
+function(append_item symbol header file)
+  file(READ "${file}" hex HEX)
+  string(HEX "${header}" header_hex)
+  set(hex "${header_hex}${hex}")
+  string(LENGTH "${hex}" n)
+  math(EXPR bytes "${n} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," body "${hex}")
+  string(REGEX REPLACE "((0x..,){24})" "\\1\n  " body "${body}")
+  file(APPEND "${OUT}" "static const unsigned char k${symbol}[${bytes}] = {\n  ${body}\n};\n")
+  file(APPEND "${OUT}" "const EmbeddedItem ${symbol} = {k${symbol}, sizeof k${symbol}};\n\n")
+endfunction()
+
+file(WRITE "${OUT}" "// Generated at build time by tools/embed_items.cmake; do not edit.\n#include \"graph/graph.h\"\n\n")
+append_item(CgaDriver "" "${DRIVER_DIR}/cga.drv")
+append_item(EgaVgaDriver "" "${DRIVER_DIR}/egavga.drv")
+append_item(HercDriver "" "${DRIVER_DIR}/herc.drv")
+append_item(AttDriver "" "${DRIVER_DIR}/att.drv")
+append_item(Pc3270Driver "" "${DRIVER_DIR}/pc3270.drv")
+append_item(TriplexFontData "lessonkit-font TRIP\n" "${HERSHEY_DIR}/rowmant.jhf")
+append_item(SmallFontData "lessonkit-font LITT\n" "${HERSHEY_DIR}/futural.jhf")
+append_item(SansSerifFontData "lessonkit-font SANS\n" "${HERSHEY_DIR}/rowmans.jhf")
+append_item(GothicFontData "lessonkit-font GOTH\n" "${HERSHEY_DIR}/gothiceng.jhf")
