@@ -1,0 +1,60 @@
+// test_support.h - starting graphics on the headless device for a test, and
+// reading back what was drawn.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "device/headless/headless.h"
+#include "graph/graph.h"
+
+// A fresh headless device with the drivers and fonts registered and graphics
+// started on `adapter` ("vga", "ega", "cga4", ...). Fails the test if
+// graphics does not start.
+inline void StartHeadless(const std::string& adapter = "vga") {
+    headless::Reset();
+    setenv("LESSONKIT_ADAPTER", adapter.c_str(), 1);
+    for (const EmbeddedItem* d : {&CgaDriver, &EgaVgaDriver, &HercDriver, &AttDriver, &Pc3270Driver})
+        ASSERT_GE(RegisterDriver(*d), 0);
+    for (const EmbeddedItem* f : {&GothicFontData, &SansSerifFontData, &SmallFontData, &TriplexFontData})
+        ASSERT_GE(RegisterFont(*f), 0);
+    int driver = Detect, mode = 0;
+    InitGraph(driver, mode, "");
+    ASSERT_EQ(GraphResult(), grOk) << adapter;
+    headless::ClearRecord();
+}
+
+// The recorded events of one kind, in order.
+inline std::vector<device::TraceEvent> Events(device::TraceEvent::Kind kind) {
+    std::vector<device::TraceEvent> out;
+    for (const headless::Recorded& r : headless::Record())
+        if (r.event.kind == kind) out.push_back(r.event);
+    return out;
+}
+
+// The recorded Text events, in order.
+inline std::vector<device::TraceEvent> Texts() { return Events(device::TraceEvent::Text); }
+
+// The first recorded Text event that drew `text`; fails the test if none.
+inline device::TraceEvent TextEvent(const std::string& text) {
+    for (const device::TraceEvent& e : Texts())
+        if (e.text == text) return e;
+    ADD_FAILURE() << "no text \"" << text << "\" was drawn";
+    return {};
+}
+
+// Every adapter and its screen: setting, width, height, colours.
+struct AdapterCase {
+    const char* setting;
+    int width, height, colors;
+};
+inline const std::vector<AdapterCase>& AllAdapters() {
+    static const std::vector<AdapterCase> cases = {
+        {"cga", 640, 200, 2},  {"cga4", 320, 200, 4}, {"ega", 640, 350, 16},   {"vga", 640, 480, 16},
+        {"herc", 720, 348, 2}, {"att", 640, 400, 2},  {"pc3270", 720, 350, 2},
+    };
+    return cases;
+}
