@@ -94,7 +94,10 @@ struct TraceEvent {
         Sound, NoSound, Pause, Key, Frame
     };
     Kind kind = Bar;
-    int a = 0, b = 0, c = 0, d = 0;  // coordinates, frequency, pause or key
+    // Bar, Rectangle, Line: the corners or ends as given. Text: (a, b) the
+    // point given, (c, d) the top left of the text's box. InitGraph: width,
+    // height, colours. Sound: hertz. Pause: hundredths. Key: the code.
+    int a = 0, b = 0, c = 0, d = 0;
     std::string text;                // Text: the string drawn
     int color = 0;                   // SetColor
     int fillColor = 0;               // SetFillStyle colour

@@ -1,0 +1,196 @@
+// The graphics library: detection and modes, registration failures, and the
+// exact pixels of bars, rectangles and lines, clipped at the screen's edges.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <utility>
+
+#include "test_support.h"
+
+namespace {
+
+// The set of lit pixels (any colour but 0) on the screen.
+std::set<std::pair<int, int>> Lit() {
+    std::set<std::pair<int, int>> lit;
+    const device::Framebuffer* fb = headless::Screen();
+    for (int y = 0; y < fb->height; ++y)
+        for (int x = 0; x < fb->width; ++x)
+            if (fb->pixels[y * fb->width + x] != 0) lit.insert({x, y});
+    return lit;
+}
+
+std::set<std::pair<int, int>> Box(int x1, int y1, int x2, int y2) {
+    std::set<std::pair<int, int>> box;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) box.insert({x, y});
+    return box;
+}
+
+TEST(Graph, EveryAdapterSelectsItsModeAndColours) {
+    for (const AdapterCase& c : AllAdapters()) {
+        StartHeadless(c.setting);
+        EXPECT_EQ(GetMaxX(), c.width - 1) << c.setting;
+        EXPECT_EQ(GetMaxY(), c.height - 1) << c.setting;
+        EXPECT_EQ(GetMaxColor(), c.colors - 1) << c.setting;
+        const device::Framebuffer* fb = headless::Screen();
+        ASSERT_NE(fb, nullptr);
+        EXPECT_NEAR(fb->pixelAspect * c.width / c.height, 4.0 / 3.0, 1e-9) << c.setting;
+    }
+}
+
+TEST(Graph, DesktopDetectionFindsVga) {
+    StartHeadless("");
+    EXPECT_EQ(GetMaxX(), 639);
+    EXPECT_EQ(GetMaxY(), 479);
+    EXPECT_EQ(GetMaxColor(), 15);
+    const device::Framebuffer* fb = headless::Screen();
+    EXPECT_EQ(fb->palette[12], 0xFF5555u);  // light red
+    EXPECT_EQ(fb->palette[13], 0xFF55FFu);  // light magenta
+    StartHeadless("att");
+    EXPECT_EQ(headless::Screen()->palette[1], 0xFFFFFFu);  // two colours: white on black
+}
+
+// Detection failures leave a code and a message that says what went wrong.
+TEST(Graph, DetectionFailures) {
+    struct Case {
+        const char* setting;
+        bool display;
+        int code;
+        const char* inMessage;
+    };
+    const Case cases[] = {
+        {"none", true, grNotDetected, "not detected"},
+        {"vga", false, grNotDetected, "not detected"},
+        {"", false, grNotDetected, "not detected"},
+        {"xga", true, grError, "\"xga\""},
+        {"VGA", true, grError, "cga, cga4, ega, vga, herc, att, pc3270, none"},
+    };
+    for (const Case& c : cases) {
+        headless::Reset();
+        headless::SetDisplayAvailable(c.display);
+        setenv("LESSONKIT_ADAPTER", c.setting, 1);
+        RegisterDriver(EgaVgaDriver);
+        int driver = Detect, mode = 0;
+        InitGraph(driver, mode, "");
+        const int code = GraphResult();
+        EXPECT_EQ(code, c.code) << c.setting;
+        EXPECT_NE(GraphErrorMsg(code).find(c.inMessage), std::string::npos) << GraphErrorMsg(code);
+        EXPECT_EQ(GraphResult(), grOk) << "reading the result resets it";
+        EXPECT_FALSE(GraphicsActive());
+        EXPECT_EQ(headless::Screen(), nullptr) << "no display opened for " << c.setting;
+    }
+}
+
+TEST(Graph, EveryCodeHasAMessage) {
+    std::set<std::string> messages;
+    for (int code = grOk; code >= grInvalidFontNum; --code) {
+        const std::string message = GraphErrorMsg(code);
+        EXPECT_FALSE(message.empty());
+        messages.insert(message);
+    }
+    EXPECT_EQ(messages.size(), 15u) << "each code has its own text";
+}
+
+TEST(Graph, CorruptItemsAreRefused) {
+    headless::Reset();
+    std::string font(reinterpret_cast<const char*>(TriplexFontData.data), TriplexFontData.size);
+    const std::string truncated = font.substr(0, font.size() / 2);
+    std::string badHeader = font;
+    badHeader[3] = 'X';
+    for (const std::string& image : {truncated, badHeader, std::string()}) {
+        const EmbeddedItem item{reinterpret_cast<const unsigned char*>(image.data()), image.size()};
+        EXPECT_LT(RegisterFont(item), 0);
+        const std::string message = GraphErrorMsg(GraphResult());
+        EXPECT_NE(message.find("font"), std::string::npos) << message;
+    }
+    const std::string driver = "lessonkit-driver 1\nname EGAVGA\nmode 1 VGAHi 640 480 16\n";  // no "end"
+    const EmbeddedItem item{reinterpret_cast<const unsigned char*>(driver.data()), driver.size()};
+    EXPECT_LT(RegisterDriver(item), 0);
+    EXPECT_EQ(GraphResult(), grInvalidDriver);
+}
+
+// Bars fill both corners in either order; rectangles and lines include their
+// ends; nothing is written outside the screen.
+TEST(Graph, PrimitivesCoverExactlyTheirPixels) {
+    struct Case {
+        const char* name;
+        void (*draw)();
+        std::set<std::pair<int, int>> expected;
+    };
+    const Case cases[] = {
+        {"bar", [] { Bar(10, 20, 13, 22); }, Box(10, 20, 13, 22)},
+        {"bar, corners swapped", [] { Bar(13, 22, 10, 20); }, Box(10, 20, 13, 22)},
+        {"one-pixel bar", [] { Bar(5, 5, 5, 5); }, Box(5, 5, 5, 5)},
+        {"bar over the top left edge", [] { Bar(-5, -5, 1, 2); }, Box(0, 0, 1, 2)},
+        {"bar over the bottom right edge", [] { Bar(638, 478, 700, 900); }, Box(638, 478, 639, 479)},
+        {"bar off screen", [] { Bar(-50, -50, -1, -1); }, {}},
+        {"horizontal line", [] { MoveTo(3, 4); LineTo(7, 4); }, Box(3, 4, 7, 4)},
+        {"vertical line, upward", [] { MoveTo(9, 8); LineTo(9, 2); }, Box(9, 2, 9, 8)},
+        {"diagonal line", [] { MoveTo(0, 0); LineTo(3, 3); }, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+        {"line off the left edge", [] { MoveTo(-3, 1); LineTo(2, 1); }, Box(0, 1, 2, 1)},
+        {"far-away line across the screen", [] { Line(-1000000, 7, 1000000, 7); }, Box(0, 7, 639, 7)},
+        {"rectangle",
+         [] { Rectangle(2, 3, 5, 6); },
+         [] {
+             auto r = Box(2, 3, 5, 6);
+             for (auto p : Box(3, 4, 4, 5)) r.erase(p);
+             return r;
+         }()},
+    };
+    for (const Case& c : cases) {
+        StartHeadless("vga");
+        SetColor(15);
+        SetFillStyle(SolidFill, 15);
+        c.draw();
+        EXPECT_EQ(Lit(), c.expected) << c.name;
+    }
+}
+
+TEST(Graph, DrawingCallsAreRecordedWithTheirState) {
+    StartHeadless("vga");
+    SetColor(12);
+    SetFillStyle(SolidFill, 3);
+    SetTextStyle(SmallFont, HorizDir, 4);
+    SetTextJustify(LeftText, BottomText);
+    Bar(1, 2, 3, 4);
+    OutTextXY(5, 474, "Hi");
+    const auto& record = headless::Record();
+    ASSERT_EQ(record.size(), 2u);
+    const device::TraceEvent& bar = record[0].event;
+    EXPECT_EQ(bar.kind, device::TraceEvent::Bar);
+    EXPECT_EQ(bar.fillColor, 3);
+    const device::TraceEvent& text = record[1].event;
+    EXPECT_EQ(text.kind, device::TraceEvent::Text);
+    EXPECT_EQ(text.text, "Hi");
+    EXPECT_EQ(text.color, 12);
+    EXPECT_EQ(text.font, SmallFont);
+    EXPECT_EQ(text.justV, BottomText);
+    EXPECT_EQ(text.textW, TextWidth("Hi"));
+    EXPECT_EQ(text.d, 474 - TextHeight("Hi") + 1) << "bottom-justified box ends on the given row";
+}
+
+// Text lies inside its measured box for every justification the lessons use.
+TEST(Graph, TextInkStaysInItsJustifiedBox) {
+    const int justifications[][2] = {{LeftText, TopText}, {CenterText, CenterText}, {LeftText, BottomText}};
+    for (const auto& j : justifications) {
+        StartHeadless("vga");
+        SetColor(15);
+        SetTextStyle(TriplexFont, HorizDir, 4);
+        SetTextJustify(j[0], j[1]);
+        const std::string text = "Tessaly (Level 8) gjpqy";
+        OutTextXY(320, 240, text);
+        const device::TraceEvent e = TextEvent(text);
+        const int w = TextWidth(text), h = TextHeight(text);
+        for (auto [x, y] : Lit()) {
+            EXPECT_GE(x, e.c);
+            EXPECT_LT(x, e.c + w);
+            EXPECT_GE(y, e.d);
+            EXPECT_LT(y, e.d + h);
+        }
+        if (j[0] == CenterText) EXPECT_EQ(e.c, 320 - w / 2);
+        if (j[1] == CenterText) EXPECT_EQ(e.d, 240 - h / 2);
+    }
+}
+
+}  // namespace
