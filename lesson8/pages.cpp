@@ -1,0 +1,326 @@
+// pages.cpp - the five Level 8 pages: the candy bar story, subtraction by
+// borrowing a whole, subtraction by improper fractions, addition by
+// rearranging (each step labelled), and the instructions with a sample of the
+// quiz. Each page is written step by step with pauses, so the pupil watches
+// it being built, and ends with the Enter prompt and a wipe.
+#include <string>
+
+#include "graph/graph.h"
+#include "lesson8/lesson8.h"
+#include "runtime/pacing.h"
+#include "runtime/page.h"
+
+const char Lesson8Title[] = "Tessaly (Level 8)";
+
+namespace {
+
+// Prose: TextColor, Triplex size 4, left/top, LineHeight of that size.
+void ProseStyle() {
+    SetColor(TextColor);
+    SetTextStyle(TriplexFont, HorizDir, 4);
+    SetTextJustify(LeftText, TopText);
+    MeasureLineHeight("W");
+}
+
+// Typeset expressions: FigureColor, Triplex size 3, left/top, LineHeight of
+// that size.
+void ExpressionStyle() {
+    SetColor(FigureColor);
+    SetTextStyle(TriplexFont, HorizDir, 3);
+    SetTextJustify(LeftText, TopText);
+    MeasureLineHeight("W");
+}
+
+// A step label of page 4, in TextColor at the label column, level with the
+// row's bars; drawing goes on in FigureColor.
+void StepLabel(int rowY, const std::string& label) {
+    const int column = GetMaxX() - GetMaxX() / 3 - 60;
+    SetColor(TextColor);
+    OutTextXY(column, rowY + HalfLine, label);
+    SetColor(FigureColor);
+}
+
+// One sample choice of the instructions page at `x` on row `y`: its label,
+// then its value after the label and a space. Gives back the x of the next
+// label, 3 LineHeights right of where the value's last item (its fraction, or
+// its whole number when it has none) starts.
+int SampleChoice(int x, int y, const std::string& label, const std::string& value) {
+    OutTextXY(x, y + HalfLine, label);
+    ExprCursor = {x + TextWidth(label + " "), y};
+    DrawItems(value);
+    const int lastItemX = ExprCursor.x - 2 * DigitWidth;
+    return lastItemX + 3 * LineHeight;
+}
+
+}  // namespace
+
+void ShowLesson8Page1() {
+    BeginPage(4);
+    MeasureLineHeight("B");
+    ProseLine("Introduction:");
+    ProseLine("In this section, we will continue with");
+    ProseLine("adding and subtracting fractions.");
+    Pause(200);
+    ProseLine("We start with the following problem.");
+    Pause(200);
+
+    SetColor(FigureColor);
+    ProseLine("If I have one and one-third bars of", 7);
+    ProseLine("candy and I give a friend two-thirds of");
+    ProseLine("a bar, how much candy do I have left?");
+    Pause(200);
+
+    SetColor(TextColor);
+    ProseLine("If a square represents one-third of a", 7);
+    ProseLine("bar of candy, I start with this much:");
+
+    // One bar of three touching thirds, then, a square apart, the extra third.
+    const int top = TextCursor.y + 7;
+    const int s = LineHeight;
+    SetColor(FigureColor);
+    Rectangle(200, top, 200 + s, top + s);
+    Rectangle(200 + s, top, 200 + 2 * s, top + s);
+    Rectangle(200 + 2 * s, top, 200 + 3 * s, top + s);
+    Rectangle(200 + 4 * s, top, 200 + 5 * s, top + s);
+    Pause(200);
+
+    SetColor(TextColor);
+    TextCursor.y = top + s + 7;
+    ProseLine("I now give my friend two-thirds,");
+    Pause(200);
+
+    // The two thirds given away: the third and the fourth square crossed out.
+    SetColor(FigureColor);
+    MoveTo(200 + 2 * s, top);
+    LineTo(200 + 3 * s, top + s);
+    MoveTo(200 + 3 * s, top);
+    LineTo(200 + 2 * s, top + s);
+    MoveTo(200 + 4 * s, top);
+    LineTo(200 + 5 * s, top + s);
+    MoveTo(200 + 5 * s, top);
+    LineTo(200 + 4 * s, top + s);
+    Pause(200);
+
+    SetColor(TextColor);
+    ProseLine("and I have two-thirds of a bar left.");
+    ContinuePrompt(TextColor);
+}
+
+void ShowLesson8Page2() {
+    BeginPage(4);
+    MeasureLineHeight("W");
+    ProseLine("Mathematically, the problem is:");
+    const int row = 5 + 2 * LineHeight;
+    ExprCursor = {20, row};
+
+    ExpressionStyle();
+    MeasureDigits("3");
+    DrawItems("1 1/3 - 2/3 =");
+    Pause(300);
+
+    ProseStyle();
+    TextCursor.y = row + 3 * LineHeight;
+    ProseLine("But one and one-third is the");
+    ProseLine("same as one plus one-third.");
+    Pause(200);
+
+    ExpressionStyle();
+    DrawItems("1 + 1/3 - 2/3 =");
+    Pause(300);
+
+    ProseStyle();
+    ProseLine("One is the same as three-thirds.");
+    Pause(300);
+
+    ExpressionStyle();
+    DrawItems("3/3 + 1/3 - 2/3 =");
+    Pause(300);
+
+    ProseStyle();
+    ProseLine("Do the addition first,");
+    Pause(300);
+
+    ExpressionStyle();
+    DrawItems("4/3 - 2/3 =");
+    Pause(300);
+
+    ProseStyle();
+    ProseLine("and then the subtraction.");
+    Pause(300);
+
+    ExpressionStyle();
+    DrawItems("2/3");
+    ContinuePrompt(TextColor);
+}
+
+void ShowLesson8Page3() {
+    BeginPage(4);
+    MeasureLineHeight("W");
+    ProseLine("A slightly harder problem is:");
+    const int row1 = 5 + 2 * LineHeight;
+    ExprCursor = {20, row1};
+
+    ExpressionStyle();
+    MeasureDigits("3");
+    DrawItems("2 1/3 - 1 2/3");
+    const int equalsX = ExprCursor.x;  // rows 2 and 3 start under this "="
+    DrawItems("=");
+    Pause(300);
+    const Cursor row1End = ExprCursor;
+
+    ProseStyle();
+    TextCursor.y = row1 + 7 * LineHeight;
+    ProseLine("First make each number an");
+    ProseLine("improper fraction.");
+    Pause(200);
+
+    const int row2 = row1 + 2 * LineHeight;  // two size-4 line heights
+    ExprCursor = {equalsX, row2};
+    ExpressionStyle();
+    DrawItems("2 1/3 =");
+    Pause(200);
+    DrawItems("1 + 1 + 1/3 =");
+    Pause(200);
+    DrawItems("3/3 + 3/3 + 1/3");
+    Pause(200);
+    DrawItems("= 7/3");
+    Pause(200);
+
+    const int row3 = row2 + 2 * LineHeight;  // two size-3 line heights
+    ExprCursor = {equalsX, row3};
+    ExpressionStyle();
+    DrawItems("1 2/3 =");
+    Pause(200);
+    DrawItems("1 + 2/3 =");
+    Pause(200);
+    DrawItems("3/3 + 2/3");
+    Pause(200);
+    DrawItems("= 5/3");
+    Pause(300);
+
+    ProseStyle();
+    ProseLine("Put these in the original problem,");
+    Pause(200);
+
+    ExpressionStyle();
+    ExprCursor = row1End;
+    DrawItems("7/3 - 5/3 =");
+    Pause(300);
+
+    ProseStyle();
+    ProseLine("and subtract.");
+    Pause(300);
+
+    ExpressionStyle();
+    DrawItems("2/3");
+    ContinuePrompt(TextColor);
+}
+
+void ShowLesson8Page4() {
+    BeginPage(3);
+    MeasureLineHeight("W");  // the size-3 line height serves the whole page
+    DrawEmphasisLine({{"Addition is easier because the", TextColor},
+                      {"commutative property", FigureColor}});
+    SetColor(TextColor);
+    ProseLine("lets you rearrange and add the whole numbers");
+    ProseLine("and fractions separately.  Let's solve");
+
+    // The working is set in size 2 but keeps the size-3 line height, so each
+    // bar lies a size-3 line height below its numerator.
+    int row = TextCursor.y + LineHeight - 5;
+    ExprCursor = {20, row};
+    SetColor(FigureColor);
+    SetTextStyle(TriplexFont, HorizDir, 2);
+    SetTextJustify(LeftText, TopText);
+    MeasureDigits("3");
+    DrawItems("1 3/4 + 2 3/4");
+    Pause(300);
+    const int equalsX = ExprCursor.x;  // every row's "=" stands here
+    DrawItems("=");
+    DrawItems("1 + 3/4 + 2 + 3/4");
+    StepLabel(row, "Expand");
+    Pause(300);
+
+    row = row + 2 * LineHeight;
+    ExprCursor = {equalsX, row};
+    DrawItems("= 1 + 2 + 3/4 + 3/4");
+    StepLabel(row, "Rearrange");
+    Pause(300);
+
+    row = row + 2 * LineHeight;
+    ExprCursor = {equalsX, row};
+    DrawItems("= 3 + 3/4 + 3/4");
+    StepLabel(row, "Add whole numbers");
+    Pause(300);
+
+    row = row + 2 * LineHeight;
+    ExprCursor = {equalsX, row};
+    DrawItems("= 3 + 6/4");
+    StepLabel(row, "Add fractions");
+    Pause(300);
+
+    row = row + 2 * LineHeight;
+    ExprCursor = {equalsX, row};
+    DrawItems("= 3 + 1 + 2/4");
+    StepLabel(row, "Reduce improper fraction");
+    Pause(300);
+
+    row = row + 2 * LineHeight;
+    ExprCursor = {equalsX, row};
+    DrawItems("= 3 + 1 + 1/2");
+    StepLabel(row, "Simplify fraction");
+    Pause(300);
+
+    row = row + 2 * LineHeight;
+    ExprCursor = {equalsX, row};
+    DrawItems("= 4 1/2");
+    StepLabel(row, "Combine");
+    ContinuePrompt(TextColor);
+}
+
+void ShowLesson8Instructions() {
+    BeginPage(4);
+    MeasureLineHeight("Mul");
+    ProseLine("The following problems will be");
+    ProseLine("multiple choice.  You will be asked");
+    ProseLine("to add or subtract two numbers, and");
+    ProseLine("four possible answers will be shown.");
+    Pause(200);
+
+    // The sample problem, four lines below the prose, with its answer blank.
+    SetColor(FigureColor);
+    const int row = TextCursor.y + 4 * LineHeight;
+    ExprCursor = {20, row};
+    MeasureDigits("3");
+    DrawItems("1 1/4 - 3/4 =");
+    const int blankX = ExprCursor.x;
+    AnswerBlank(blankX, row + LineHeight + HalfLine);
+
+    // The sample choices, laid out like the quiz's row of answers.
+    const int choiceRow = row + 3 * LineHeight;
+    int x = 20;
+    x = SampleChoice(x, choiceRow, "A:", "1 1/2");
+    x = SampleChoice(x, choiceRow, "B:", "2");
+    x = SampleChoice(x, choiceRow, "C:", "1/2");
+    SampleChoice(x, choiceRow, "D:", "3/4");
+    Pause(400);
+
+    SetColor(TextColor);
+    ProseLine("You should work out the problem (on");
+    ProseLine("a sheet of paper if necessary) and");
+    ProseLine("press the correct letter key.");
+
+    // The key a pupil would press, where the quiz echoes it.
+    SetColor(FigureColor);
+    Pause(400);
+    OutTextXY(blankX, row + HalfLine, "C");
+    ContinuePrompt(TextColor);
+}
+
+void ShowLesson8Pages() {
+    ShowLesson8Page1();
+    ShowLesson8Page2();
+    ShowLesson8Page3();
+    ShowLesson8Page4();
+    ShowLesson8Instructions();
+}
