@@ -12,7 +12,7 @@ function(append_item symbol header file)
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," body "${hex}")
   string(REGEX REPLACE "((0x..,){24})" "\\1\n  " body "${body}")
   file(APPEND "${OUT}" "static const unsigned char k${symbol}[${bytes}] = {\n  ${body}\n};\n")
-  file(APPEND "${OUT}" "const EmbeddedItem ${symbol} = {k${symbol}, sizeof k${symbol}};\n\n")
+  file(APPEND "${OUT}" "EmbeddedItem ${symbol} = {k${symbol}, sizeof k${symbol}};\n\n")
 endfunction()
 
 file(WRITE "${OUT}" "// Generated at build time by tools/embed_items.cmake; do not edit.\n#include \"graph/graph.h\"\n\n")

@@ -90,13 +90,14 @@ void ConsoleReadLine();
 // tests can read what was drawn, the other backends ignore them.
 struct TraceEvent {
     enum Kind {
-        InitGraph, CloseGraph, Bar, Rectangle, Line, Text,
+        Register, InitGraph, CloseGraph, Bar, Rectangle, Line, Text,
         Sound, NoSound, Pause, Key, Frame
     };
     Kind kind = Bar;
     // Bar, Rectangle, Line: the corners or ends as given. Text: (a, b) the
-    // point given, (c, d) the top left of the text's box. InitGraph: width,
-    // height, colours. Sound: hertz. Pause: hundredths. Key: the code.
+    // point given, (c, d) the top left of the text's box. Register: a = the
+    // result, text = "driver" or "font". InitGraph: a = the result code and,
+    // on success, b, c, d = width, height, colours. Sound: hertz. Pause: hundredths. Key: the code.
     int a = 0, b = 0, c = 0, d = 0;
     std::string text;                // Text: the string drawn
     int color = 0;                   // SetColor

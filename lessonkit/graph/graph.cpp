@@ -102,9 +102,10 @@ int gResult = grOk;
 // GraphResult's reset so the message can be read after the code.
 int gDetailCode = grOk;
 std::string gDetail;
-void Fail(int code, std::string detail = {}) {
+int Fail(int code, std::string detail = {}) {
     gResult = gDetailCode = code;
     gDetail = std::move(detail);
+    return code;
 }
 
 strokefont::Font gFonts[5];
@@ -212,78 +213,68 @@ void UpdateScale() {
 
 // ---- registration ----
 
+namespace {
+// Notes a registration and its result in the device's record.
+int Registered(const char* kind, int result) {
+    device::TraceEvent e = Event(device::TraceEvent::Register, result);
+    e.text = kind;
+    device::Trace(e);
+    return result;
+}
+}  // namespace
+
 int RegisterDriver(const EmbeddedItem& driver) {
     DriverInfo info;
     const int number = ParseDriver(driver, info) ? DriverNumberOf(info.name) : -1;
-    if (number < 0) {
-        Fail(grInvalidDriver);
-        return grInvalidDriver;
-    }
+    if (number < 0) return Registered("driver", Fail(grInvalidDriver));
     info.registered = true;
     gDrivers[number] = info;
-    return number;
+    return Registered("driver", number);
 }
 
 int RegisterFont(const EmbeddedItem& font) {
     strokefont::Font parsed;
     std::string error;
     if (font.data == nullptr || !strokefont::Parse(font.data, font.size, parsed, error)) {
-        Fail(grInvalidFont, "Invalid font image: " + (error.empty() ? std::string("no data") : error));
-        return grInvalidFont;
+        return Registered("font", Fail(grInvalidFont, "Invalid font image: " + (error.empty() ? "no data" : error)));
     }
-    if (parsed.number < 1 || parsed.number > 4) {
-        Fail(grInvalidFontNum);
-        return grInvalidFontNum;
-    }
+    if (parsed.number < 1 || parsed.number > 4) return Registered("font", Fail(grInvalidFontNum));
     const int number = parsed.number;
     gFonts[number] = std::move(parsed);
     gFontRegistered[number] = true;
-    return number;
+    return Registered("font", number);
 }
 
 // ---- start and end ----
 
-void InitGraph(int& driver, int& mode, const std::string& /*path*/) {
-    if (gActive) CloseGraph();
-    if (driver != Detect) {
-        Fail(grInvalidDriver, "Only automatic detection (Detect) is supported");
-        driver = grInvalidDriver;
-        return;
-    }
+namespace {
+
+// Finds the adapter, checks its driver is registered and opens the display.
+// Returns grOk, or the failure code (with its message left by Fail).
+int DetectAndOpen(int& driver, int& mode) {
+    if (driver != Detect) return Fail(grInvalidDriver, "Only automatic detection (Detect) is supported");
     const char* setting = std::getenv("LESSONKIT_ADAPTER");
-    std::string wanted = setting ? setting : "";
+    const std::string wanted = setting ? setting : "";
+    if (wanted == "none") return Fail(grNotDetected);
     const Adapter* adapter = &kAdapters[3];  // a desktop has VGA
-    if (wanted == "none") {
-        Fail(grNotDetected);
-        driver = grNotDetected;
-        return;
-    }
     if (!wanted.empty()) {
         adapter = nullptr;
         for (const Adapter& a : kAdapters)
             if (wanted == a.setting) adapter = &a;
-        if (adapter == nullptr) {
-            Fail(grError, "Unknown display adapter \"" + wanted + "\" in LESSONKIT_ADAPTER (accepted: " +
-                              kAdapterList + ")");
-            driver = grError;
-            return;
-        }
+        if (adapter == nullptr)
+            return Fail(grError, "Unknown display adapter \"" + wanted + "\" in LESSONKIT_ADAPTER (accepted: " +
+                                     kAdapterList + ")");
     }
-    if (!device::DisplayAvailable()) {
-        Fail(grNotDetected, "Graphics hardware not detected (no display is available)");
-        driver = grNotDetected;
-        return;
-    }
+    if (!device::DisplayAvailable())
+        return Fail(grNotDetected, "Graphics hardware not detected (no display is available)");
+
     const DriverInfo& carrier = gDrivers[adapter->registeredAs];
     const ModeInfo* chosen = nullptr;
     for (const ModeInfo& m : carrier.modes)
         if (m.name == adapter->mode) chosen = &m;
-    if (!carrier.registered || chosen == nullptr) {
-        Fail(grFileNotFound, "Device driver for the " + std::string(adapter->setting) +
-                                 " adapter is not registered");
-        driver = grFileNotFound;
-        return;
-    }
+    if (!carrier.registered || chosen == nullptr)
+        return Fail(grFileNotFound,
+                    "Device driver for the " + std::string(adapter->setting) + " adapter is not registered");
 
     gScreen.width = chosen->width;
     gScreen.height = chosen->height;
@@ -294,24 +285,35 @@ void InitGraph(int& driver, int& mode, const std::string& /*path*/) {
     std::copy(palette, palette + chosen->colors, gScreen.palette);
     gScreen.pixels.assign(static_cast<size_t>(gScreen.width) * gScreen.height, 0);
     ++gScreen.version;
+    if (!device::OpenDisplay(&gScreen))
+        return Fail(grNotDetected, "Graphics hardware not detected (the display could not be opened)");
 
-    if (!device::OpenDisplay(&gScreen)) {
-        Fail(grNotDetected, "Graphics hardware not detected (the display could not be opened)");
-        driver = grNotDetected;
-        return;
-    }
-    gActive = true;
-    gState = DrawState{};
-    gState.color = gState.fillColor = MaxColor();
-    for (int f : {TriplexFont, SansSerifFont, SmallFont, GothicFont})
-        if (gFontRegistered[f]) {
-            gState.font = f;
-            break;
-        }
-    UpdateScale();
     driver = adapter->driver;
     mode = chosen->number;
-    device::Trace(Event(device::TraceEvent::InitGraph, gScreen.width, gScreen.height, gScreen.colors));
+    return grOk;
+}
+
+}  // namespace
+
+void InitGraph(int& driver, int& mode, const std::string& /*path*/) {
+    if (gActive) CloseGraph();
+    const int code = DetectAndOpen(driver, mode);
+    if (code == grOk) {
+        gActive = true;
+        gState = DrawState{};
+        gState.color = gState.fillColor = MaxColor();
+        for (int f : {TriplexFont, SansSerifFont, SmallFont, GothicFont})
+            if (gFontRegistered[f]) {
+                gState.font = f;
+                break;
+            }
+        UpdateScale();
+    } else {
+        driver = code;
+    }
+    device::TraceEvent e = Event(device::TraceEvent::InitGraph, code);
+    if (code == grOk) e.b = gScreen.width, e.c = gScreen.height, e.d = gScreen.colors;
+    device::Trace(e);
 }
 
 int GraphResult() {

@@ -45,9 +45,10 @@ struct EmbeddedItem {
     std::size_t size;
 };
 
-// The items every lesson program carries (generated at build time).
-extern const EmbeddedItem CgaDriver, EgaVgaDriver, HercDriver, AttDriver, Pc3270Driver;
-extern const EmbeddedItem GothicFontData, SansSerifFontData, SmallFontData, TriplexFontData;
+// The items every lesson program carries (generated at build time). They are
+// not const so that a test can put a damaged image in an item's place.
+extern EmbeddedItem CgaDriver, EgaVgaDriver, HercDriver, AttDriver, Pc3270Driver;
+extern EmbeddedItem GothicFontData, SansSerifFontData, SmallFontData, TriplexFontData;
 
 // Registers a driver image. Returns its driver number (>= 0), or a code below
 // 0 (also left for GraphResult) when the image is not a valid driver.

@@ -1,0 +1,149 @@
+// Start-up, the title page and the end of a lesson: what the pupil sees, what
+// the console says when graphics cannot start, and the exit codes.
+#include <gtest/gtest.h>
+
+#include "runtime/lesson.h"
+#include "runtime/startup.h"
+#include "test_support.h"
+
+namespace {
+
+// Runs `body` until it ends the program; returns the exit code (-1 if it
+// returned instead).
+template <typename Body>
+int ExitCodeOf(Body body) {
+    try {
+        body();
+    } catch (const headless::ProgramExit& e) {
+        return e.code;
+    }
+    return -1;
+}
+
+int RecordedCount(device::TraceEvent::Kind kind) { return static_cast<int>(Events(kind).size()); }
+
+TEST(TitleScreen, TextsFontsColoursAndCentres) {
+    struct Case {
+        const char* adapter;
+        int title, credit, footer;
+    };
+    const Case cases[] = {{"vga", 1, 3, 4}, {"cga4", 1, 3, 1}, {"herc", 1, 1, 1}, {"cga", 1, 1, 1}};
+    for (const Case& c : cases) {
+        StartHeadless(c.adapter);
+        headless::PushKeys("typed before Enter\r");
+        TitleScreen("Tessaly (Level 9)");
+
+        const int x = GetMaxX() / 2;
+        const device::TraceEvent title = TextEvent("Tessaly (Level 9)");
+        EXPECT_EQ(title.a, x);
+        EXPECT_EQ(title.b, GetMaxY() / 3);
+        EXPECT_EQ(title.font, TriplexFont);
+        EXPECT_EQ(title.size, 4);
+        EXPECT_EQ(title.justH, CenterText);
+        EXPECT_EQ(title.justV, CenterText);
+        EXPECT_EQ(title.color, c.title) << c.adapter;
+
+        SetTextStyle(TriplexFont, HorizDir, 4);
+        int y = GetMaxY() / 3 + TextHeight("F") + 5;
+        SetTextStyle(GothicFont, HorizDir, 1);
+        y += TextHeight("F") + 8;
+        const device::TraceEvent credit = TextEvent("Merrowin, Ph.D.");
+        EXPECT_EQ(credit.a, x);
+        EXPECT_EQ(credit.b, y) << "a blank band of one Gothic line lies between title and credit";
+        EXPECT_EQ(credit.font, SansSerifFont);
+        EXPECT_EQ(credit.size, 3);
+        EXPECT_EQ(credit.justH, CenterText);
+        EXPECT_EQ(credit.color, c.credit) << c.adapter;
+
+        const device::TraceEvent footer = TextEvent("Press <Enter> to continue:");
+        EXPECT_EQ(footer.a, 5);
+        EXPECT_EQ(footer.b, GetMaxY() - 5);
+        EXPECT_EQ(footer.font, SmallFont);
+        EXPECT_EQ(footer.size, 4);
+        EXPECT_EQ(footer.justH, LeftText);
+        EXPECT_EQ(footer.justV, BottomText);
+        EXPECT_EQ(footer.color, c.footer) << c.adapter;
+
+        EXPECT_EQ(Texts().size(), 3u) << "nothing else is drawn";
+        EXPECT_TRUE(headless::Record().back().event.kind == device::TraceEvent::Frame ||
+                    headless::Record().back().event.kind == device::TraceEvent::Pause)
+            << "the page ends with a wipe";
+        const device::Framebuffer* fb = headless::Screen();
+        EXPECT_EQ(std::count(fb->pixels.begin(), fb->pixels.end(), 0), static_cast<long>(fb->pixels.size()))
+            << "the wipe leaves the screen black";
+    }
+}
+
+// A registration that fails names its item and ends the program at once:
+// later rows are not tried and graphics is never started.
+TEST(StartGraphics, EachRegistrationFailure) {
+    struct Row {
+        EmbeddedItem* item;
+        const char* label;
+    };
+    const Row rows[] = {
+        {&CgaDriver, "CGA"},       {&EgaVgaDriver, "EGA/VGA"},     {&HercDriver, "Herc"},
+        {&AttDriver, "AT&T"},      {&Pc3270Driver, "PC 3270"},     {&GothicFontData, "Gothic"},
+        {&SansSerifFontData, "SansSerif"}, {&SmallFontData, "Small"}, {&TriplexFontData, "Triplex"},
+    };
+    static const unsigned char damaged[] = "lessonkit-damaged";
+    for (int i = 0; i < 9; ++i) {
+        headless::Reset();
+        setenv("LESSONKIT_ADAPTER", "vga", 1);
+        const EmbeddedItem saved = *rows[i].item;
+        *rows[i].item = EmbeddedItem{damaged, sizeof damaged - 1};
+        const int code = ExitCodeOf([] { StartGraphics(); });
+        *rows[i].item = saved;
+
+        EXPECT_EQ(code, 1) << rows[i].label;
+        const std::string out = headless::ConsoleOutput();
+        const std::string expectedStart = std::string(rows[i].label) + ": ";
+        EXPECT_EQ(out.substr(0, expectedStart.size()), expectedStart) << out;
+        EXPECT_GT(out.size(), expectedStart.size() + 5) << "the platform's message follows";
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+        EXPECT_EQ(out.back(), '\n');
+        EXPECT_EQ(RecordedCount(device::TraceEvent::Register), i + 1) << "later rows are not tried";
+        EXPECT_EQ(RecordedCount(device::TraceEvent::InitGraph), 0);
+    }
+}
+
+// Without an adapter the console says why and the program waits for Enter,
+// or for the end of input, before it ends with exit code 1.
+TEST(StartGraphics, NoAdapter) {
+    for (const char* input : {"some text\n", ""}) {
+        headless::Reset();
+        setenv("LESSONKIT_ADAPTER", "none", 1);
+        headless::SetConsoleInput(input);
+        EXPECT_EQ(ExitCodeOf([] { StartGraphics(); }), 1);
+        EXPECT_EQ(headless::ConsoleOutput(), "Graphics error: Graphics hardware not detected\nProgram aborted...\n");
+        EXPECT_FALSE(GraphicsActive());
+    }
+}
+
+TEST(StartGraphics, UnknownAdapterNamesItInTheMessage) {
+    headless::Reset();
+    setenv("LESSONKIT_ADAPTER", "svga", 1);
+    EXPECT_EQ(ExitCodeOf([] { StartGraphics(); }), 1);
+    const std::string out = headless::ConsoleOutput();
+    EXPECT_EQ(out.rfind("Graphics error: ", 0), 0u) << out;
+    EXPECT_NE(out.find("\"svga\""), std::string::npos) << out;
+    EXPECT_NE(out.find("accepted: cga, cga4, ega, vga, herc, att, pc3270, none"), std::string::npos) << out;
+}
+
+// The whole life of a lesson without pages or quiz: title, Enter, wipe, end.
+TEST(RunLesson, TitleEnterWipeEnd) {
+    headless::Reset();
+    setenv("LESSONKIT_ADAPTER", "ega", 1);
+    headless::PushKeys("\r");
+    bool pagesRan = false;
+    static bool* ran = &pagesRan;
+    const int code = ExitCodeOf([] { RunLesson("Tessaly (Level 10)", [] { *ran = true; }, nullptr); });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(pagesRan);
+    EXPECT_EQ(TextEvent("Tessaly (Level 10)").color, 1);
+    EXPECT_EQ(RecordedCount(device::TraceEvent::CloseGraph), 1);
+    EXPECT_FALSE(headless::SpeakerOn());
+    EXPECT_EQ(headless::ConsoleOutput(), "") << "nothing is printed when graphics starts";
+}
+
+}  // namespace
