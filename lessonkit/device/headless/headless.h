@@ -1,0 +1,103 @@
+// headless.h - the controls of the headless device, for tests and tools.
+//
+// The headless backend implements device/device.h without a screen, keyboard,
+// speaker or real clock:
+//   - the display is the graphics library's own Framebuffer, kept by address;
+//   - keys come from a script, pushed now or scheduled for a virtual time;
+//   - the clock is virtual and moves only while the program waits: every
+//     device::ClockCentis() reading advances it by one hundredth, and a
+//     device::ReadKey() with nothing buffered jumps it to the next scheduled key;
+//   - every traced drawing call, key, tone and frame is recorded with its time;
+//   - device::Exit throws ProgramExit instead of ending the process.
+// All state is global to the process; call Reset() before each test.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "device/device.h"
+
+namespace headless {
+
+// Hundredths of a second in a day; the virtual clock wraps here.
+constexpr uint32_t DayCentis = 24u * 60 * 60 * 100;
+
+// A fresh device: display available and none open, empty keyboard buffer and
+// schedule, no console input or output, clock at 09:00:00.00, empty record,
+// speaker off, no tones, no key-wait hook.
+void Reset();
+
+// false: DisplayAvailable() and OpenDisplay() report that there is no display.
+void SetDisplayAvailable(bool available);
+
+// Appends keys to the keyboard buffer, one key per character with that code.
+// A '\0' character and the character after it form one key without a
+// character (0, scan code). A full buffer drops the newest key, as a PC's does.
+void PushKeys(const std::string& codes);
+
+// Appends a key without a character: the codes 0, `scan`.
+void PushScanKey(uint8_t scan);
+
+// Keys (coded as for PushKeys) that arrive in the keyboard buffer once the
+// virtual clock has reached `atCentis` (a time of day; a time already passed
+// arrives at the next clock reading or key read). Keys scheduled for the same
+// time arrive in the order they were scheduled.
+void ScheduleKeys(uint32_t atCentis, const std::string& codes);
+
+// What device::ConsoleReadLine reads; after it, the end of input.
+void SetConsoleInput(const std::string& text);
+
+// Everything device::ConsoleWrite wrote since Reset().
+std::string ConsoleOutput();
+
+// Sets the virtual time of day.
+void SetClock(int hour, int minute, int second, int hundredths);
+
+// The virtual time of day in hundredths since midnight (does not advance it).
+uint32_t Now();
+
+// One recorded event and the virtual time at which it happened.
+struct Recorded {
+    device::TraceEvent event;
+    uint32_t time = 0;
+};
+
+// Every event since Reset() or ClearRecord(): the graphics library's
+// device::Trace calls (drawing, Pause and Frame among them), and the device's
+// own Key (a = code), Sound (a = hertz) and NoSound events.
+const std::vector<Recorded>& Record();
+void ClearRecord();
+
+// A tone from device::Sound to the next device::Sound, NoSound or Exit.
+// While it still sounds, stop is 0.
+struct Tone {
+    int hertz = 0;
+    uint32_t start = 0, stop = 0;
+};
+std::vector<Tone> Tones();
+bool SpeakerOn();
+
+// The framebuffer the display shows, or nullptr while no display is open.
+const device::Framebuffer* Screen();
+
+// Writes the open screen as an 8-bit RGB PNG, one image pixel per framebuffer
+// pixel, in its palette colours. False when no display is open or the file
+// cannot be written.
+bool SavePng(const std::string& path);
+
+// Calls `hook(ctx)` at the start of every device::ReadKey, before a key is
+// taken from the buffer (nullptr: none). The hook may push keys.
+void SetKeyWaitHook(void (*hook)(void* ctx), void* ctx);
+
+// Thrown by device::Exit after the speaker is off and the display closed, so a
+// test can run a whole program that never returns.
+struct ProgramExit {
+    int code;
+};
+
+// Thrown by device::ReadKey when no key is buffered or scheduled: the test's
+// key script has run out.
+struct OutOfKeys {};
+
+}  // namespace headless

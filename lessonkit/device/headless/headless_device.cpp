@@ -1,0 +1,231 @@
+// headless_device.cpp - the device contract on a memory screen, scripted keys
+// and a virtual clock (see headless.h).
+#include "device/headless/headless.h"
+
+#include <png.h>
+
+#include <map>
+
+#include "device/keybuffer.h"
+
+namespace headless {
+namespace {
+
+constexpr uint32_t StartTime = 9u * 60 * 60 * 100;  // 09:00:00.00
+
+// One key as it enters the keyboard buffer: a character, or 0 and a scan code.
+struct Key {
+    bool scan = false;
+    uint8_t code = 0;
+};
+
+struct State {
+    bool displayAvailable = true;
+    const device::Framebuffer* screen = nullptr;
+    device::KeyBuffer keys;
+    std::multimap<uint32_t, Key> scheduled;  // equal times keep insertion order
+    std::string consoleInput;
+    std::size_t consoleRead = 0;
+    std::string consoleOutput;
+    uint32_t now = StartTime;
+    std::vector<Recorded> record;
+    std::vector<Tone> tones;
+    bool speakerOn = false;
+    void (*keyWaitHook)(void*) = nullptr;
+    void* keyWaitContext = nullptr;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+std::vector<Key> ParseKeys(const std::string& codes) {
+    std::vector<Key> keys;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        if (codes[i] == '\0' && i + 1 < codes.size()) {
+            keys.push_back({true, static_cast<uint8_t>(codes[++i])});
+        } else {
+            keys.push_back({false, static_cast<uint8_t>(codes[i])});
+        }
+    }
+    return keys;
+}
+
+void Push(const Key& key) {
+    // A full buffer refuses the key; it is lost, as on a PC.
+    if (key.scan) {
+        S().keys.PushScan(key.code);
+    } else {
+        S().keys.PushChar(key.code);
+    }
+}
+
+// Moves every scheduled key whose time has come into the keyboard buffer.
+void DeliverDueKeys() {
+    auto& scheduled = S().scheduled;
+    while (!scheduled.empty() && scheduled.begin()->first <= S().now) {
+        Push(scheduled.begin()->second);
+        scheduled.erase(scheduled.begin());
+    }
+}
+
+void Note(device::TraceEvent::Kind kind, int a = 0) {
+    device::TraceEvent event;
+    event.kind = kind;
+    event.a = a;
+    S().record.push_back({event, S().now});
+}
+
+// Ends the tone that sounds, if any.
+void Silence() {
+    if (S().speakerOn) {
+        S().tones.back().stop = S().now;
+        S().speakerOn = false;
+    }
+}
+
+}  // namespace
+
+void Reset() { S() = State{}; }
+
+void SetDisplayAvailable(bool available) { S().displayAvailable = available; }
+
+void PushKeys(const std::string& codes) {
+    for (const Key& key : ParseKeys(codes)) Push(key);
+}
+
+void PushScanKey(uint8_t scan) { Push({true, scan}); }
+
+void ScheduleKeys(uint32_t atCentis, const std::string& codes) {
+    for (const Key& key : ParseKeys(codes)) S().scheduled.emplace(atCentis % DayCentis, key);
+}
+
+void SetConsoleInput(const std::string& text) {
+    S().consoleInput = text;
+    S().consoleRead = 0;
+}
+
+std::string ConsoleOutput() { return S().consoleOutput; }
+
+void SetClock(int hour, int minute, int second, int hundredths) {
+    const int64_t t = ((int64_t{hour} * 60 + minute) * 60 + second) * 100 + hundredths;
+    S().now = static_cast<uint32_t>(((t % DayCentis) + DayCentis) % DayCentis);
+}
+
+uint32_t Now() { return S().now; }
+
+const std::vector<Recorded>& Record() { return S().record; }
+
+void ClearRecord() { S().record.clear(); }
+
+std::vector<Tone> Tones() { return S().tones; }
+
+bool SpeakerOn() { return S().speakerOn; }
+
+const device::Framebuffer* Screen() { return S().screen; }
+
+bool SavePng(const std::string& path) {
+    const device::Framebuffer* fb = S().screen;
+    if (fb == nullptr || fb->width <= 0 || fb->height <= 0) return false;
+    const std::size_t count = static_cast<std::size_t>(fb->width) * fb->height;
+    if (fb->pixels.size() < count) return false;
+
+    std::vector<png_byte> rgb(count * 3);
+    for (std::size_t i = 0; i < count; ++i) {
+        const uint32_t color = fb->palette[fb->pixels[i] & 15];
+        rgb[3 * i + 0] = static_cast<png_byte>(color >> 16);
+        rgb[3 * i + 1] = static_cast<png_byte>(color >> 8);
+        rgb[3 * i + 2] = static_cast<png_byte>(color);
+    }
+
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(fb->width);
+    image.height = static_cast<png_uint_32>(fb->height);
+    image.format = PNG_FORMAT_RGB;
+    const bool ok = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    return ok;
+}
+
+void SetKeyWaitHook(void (*hook)(void* ctx), void* ctx) {
+    S().keyWaitHook = hook;
+    S().keyWaitContext = ctx;
+}
+
+}  // namespace headless
+
+namespace device {
+
+using headless::S;
+
+bool DisplayAvailable() { return S().displayAvailable; }
+
+bool OpenDisplay(const Framebuffer* fb) {
+    if (!S().displayAvailable || fb == nullptr) return false;
+    S().screen = fb;
+    return true;
+}
+
+void CloseDisplay() { S().screen = nullptr; }
+
+// The graphics library reports each frame through Trace; recording it here
+// too would count every frame twice.
+void PresentFrame() {}
+
+uint8_t ReadKey() {
+    if (S().keyWaitHook != nullptr) S().keyWaitHook(S().keyWaitContext);
+    headless::DeliverDueKeys();
+    if (S().keys.Empty() && !S().scheduled.empty()) {
+        // Waiting for a key: the clock runs on to the next key's arrival.
+        S().now = S().scheduled.begin()->first;
+        headless::DeliverDueKeys();
+    }
+    if (S().keys.Empty()) throw headless::OutOfKeys{};
+    const uint8_t code = S().keys.Pop();
+    headless::Note(TraceEvent::Key, code);
+    return code;
+}
+
+bool KeyPressed() {
+    headless::DeliverDueKeys();
+    return !S().keys.Empty();
+}
+
+uint32_t ClockCentis() {
+    headless::DeliverDueKeys();
+    const uint32_t t = S().now;
+    S().now = (t + 1) % headless::DayCentis;
+    return t;
+}
+
+void Sound(int hertz) {
+    headless::Note(TraceEvent::Sound, hertz);
+    headless::Silence();
+    S().tones.push_back({hertz, S().now, 0});
+    S().speakerOn = true;
+}
+
+void NoSound() {
+    headless::Note(TraceEvent::NoSound);
+    headless::Silence();
+}
+
+void ConsoleWrite(const std::string& text) { S().consoleOutput += text; }
+
+void ConsoleReadLine() {
+    const std::string& input = S().consoleInput;
+    const std::size_t end = input.find('\n', S().consoleRead);
+    S().consoleRead = end == std::string::npos ? input.size() : end + 1;
+}
+
+void Exit(int code) {
+    headless::Silence();
+    CloseDisplay();
+    throw headless::ProgramExit{code};
+}
+
+void Trace(const TraceEvent& event) { S().record.push_back({event, S().now}); }
+
+}  // namespace device
