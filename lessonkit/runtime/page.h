@@ -21,7 +21,9 @@ extern Cursor TextCursor;  // where the next prose line goes
 extern Cursor ExprCursor;  // where the next typeset item goes
 
 // Chooses the page colours, puts TextCursor at (5, 5) and selects Triplex of
-// `size`, left/top justified, in TextColor.
+// `size`, left/top justified, in TextColor. It also measures LineHeight ("L"),
+// HalfLine and DigitWidth ("0") in that font, so nothing of the previous page
+// carries over; a page measures again after it changes font or size.
 void BeginPage(int size);
 
 // Measures LineHeight as TextHeight(sample) + 5 in the current font.
@@ -34,25 +36,32 @@ void MeasureDigits(const std::string& digit);
 void ProseLine(const std::string& text, int gapBefore = 0);
 
 // A prose line drawn in pieces on one row, each in its own colour; each piece
-// starts after the previous one followed by a space. Ends in TextColor.
+// starts after the previous one followed by a space. Ends in TextColor and,
+// like ProseLine, moves TextCursor down one LineHeight (after `gapBefore`).
 struct EmphasisPiece {
     std::string text;
     int color;
 };
-void DrawEmphasisLine(std::initializer_list<EmphasisPiece> pieces);
+void DrawEmphasisLine(std::initializer_list<EmphasisPiece> pieces, int gapBefore = 0);
 
 // Draws `text` at ExprCursor, half a line down: level with a fraction's bar.
+// DrawInline and DrawFraction leave ExprCursor where it is; DrawItems advances.
 void DrawInline(const std::string& text);
 
 // Draws a fraction at ExprCursor: numerator, a 3-pixel bar, denominator. The
-// bar is one DigitWidth wide, two when a part has two digits; a one-digit
-// part against a two-digit one gets a leading space.
+// bar is one DigitWidth wide, two when a part has two characters; a
+// one-character part against a two-character one gets a leading space, so
+// ("10", "7") and ("10", " 7") both draw " 7" under "10". The bar has the
+// current colour.
 void DrawFraction(const std::string& numerator, const std::string& denominator);
 
 // Draws a row of items at ExprCursor and advances past each: items are
 // separated by spaces; "a/b" is a fraction, a whole number directly followed
 // by a fraction is a mixed number ("2 1/3"), anything else (a whole number,
 // "+", "-", "=", "X") stands alone. Example: DrawItems("1 1/3 - 2/3 =").
+// ExprCursor.x advances by 2 DigitWidths after a sign, a lone whole number or
+// a one-digit fraction, 1 after the whole part of a mixed number, and 3 after
+// a fraction with a two-digit part ("10/7").
 void DrawItems(const std::string& items);
 
 // The short line on which an answer is expected: (x, y) to (x + DigitWidth, y).

@@ -2,6 +2,8 @@
 // same for every level; a level supplies only its question source.
 #pragma once
 
+#include <string>
+
 struct AnswerValue {
     int whole = 0;  // 0 is not shown
     int numerator = 0;
@@ -39,6 +41,18 @@ struct Question {
 
 // "0123456789ABCDabcd": digits and the slot letters in both cases.
 extern const char DigitTable[];
+
+// The one-character text at `position` of DigitTable: digit n at n, the
+// letter of slot k at 9 + k (upper case) and 13 + k (lower case).
+std::string DigitText(int position);
+
+// Picks CorrectSlot (Random(4) + 1) and fills Choices from `answer`: the
+// answer itself in CorrectSlot, and a wrong value in each other slot, where r
+// is a fresh Random(2) + 1: A adds r to the whole part, B adds r to the
+// denominator, C adds the same r to numerator and denominator, D adds r to the
+// whole part and then a second r' to the denominator. Random is drawn in that
+// order: the slot first, then A, B, C, D.
+void MakeChoices(Question& question);
 
 // Runs the quiz page, five questions and the score page, then ends the
 // lesson. Never returns.

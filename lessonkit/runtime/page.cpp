@@ -1,0 +1,131 @@
+// page.cpp - the page model and fraction typesetting: page colours, prose
+// lines at TextCursor, and whole numbers, signs and fractions placed at
+// ExprCursor from the measured size of text, so that every page lays itself
+// out for the screen it runs on.
+#include "runtime/page.h"
+
+#include <cctype>
+#include <cstddef>
+#include <sstream>
+#include <vector>
+
+#include "graph/console.h"
+#include "graph/graph.h"
+#include "runtime/pacing.h"
+
+int TextColor = 1;
+int FigureColor = 1;
+int LineHeight = 0;
+int DigitWidth = 0;
+int HalfLine = 0;
+Cursor TextCursor;
+Cursor ExprCursor;
+
+void BeginPage(int size) {
+    TextColor = 13;
+    if (TextColor > GetMaxColor()) TextColor = GetMaxColor();
+    FigureColor = TextColor - 1;
+    if (FigureColor < 1) FigureColor = 1;
+    TextCursor = {5, 5};
+    SetTextStyle(TriplexFont, HorizDir, size);
+    SetTextJustify(LeftText, TopText);
+    SetColor(TextColor);
+    // Measure in the header's font now, so that nothing of the previous page
+    // (which may have used another size) survives; pages measure again where
+    // they change font or size.
+    MeasureLineHeight("L");
+    MeasureDigits("0");
+}
+
+void MeasureLineHeight(const std::string& sample) { LineHeight = TextHeight(sample) + 5; }
+
+void MeasureDigits(const std::string& digit) {
+    HalfLine = TextHeight("W") / 2;
+    DigitWidth = TextWidth(digit);
+}
+
+void ProseLine(const std::string& text, int gapBefore) {
+    TextCursor.y += gapBefore;
+    OutTextXY(TextCursor.x, TextCursor.y, text);
+    TextCursor.y += LineHeight;
+}
+
+void DrawEmphasisLine(std::initializer_list<EmphasisPiece> pieces, int gapBefore) {
+    TextCursor.y += gapBefore;
+    int x = TextCursor.x;
+    for (const EmphasisPiece& piece : pieces) {
+        SetColor(piece.color);
+        OutTextXY(x, TextCursor.y, piece.text);
+        // The next piece follows this one and one space, measured only.
+        x += TextWidth(piece.text + " ");
+    }
+    SetColor(TextColor);
+    TextCursor.y += LineHeight;
+}
+
+void DrawInline(const std::string& text) { OutTextXY(ExprCursor.x, ExprCursor.y + HalfLine, text); }
+
+void DrawFraction(const std::string& numerator, const std::string& denominator) {
+    // A part of two characters (a two-digit number, or one digit with its
+    // leading space) makes the bar two digits wide; a one-digit part set
+    // against a two-digit one is right-aligned with a leading space.
+    const bool wide = numerator.size() > 1 || denominator.size() > 1;
+    const std::string top = wide && numerator.size() == 1 ? " " + numerator : numerator;
+    const std::string bottom = wide && denominator.size() == 1 ? " " + denominator : denominator;
+    const int x = ExprCursor.x, y = ExprCursor.y;
+    const int w = wide ? 2 * DigitWidth : DigitWidth;
+
+    OutTextXY(x, y, top);
+    SetFillStyle(SolidFill, GetColor());
+    Bar(x, y + LineHeight, x + w, y + LineHeight + 2);
+    OutTextXY(x, y + LineHeight + 2, bottom);
+}
+
+namespace {
+
+bool IsWholeNumber(const std::string& item) {
+    if (item.empty()) return false;
+    for (char c : item)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+}  // namespace
+
+void DrawItems(const std::string& items) {
+    std::vector<std::string> list;
+    std::istringstream in(items);
+    for (std::string item; in >> item;) list.push_back(item);
+
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string& item = list[i];
+        const std::size_t slash = item.find('/');
+        if (slash != std::string::npos) {
+            const std::string numerator = item.substr(0, slash), denominator = item.substr(slash + 1);
+            DrawFraction(numerator, denominator);
+            const bool wide = numerator.size() > 1 || denominator.size() > 1;
+            ExprCursor.x += (wide ? 3 : 2) * DigitWidth;
+            continue;
+        }
+        DrawInline(item);
+        // The whole part of a mixed number sits one digit before its fraction.
+        const bool wholeOfMixed = IsWholeNumber(item) && i + 1 < list.size() &&
+                                  list[i + 1].find('/') != std::string::npos;
+        ExprCursor.x += (wholeOfMixed ? 1 : 2) * DigitWidth;
+    }
+}
+
+void AnswerBlank(int x, int y) {
+    MoveTo(x, y);
+    LineTo(x + DigitWidth, y);
+}
+
+void ContinuePrompt(int color) {
+    TextCursor = {5, GetMaxY() - 5};
+    SetTextStyle(SmallFont, HorizDir, 4);
+    SetTextJustify(LeftText, BottomText);
+    SetColor(color);
+    OutTextXY(5, GetMaxY() - 5, "Press <Enter> to continue:");
+    WaitForEnter();
+    WipeScreen(Random(5));
+}

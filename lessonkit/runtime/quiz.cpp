@@ -1,0 +1,203 @@
+// quiz.cpp - the five-question multiple-choice quiz and its score page: the
+// choice of the correct slot, the three wrong choices, the answer row, the
+// key loop with its feedback and tones, scoring, and the rating at the end.
+// A level supplies only how a problem is drawn at random and typeset.
+#include "runtime/quiz.h"
+
+#include <algorithm>
+
+#include "graph/console.h"
+#include "graph/graph.h"
+#include "runtime/pacing.h"
+#include "runtime/page.h"
+#include "runtime/startup.h"
+
+const char DigitTable[] = "0123456789ABCDabcd";
+
+namespace {
+
+constexpr int QuestionCount = 5;
+
+// Position in DigitTable of the letter of `slot` (1 to 4).
+int UpperLetter(int slot) { return 9 + slot; }
+int LowerLetter(int slot) { return 13 + slot; }
+
+// Random(2) + 1: the step by which a wrong choice differs.
+int Step() { return Random(2) + 1; }
+
+// The four choices in a row from x = 20: each label, then its value after
+// the width of the label and one space; the next label follows three line
+// heights after the start of the value's fraction.
+void DrawChoices(const Question& question) {
+    SetColor(TextColor);
+    SetFillStyle(SolidFill, TextColor);
+    const int y = question.layout.answerRowY;
+    int x = 20;
+    for (int slot = 1; slot <= 4; ++slot) {
+        const std::string label = DigitText(UpperLetter(slot)) + ":";
+        OutTextXY(x, y + HalfLine, label);
+        x += TextWidth(label + " ");
+        x = DrawAnswerValue(x, y, question.Choices[slot - 1]) + 3 * LineHeight;
+    }
+}
+
+// Waits at an empty answer cell and feedback row for one key code after
+// another until the letter of the correct slot arrives, echoing each and
+// answering each wrong one. Returns 1 when the first code was right, else 0.
+int RunKeyLoop(const Question& question) {
+    const AnswerCell cell = question.layout.Cell;
+    const int feedbackRow = question.layout.answerRowY + 3 * LineHeight;
+    const char upper = DigitTable[UpperLetter(question.CorrectSlot)];
+    const char lower = DigitTable[LowerLetter(question.CorrectSlot)];
+
+    int firstTry = 1;
+    int echoWidth = DigitWidth;  // a letter wider than a digit is cleared whole
+    bool scanCodeNext = false;    // after a 0 comes the scan code of the same key
+    for (;;) {
+        SetFillStyle(SolidFill, 0);
+        Bar(cell.x, cell.y, cell.x + std::max(DigitWidth, echoWidth), cell.y + LineHeight);
+        Bar(5, feedbackRow - 8, GetMaxX(), feedbackRow + LineHeight + 8);
+
+        const char key = ReadKey();
+        // A key without a character arrives as 0 and a scan code: each code is
+        // a try of its own, and a scan code is never a letter, even when its
+        // value is that of one (a function key's scan code can equal 'B').
+        const bool isScanCode = scanCodeNext;
+        scanCodeNext = !isScanCode && key == 0;
+        const bool hasCharacter = !isScanCode && key != 0;
+
+        if (hasCharacter) {
+            const std::string echo(1, key);
+            OutTextXY(cell.x, cell.y, echo);
+            echoWidth = TextWidth(echo);
+        }
+        if (hasCharacter && (key == upper || key == lower)) break;
+
+        OutTextXY(5, feedbackRow, "Sorry...try again");
+        SoundWrong();
+        Pause(200);
+        firstTry = 0;
+    }
+
+    OutTextXY(5, feedbackRow, "Great Job!!!");
+    SoundRight();
+    Pause(200);
+    return firstTry;
+}
+
+// The rating line of the score page.
+const char* Rating(int score, int total) {
+    if (score == total) return "Excellent!!!";
+    if (score > total / 2) return "Pretty Good!";
+    return "Better Try Again.";
+}
+
+// The score page: the score out of the total (0 to 5, so each one digit of
+// DigitTable), the rating, and the exit prompt; then the lesson ends.
+[[noreturn]] void ShowScore(int score, int total) {
+    SetFillStyle(SolidFill, 0);
+    Bar(0, 0, GetMaxX(), GetMaxY());
+
+    const int x = GetMaxX() / 2;
+    int y = GetMaxY() / 3;
+    const int color = std::max(TextColor - 1, 1);
+    SetTextStyle(TriplexFont, HorizDir, 4);
+    SetTextJustify(CenterText, CenterText);
+    SetColor(color);
+    OutTextXY(x, y, "Your score was");
+
+    // The two numbers stand under the two ends of the line above.
+    y += 2 * TextHeight("Your");
+    const int half = TextWidth("Your score was") / 2;
+    OutTextXY(x, y, "out of");
+    OutTextXY(x - half, y, DigitText(score));
+    OutTextXY(x + half, y, DigitText(total));
+
+    y += 2 * TextHeight("Your");
+    OutTextXY(x, y, Rating(score, total));
+
+    SetTextStyle(SmallFont, HorizDir, 4);
+    SetTextJustify(LeftText, BottomText);
+    OutTextXY(5, GetMaxY() - 5, "Press <Enter> to exit:");
+    WaitForEnter();
+    EndLesson();
+}
+
+}  // namespace
+
+std::string DigitText(int position) { return std::string(1, DigitTable[position]); }
+
+void MakeChoices(Question& question) {
+    question.CorrectSlot = Random(4) + 1;
+    const AnswerValue& right = question.answer;
+    for (int slot = 1; slot <= 4; ++slot) {
+        AnswerValue value = right;
+        if (slot != question.CorrectSlot) {
+            if (slot == 1) {
+                value.whole += Step();
+            } else if (slot == 2) {
+                value.denominator += Step();
+            } else if (slot == 3) {
+                const int r = Step();
+                value.numerator += r;
+                value.denominator += r;
+            } else {
+                value.whole += Step();
+                value.denominator += Step();
+            }
+        }
+        question.Choices[slot - 1] = value;
+    }
+}
+
+int DrawAnswerValue(int x, int y, const AnswerValue& value) {
+    // Shown values keep one digit in the whole part and at most two in the
+    // fraction's parts; the digits are taken modulo 10 so that a value out
+    // of that range can never read past the table.
+    if (value.whole > 0) {
+        OutTextXY(x, y + HalfLine, DigitText(value.whole % 10));
+        x += DigitWidth;
+    }
+    if (value.numerator > 9) {
+        OutTextXY(x, y, DigitText(value.numerator / 10 % 10));
+        OutTextXY(x + DigitWidth, y, DigitText(value.numerator % 10));
+    } else {
+        OutTextXY(x, y, DigitText(value.numerator % 10));
+    }
+    const int below = y + LineHeight + 2;
+    if (value.denominator > 9) {
+        Bar(x, y + LineHeight, x + 2 * DigitWidth, y + LineHeight + 2);
+        OutTextXY(x, below, DigitText(value.denominator / 10 % 10));
+        OutTextXY(x + DigitWidth, below, DigitText(value.denominator % 10));
+    } else {
+        Bar(x, y + LineHeight, x + DigitWidth, y + LineHeight + 2);
+        OutTextXY(x, below, DigitText(value.denominator % 10));
+    }
+    return x;
+}
+
+void RunQuiz(const QuestionSource& source) {
+    BeginPage(4);
+    Randomize();
+    OutTextXY(5, 5, "Choose the correct answer.");
+    MeasureLineHeight("L");
+    MeasureDigits("0");
+
+    int score = 0;
+    TextCursor.y = 5 + 2 * LineHeight;
+    for (int number = 1; number <= QuestionCount; ++number) {
+        Question question;
+        question.answer = source.GenerateQuestion();
+        question.layout = source.DrawProblem(TextCursor.y);
+        MakeChoices(question);
+        DrawChoices(question);
+        const int firstTry = RunKeyLoop(question);
+
+        // Clear everything below the header for the next problem.
+        SetFillStyle(SolidFill, 0);
+        Bar(5, 2 * LineHeight, GetMaxX(), GetMaxY());
+        SetColor(TextColor);
+        score += firstTry;
+    }
+    ShowScore(score, QuestionCount);
+}
