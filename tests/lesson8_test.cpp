@@ -1,0 +1,717 @@
+// lesson8_test.cpp - the Level 8 lesson on the headless device: every outcome
+// of the problem draws, the problem line on the quiz page, the five pages
+// (texts, pauses, positions derived from measured text, colours, and that
+// nothing leaves the screen or overlaps) and a whole run of the program.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <map>
+#include <numeric>
+#include <regex>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "device/headless/headless.h"
+#include "graph/console.h"
+#include "graph/graph.h"
+#include "lesson8/lesson8.h"
+#include "runtime/lesson.h"
+#include "runtime/page.h"
+#include "test_support.h"
+
+namespace {
+
+using device::TraceEvent;
+
+const char ContinueFooter[] = "Press <Enter> to continue:";
+
+// ---- reading back what was drawn ----
+
+// A pixel rectangle, both corners included.
+struct Box {
+    int x1, y1, x2, y2;
+};
+
+bool Intersect(const Box& a, const Box& b) {
+    return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
+}
+
+bool OnScreen(const Box& b) {
+    return b.x1 >= 0 && b.y1 >= 0 && b.x2 <= GetMaxX() && b.y2 <= GetMaxY();
+}
+
+std::string Show(const Box& b) {
+    return "(" + std::to_string(b.x1) + "," + std::to_string(b.y1) + ")-(" + std::to_string(b.x2) +
+           "," + std::to_string(b.y2) + ")";
+}
+
+// The box a text occupies: TextWidth x TextHeight placed by its justification.
+Box TextBox(const TraceEvent& e) {
+    int left = e.a, top = e.b;
+    if (e.justH == CenterText) left = e.a - e.textW / 2;
+    if (e.justH == RightText) left = e.a - e.textW + 1;
+    if (e.justV == CenterText) top = e.b - e.textH / 2;
+    if (e.justV == BottomText) top = e.b - e.textH + 1;
+    return {left, top, left + e.textW - 1, top + e.textH - 1};
+}
+
+Box ShapeBox(const TraceEvent& e) {
+    return {std::min(e.a, e.c), std::min(e.b, e.d), std::max(e.a, e.c), std::max(e.b, e.d)};
+}
+
+// What one page drew, from its first text to its footer (the wipe after the
+// footer is left out), and the pauses it made on the way.
+struct Page {
+    std::vector<TraceEvent> texts;
+    std::vector<TraceEvent> shapes;  // bars, rectangles and lines
+    std::vector<int> pauses;
+};
+
+std::vector<Page> SplitPages() {
+    std::vector<Page> pages;
+    bool open = false;
+    for (const headless::Recorded& r : headless::Record()) {
+        const TraceEvent& e = r.event;
+        if (e.kind == TraceEvent::Text) {
+            if (!open) pages.emplace_back();
+            open = true;
+            pages.back().texts.push_back(e);
+            if (e.text == ContinueFooter) open = false;
+        } else if (!open) {
+            continue;
+        } else if (e.kind == TraceEvent::Bar || e.kind == TraceEvent::Rectangle ||
+                   e.kind == TraceEvent::Line) {
+            pages.back().shapes.push_back(e);
+        } else if (e.kind == TraceEvent::Pause) {
+            pages.back().pauses.push_back(e.a);
+        }
+    }
+    return pages;
+}
+
+const TraceEvent* FindText(const Page& page, const std::string& text) {
+    for (const TraceEvent& e : page.texts)
+        if (e.text == text) return &e;
+    ADD_FAILURE() << "no text \"" << text << "\"";
+    return nullptr;
+}
+
+// Measured text sizes in Triplex of one size: the page quantities a page
+// derives from them.
+struct Metrics {
+    int lineHeight, halfLine, digitWidth;
+};
+
+Metrics Measure(int size, const std::string& digit = "3") {
+    SetTextStyle(TriplexFont, HorizDir, size);
+    return {TextHeight("W") + 5, TextHeight("W") / 2, TextWidth(digit)};
+}
+
+int TriplexWidth(int size, const std::string& text) {
+    SetTextStyle(TriplexFont, HorizDir, size);
+    return TextWidth(text);
+}
+
+// Reads the typeset row whose numerators' tops lie at `top`, from x = `startX`
+// up to `endX`, as text, e.g. "1 1/3 - 2/3 =", checking every item against
+// the typesetting rules: signs and whole numbers half a line down, a
+// numerator over a 3-pixel bar one DigitWidth wide one LineHeight below it
+// and its denominator under the bar, the first item at `startX`, a mixed
+// number's fraction one DigitWidth after its whole part, and every other item
+// two DigitWidths after the one before. A misplaced or missing piece shows in
+// the text read ("<gap>", "/?", "(no bar)").
+std::string ReadRow(const Page& page, int startX, int top, const Metrics& m, int endX = 1 << 30) {
+    struct Item {
+        int x;
+        std::string text;
+        bool fraction;
+    };
+    std::vector<Item> items;
+    std::map<int, std::string> denominators;
+    for (const TraceEvent& e : page.texts) {
+        if (e.text.size() > 2 || e.a < startX || e.a >= endX) continue;
+        if (e.b == top + m.halfLine) items.push_back({e.a, e.text, false});
+        if (e.b == top) items.push_back({e.a, e.text, true});
+        if (e.b == top + m.lineHeight + 2) denominators[e.a] = e.text;
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.x < b.x; });
+
+    std::string out;
+    int expectedX = startX;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& item = items[i];
+        if (!out.empty()) out += " ";
+        if (item.x != expectedX) out += "<gap> ";
+        out += item.text;
+        int advance = 2 * m.digitWidth;
+        if (item.fraction) {
+            out += "/" + (denominators.count(item.x) ? denominators[item.x] : std::string("?"));
+            bool bar = false;
+            for (const TraceEvent& s : page.shapes)
+                bar = bar || (s.kind == TraceEvent::Bar && s.a == item.x && s.b == top + m.lineHeight &&
+                              s.c == item.x + m.digitWidth && s.d == top + m.lineHeight + 2);
+            if (!bar) out += "(no bar)";
+        } else if (std::isdigit(static_cast<unsigned char>(item.text[0])) && i + 1 < items.size() &&
+                   items[i + 1].fraction) {
+            advance = m.digitWidth;  // the whole part of a mixed number
+        }
+        expectedX = item.x + advance;
+    }
+    return out;
+}
+
+// ---- problems ----
+
+// Every outcome of the draws: denominator, second numerator, first numerator,
+// first whole part and operation.
+std::vector<Level8Problem> AllProblems() {
+    std::vector<Level8Problem> all;
+    for (int d = 6; d <= 9; ++d)
+        for (int second = 2; second <= d - 1; ++second)
+            for (int first = 1; first <= second - 1; ++first)
+                for (int whole = 1; whole <= 2; ++whole)
+                    for (Level8Operation op : {Level8Subtract, Level8Add})
+                        all.push_back({d, whole, first, whole - 1, second, op});
+    return all;
+}
+
+TEST(Lesson8Answers, EveryDrawOutcomeGivesTheExactResultInLowestTerms) {
+    int redrawn = 0, askable = 0, reduced = 0;
+    for (const Level8Problem& p : AllProblems()) {
+        SCOPED_TRACE(testing::Message() << p.firstWhole << " " << p.firstNumerator << "/" << p.denominator
+                                        << (p.operation == Level8Add ? " + " : " - ") << p.secondWhole << " "
+                                        << p.secondNumerator << "/" << p.denominator);
+        const int first = p.firstWhole * p.denominator + p.firstNumerator;
+        const int second = p.secondWhole * p.denominator + p.secondNumerator;
+        const int exact = p.operation == Level8Add ? first + second : first - second;  // over denominator
+        const AnswerValue a = Level8Answer(p);
+        if (exact % p.denominator == 0) {
+            EXPECT_EQ(p.operation, Level8Add);
+            EXPECT_EQ(a.numerator, 0);  // a whole number: the generator draws again
+            ++redrawn;
+            continue;
+        }
+        ++askable;
+        if (a.denominator != p.denominator) ++reduced;
+        EXPECT_EQ((a.whole * a.denominator + a.numerator) * p.denominator, exact * a.denominator);
+        EXPECT_GE(a.numerator, 1);
+        EXPECT_LT(a.numerator, a.denominator);
+        EXPECT_EQ(std::gcd(a.numerator, a.denominator), 1);
+        if (p.operation == Level8Subtract) {
+            EXPECT_EQ(a.whole, 0);
+        }
+        EXPECT_LE(a.whole, 4);
+    }
+    EXPECT_EQ(AllProblems().size(), 296u);
+    EXPECT_EQ(redrawn, 24);
+    EXPECT_EQ(askable, 272);
+    EXPECT_EQ(reduced, 76);
+}
+
+// The draws come in a fixed order (denominator, second numerator, first
+// numerator, whole part, operation) and a whole-number answer is drawn again;
+// the quiz's own draws for the same question follow directly.
+TEST(Lesson8Answers, GeneratorDrawsInOrderAndRedrawsWholeNumbers) {
+    int seedsWithRedraw = 0;
+    std::set<std::tuple<int, int, int, int, int>> seen;
+    for (uint32_t seed = 1; seed <= 20000; ++seed) {
+        RandSeed(seed);
+        Level8Problem expected;
+        int attempts = 0;
+        do {
+            ++attempts;
+            expected.denominator = Random(4) + 6;
+            expected.secondNumerator = Random(expected.denominator - 2) + 2;
+            expected.firstNumerator = Random(expected.secondNumerator - 1) + 1;
+            expected.firstWhole = Random(2) + 1;
+            expected.operation = Random(2) == 0 ? Level8Subtract : Level8Add;
+        } while (expected.operation == Level8Add &&
+                 expected.firstNumerator + expected.secondNumerator == expected.denominator);
+        const int nextDraw = Random(1000);
+        if (attempts > 1) ++seedsWithRedraw;
+
+        RandSeed(seed);
+        const AnswerValue answer = Level8GenerateQuestion();
+        const Level8Problem& p = Level8CurrentProblem;
+        ASSERT_EQ(std::tie(p.denominator, p.secondNumerator, p.firstNumerator, p.firstWhole, p.operation),
+                  std::tie(expected.denominator, expected.secondNumerator, expected.firstNumerator,
+                           expected.firstWhole, expected.operation))
+            << "seed " << seed;
+        EXPECT_EQ(p.secondWhole, p.firstWhole - 1);
+        EXPECT_EQ(Random(1000), nextDraw) << "seed " << seed;
+        const AnswerValue exact = Level8Answer(p);
+        EXPECT_EQ(std::tie(answer.whole, answer.numerator, answer.denominator),
+                  std::tie(exact.whole, exact.numerator, exact.denominator));
+        seen.insert({p.denominator, p.secondNumerator, p.firstNumerator, p.firstWhole, p.operation});
+    }
+    EXPECT_GT(seedsWithRedraw, 0);
+    EXPECT_EQ(seen.size(), 272u);  // every askable problem turns up
+}
+
+// ---- the problem line on the quiz page ----
+
+struct ProblemCase {
+    Level8Problem problem;
+    const char* reads;
+    int blankDigits;  // the blank's x, in DigitWidths after x = 20
+};
+
+class Lesson8ProblemLine : public testing::TestWithParam<ProblemCase> {
+protected:
+    void SetUp() override { StartHeadless("vga"); }
+    void TearDown() override {
+        CloseGraph();
+        headless::Reset();
+    }
+};
+
+TEST_P(Lesson8ProblemLine, IsTypesetWithItsBlankCellAndAnswerRow) {
+    const ProblemCase& c = GetParam();
+    // The quiz page's state: Triplex 4, quantities measured as the quiz does.
+    BeginPage(4);
+    MeasureLineHeight("L");
+    MeasureDigits("0");
+    const int y = 5 + 2 * LineHeight;
+    headless::ClearRecord();
+
+    Level8CurrentProblem = c.problem;
+    const ProblemLayout layout = Level8DrawProblem(y);
+
+    Page page;
+    page.texts = Texts();
+    for (const headless::Recorded& r : headless::Record())
+        if (r.event.kind == TraceEvent::Bar || r.event.kind == TraceEvent::Line) page.shapes.push_back(r.event);
+    const Metrics m{LineHeight, HalfLine, DigitWidth};
+    const int row = y + 2 * LineHeight;
+    EXPECT_EQ(ReadRow(page, 20, row, m), c.reads);
+
+    const int blankX = 20 + c.blankDigits * DigitWidth;
+    const int blankY = row + LineHeight + HalfLine + 5;
+    std::vector<Box> lines;
+    for (const TraceEvent& s : page.shapes)
+        if (s.kind == TraceEvent::Line) lines.push_back(ShapeBox(s));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(Show(lines[0]), Show({blankX, blankY, blankX + DigitWidth, blankY}));
+    EXPECT_EQ(layout.Cell.x, blankX);
+    EXPECT_EQ(layout.Cell.y, row + HalfLine);
+    EXPECT_GT(blankY, layout.Cell.y + LineHeight);  // clearing the cell spares the blank
+    EXPECT_EQ(layout.answerRowY, row + 3 * LineHeight);
+    EXPECT_EQ(ExprCursor.x, blankX);
+
+    for (const TraceEvent& t : page.texts) EXPECT_EQ(t.color, TextColor) << t.text;
+    for (const TraceEvent& s : page.shapes) {
+        EXPECT_EQ(s.color, TextColor);
+        if (s.kind == TraceEvent::Bar) {
+            EXPECT_EQ(s.fillColor, TextColor);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Problems, Lesson8ProblemLine,
+    testing::Values(ProblemCase{{6, 1, 1, 0, 5, Level8Subtract}, "1 1/6 - 5/6 =", 9},
+                    ProblemCase{{9, 1, 2, 0, 5, Level8Subtract}, "1 2/9 - 5/9 =", 9},
+                    ProblemCase{{8, 2, 1, 1, 5, Level8Subtract}, "2 1/8 - 1 5/8 =", 10},
+                    ProblemCase{{7, 2, 2, 1, 4, Level8Add}, "2 2/7 + 1 4/7 =", 10}));
+
+// ---- the five pages ----
+
+// A prose text of a page, in the order drawn. Lines (lines > 0 or the header,
+// lines == 0) lie at x = 5, `lines` LineHeights and `pixels` below the line
+// before; other texts (lines < 0) are placed by the page's own rules.
+enum Role { T, F };  // drawn in TextColor or in FigureColor
+struct ProseText {
+    const char* text;
+    Role role;
+    int lines, pixels;
+};
+const int Placed = -1;
+
+struct PageScript {
+    int proseSize;
+    const char* lineHeightSample;
+    std::vector<ProseText> texts;  // every text longer than one character
+    std::vector<int> pauses;
+};
+
+const std::vector<PageScript>& Scripts() {
+    static const std::vector<PageScript> scripts = {
+        {4, "B",
+         {{"Introduction:", T, 0, 0},
+          {"In this section, we will continue with", T, 1, 0},
+          {"adding and subtracting fractions.", T, 1, 0},
+          {"We start with the following problem.", T, 1, 0},
+          {"If I have one and one-third bars of", F, 1, 7},
+          {"candy and I give a friend two-thirds of", F, 1, 0},
+          {"a bar, how much candy do I have left?", F, 1, 0},
+          {"If a square represents one-third of a", T, 1, 7},
+          {"bar of candy, I start with this much:", T, 1, 0},
+          {"I now give my friend two-thirds,", T, 2, 14},  // below the squares
+          {"and I have two-thirds of a bar left.", T, 1, 0}},
+         {200, 200, 200, 200, 200, 200}},
+        {4, "W",
+         {{"Mathematically, the problem is:", T, 0, 0},
+          {"But one and one-third is the", T, 5, 0},  // 3 line heights below the row
+          {"same as one plus one-third.", T, 1, 0},
+          {"One is the same as three-thirds.", T, 1, 0},
+          {"Do the addition first,", T, 1, 0},
+          {"and then the subtraction.", T, 1, 0}},
+         {300, 200, 300, 300, 300, 300, 300, 300}},
+        {4, "W",
+         {{"A slightly harder problem is:", T, 0, 0},
+          {"First make each number an", T, 9, 0},  // 7 line heights below row 1
+          {"improper fraction.", T, 1, 0},
+          {"Put these in the original problem,", T, 1, 0},
+          {"and subtract.", T, 1, 0}},
+         {300, 200, 200, 200, 200, 200, 200, 200, 200, 300, 200, 300, 300}},
+        {3, "W",
+         {{"Addition is easier because the", T, 0, 0},
+          {"commutative property", F, Placed, 0},
+          {"lets you rearrange and add the whole numbers", T, 1, 0},
+          {"and fractions separately.  Let's solve", T, 1, 0},
+          {"Expand", T, Placed, 0},
+          {"Rearrange", T, Placed, 0},
+          {"Add whole numbers", T, Placed, 0},
+          {"Add fractions", T, Placed, 0},
+          {"Reduce improper fraction", T, Placed, 0},
+          {"Simplify fraction", T, Placed, 0},
+          {"Combine", T, Placed, 0}},
+         {300, 300, 300, 300, 300, 300, 300}},
+        {4, "Mul",
+         {{"The following problems will be", T, 0, 0},
+          {"multiple choice.  You will be asked", T, 1, 0},
+          {"to add or subtract two numbers, and", T, 1, 0},
+          {"four possible answers will be shown.", T, 1, 0},
+          {"A:", F, Placed, 0},
+          {"B:", F, Placed, 0},
+          {"C:", F, Placed, 0},
+          {"D:", F, Placed, 0},
+          {"You should work out the problem (on", T, 1, 0},
+          {"a sheet of paper if necessary) and", T, 1, 0},
+          {"press the correct letter key.", T, 1, 0}},
+         {200, 400, 400}},
+    };
+    return scripts;
+}
+
+// Runs the five pages on `adapter`, Enter pressed for each, and splits what
+// they drew. Graphics stays on so a test can measure text.
+class Lesson8PagesOn : public testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        StartHeadless(GetParam());
+        headless::PushKeys("\r\r\r\r\r");
+        ShowLesson8Pages();
+        pages = SplitPages();
+        ASSERT_EQ(pages.size(), 5u);
+        textColor = std::min(13, GetMaxColor());
+        figureColor = std::max(1, textColor - 1);
+    }
+    void TearDown() override {
+        CloseGraph();
+        headless::Reset();
+    }
+
+    std::vector<Page> pages;
+    int textColor = 0, figureColor = 0;
+};
+
+class Lesson8Pages : public Lesson8PagesOn {};  // screens of 348 lines or more
+class Lesson8PageColors : public Lesson8PagesOn {};
+
+TEST_P(Lesson8Pages, ProseTextsLinesFooterAndPausesFollowTheScripts) {
+    for (size_t p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        const PageScript& script = Scripts()[p];
+        SetTextStyle(TriplexFont, HorizDir, script.proseSize);
+        const int lineHeight = TextHeight(script.lineHeightSample) + 5;
+
+        std::vector<TraceEvent> prose;
+        for (const TraceEvent& e : pages[p].texts)
+            if (e.text.size() > 1 && e.text != ContinueFooter) prose.push_back(e);
+        ASSERT_EQ(prose.size(), script.texts.size());
+        int previousY = 5;
+        for (size_t i = 0; i < prose.size(); ++i) {
+            const ProseText& want = script.texts[i];
+            EXPECT_EQ(prose[i].text, want.text);
+            EXPECT_EQ(prose[i].font, TriplexFont) << want.text;
+            EXPECT_EQ(prose[i].justH, LeftText) << want.text;
+            EXPECT_EQ(prose[i].justV, TopText) << want.text;
+            if (want.lines < 0) continue;
+            EXPECT_EQ(prose[i].size, script.proseSize) << want.text;
+            EXPECT_EQ(prose[i].a, 5) << want.text;
+            EXPECT_EQ(prose[i].b, previousY + want.lines * lineHeight + want.pixels) << want.text;
+            previousY = prose[i].b;
+        }
+
+        const TraceEvent& footer = pages[p].texts.back();
+        EXPECT_EQ(footer.text, ContinueFooter);
+        EXPECT_EQ(std::tie(footer.a, footer.b, footer.justH, footer.justV, footer.font, footer.size),
+                  std::make_tuple(5, GetMaxY() - 5, int(LeftText), int(BottomText), int(SmallFont), 4));
+        EXPECT_EQ(pages[p].pauses, script.pauses);
+    }
+}
+
+TEST_P(Lesson8Pages, CandySquaresStandFromTheirLineAndTwoAreCrossedOut) {
+    const Page& page = pages[0];
+    SetTextStyle(TriplexFont, HorizDir, 4);
+    const int s = TextHeight("B") + 5;
+    const TraceEvent* above = FindText(page, "bar of candy, I start with this much:");
+    ASSERT_NE(above, nullptr);
+    const int t = above->b + s + 7;
+    std::vector<std::string> drawn, wanted;
+    for (const TraceEvent& e : page.shapes)
+        drawn.push_back((e.kind == TraceEvent::Rectangle ? "square " : "line ") +
+                        Show({e.a, e.b, e.c, e.d}));
+    for (int k : {0, 1, 2, 4}) wanted.push_back("square " + Show({200 + k * s, t, 200 + (k + 1) * s, t + s}));
+    for (int k : {2, 4}) {
+        wanted.push_back("line " + Show({200 + k * s, t, 200 + (k + 1) * s, t + s}));
+        wanted.push_back("line " + Show({200 + (k + 1) * s, t, 200 + k * s, t + s}));
+    }
+    EXPECT_EQ(drawn, wanted);
+}
+
+TEST_P(Lesson8Pages, EquationRowsReadAsWorkedAndLieWhereTheMetricsPutThem) {
+    const Metrics four = Measure(4), three = Measure(3), two = Measure(2);
+
+    // Page 2: one long row, two size-4 line heights below the header.
+    const int row2 = 5 + 2 * four.lineHeight;
+    EXPECT_EQ(ReadRow(pages[1], 20, row2, three),
+              "1 1/3 - 2/3 = 1 + 1/3 - 2/3 = 3/3 + 1/3 - 2/3 = 4/3 - 2/3 = 2/3");
+
+    // Page 3: rows 2 and 3 start under row 1's first "=", at gaps of two
+    // size-4, then two size-3 line heights.
+    const int row1 = 5 + 2 * four.lineHeight;
+    const int equalsX = 20 + 8 * three.digitWidth;
+    EXPECT_EQ(ReadRow(pages[2], 20, row1, three), "2 1/3 - 1 2/3 = 7/3 - 5/3 = 2/3");
+    const TraceEvent* firstEquals = FindText(pages[2], "=");
+    ASSERT_NE(firstEquals, nullptr);
+    EXPECT_EQ(firstEquals->a, equalsX);
+    EXPECT_EQ(ReadRow(pages[2], equalsX, row1 + 2 * four.lineHeight, three),
+              "2 1/3 = 1 + 1 + 1/3 = 3/3 + 3/3 + 1/3 = 7/3");
+    EXPECT_EQ(ReadRow(pages[2], equalsX, row1 + 2 * four.lineHeight + 2 * three.lineHeight, three),
+              "1 2/3 = 1 + 2/3 = 3/3 + 2/3 = 5/3");
+
+    // Page 4: size-2 digits with the size-3 line height, so each bar lies a
+    // size-3 line height under its numerator; the "=" signs in one column and
+    // the labels in another at GetMaxX - GetMaxX div 3 - 60.
+    const Metrics page4{three.lineHeight, two.halfLine, two.digitWidth};
+    const TraceEvent* solve = FindText(pages[3], "and fractions separately.  Let's solve");
+    ASSERT_NE(solve, nullptr);
+    int row = solve->b + 2 * three.lineHeight - 5;
+    const int column = GetMaxX() - GetMaxX() / 3 - 60;
+    const int equals4 = 20 + 8 * two.digitWidth;
+    const std::vector<std::pair<const char*, const char*>> steps = {
+        {"1 3/4 + 2 3/4 = 1 + 3/4 + 2 + 3/4", "Expand"},
+        {"= 1 + 2 + 3/4 + 3/4", "Rearrange"},
+        {"= 3 + 3/4 + 3/4", "Add whole numbers"},
+        {"= 3 + 6/4", "Add fractions"},
+        {"= 3 + 1 + 2/4", "Reduce improper fraction"},
+        {"= 3 + 1 + 1/2", "Simplify fraction"},
+        {"= 4 1/2", "Combine"},
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(steps[i].second);
+        EXPECT_EQ(ReadRow(pages[3], i == 0 ? 20 : equals4, row, page4), steps[i].first);
+        const TraceEvent* label = FindText(pages[3], steps[i].second);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(std::tie(label->a, label->b, label->size), std::make_tuple(column, row + two.halfLine, 2));
+        row += 2 * three.lineHeight;
+    }
+    if (GetMaxX() == 639) {
+        EXPECT_EQ(column, 366);
+    }
+}
+
+TEST_P(Lesson8Pages, HeaderEmphasisAndInstructionsSampleFollowTheMeasuredText) {
+    // Page 4's emphasised piece follows the first piece and one space.
+    const TraceEvent* piece = FindText(pages[3], "commutative property");
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->a, 5 + TriplexWidth(3, "Addition is easier because the "));
+    EXPECT_EQ(piece->b, 5);
+
+    // The sample problem, five "Mul" line heights below the fourth line, its
+    // blank and the pressed letter where the quiz would echo it.
+    SetTextStyle(TriplexFont, HorizDir, 4);
+    const Metrics m{TextHeight("Mul") + 5, TextHeight("W") / 2, TextWidth("3")};
+    const Page& page = pages[4];
+    const TraceEvent* fourth = FindText(page, "four possible answers will be shown.");
+    ASSERT_NE(fourth, nullptr);
+    const int row = fourth->b + 5 * m.lineHeight;
+    EXPECT_EQ(ReadRow(page, 20, row, m), "1 1/4 - 3/4 = C");
+    const int blankX = 20 + 9 * m.digitWidth;
+    const TraceEvent* letter = FindText(page, "C");
+    ASSERT_NE(letter, nullptr);
+    EXPECT_EQ(std::pair(letter->a, letter->b), std::pair(blankX, row + m.halfLine));
+    std::vector<std::string> lines;
+    for (const TraceEvent& s : page.shapes)
+        if (s.kind == TraceEvent::Line) lines.push_back(Show(ShapeBox(s)));
+    const int blankY = row + m.lineHeight + m.halfLine;
+    EXPECT_EQ(lines, std::vector<std::string>{Show({blankX, blankY, blankX + m.digitWidth, blankY})});
+
+    // The sample choices: label, the value after the label and a space, and
+    // the next label 3 line heights after the value's fraction (or its whole
+    // number when it has none).
+    const int choices = row + 3 * m.lineHeight;
+    auto labelWidth = [](const char* label) { return TriplexWidth(4, label); };
+    const int a = 20, aValue = a + labelWidth("A: ");
+    const int b = aValue + m.digitWidth + 3 * m.lineHeight, bValue = b + labelWidth("B: ");
+    const int c = bValue + 3 * m.lineHeight, cValue = c + labelWidth("C: ");
+    const int d = cValue + 3 * m.lineHeight, dValue = d + labelWidth("D: ");
+    for (auto [label, x] : {std::pair{"A:", a}, {"B:", b}, {"C:", c}, {"D:", d}}) {
+        const TraceEvent* e = FindText(page, label);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(std::pair(e->a, e->b), std::pair(x, choices + m.halfLine)) << label;
+    }
+    EXPECT_EQ(ReadRow(page, aValue, choices, m, b), "1 1/2");
+    EXPECT_EQ(ReadRow(page, bValue, choices, m, c), "2");
+    EXPECT_EQ(ReadRow(page, cValue, choices, m, d), "1/2");
+    EXPECT_EQ(ReadRow(page, dValue, choices, m), "3/4");
+}
+
+// Nothing leaves the screen, no two texts overlap, and no bar, square or line
+// runs into a text (a bar's last row may carry the top of the denominator
+// set right under it), nor bars into one another.
+TEST_P(Lesson8Pages, NothingLeavesTheScreenOrOverlaps) {
+    for (size_t p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        const Page& page = pages[p];
+        std::vector<Box> texts;
+        for (const TraceEvent& e : page.texts) {
+            texts.push_back(TextBox(e));
+            EXPECT_TRUE(OnScreen(texts.back())) << '"' << e.text << "\" at " << Show(texts.back());
+        }
+        for (size_t i = 0; i < texts.size(); ++i)
+            for (size_t j = i + 1; j < texts.size(); ++j)
+                EXPECT_FALSE(Intersect(texts[i], texts[j]))
+                    << '"' << page.texts[i].text << "\" " << Show(texts[i]) << " overlaps \"" << page.texts[j].text
+                    << "\" " << Show(texts[j]);
+        for (size_t i = 0; i < page.shapes.size(); ++i) {
+            const TraceEvent& s = page.shapes[i];
+            const Box box = ShapeBox(s);
+            EXPECT_TRUE(OnScreen(box)) << Show(box);
+            for (size_t j = 0; j < texts.size(); ++j) {
+                const bool denominator = s.kind == TraceEvent::Bar && texts[j].y1 == box.y2 && texts[j].x1 == box.x1;
+                EXPECT_FALSE(Intersect(box, texts[j]) && !denominator)
+                    << Show(box) << " runs into \"" << page.texts[j].text << "\" " << Show(texts[j]);
+            }
+            for (size_t j = i + 1; j < page.shapes.size(); ++j) {
+                const bool bars = s.kind == TraceEvent::Bar && page.shapes[j].kind == TraceEvent::Bar;
+                EXPECT_FALSE(bars && Intersect(box, ShapeBox(page.shapes[j]))) << Show(box);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TallScreens, Lesson8Pages, testing::Values("vga", "ega", "herc", "att", "pc3270"));
+
+// Prose, headers and step labels in TextColor; expressions, bars, squares,
+// emphasised words and the sample in FigureColor; the same colour with two.
+TEST_P(Lesson8PageColors, EachRoleHasItsColour) {
+    const std::map<std::string, std::pair<int, int>> expected = {
+        {"vga", {13, 12}}, {"cga4", {3, 2}}, {"herc", {1, 1}}};
+    EXPECT_EQ(std::pair(textColor, figureColor), expected.at(GetParam()));
+    for (size_t p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        std::map<std::string, Role> roles;
+        for (const ProseText& t : Scripts()[p].texts) roles[t.text] = t.role;
+        for (const TraceEvent& e : pages[p].texts) {
+            Role role = F;  // digits, signs and the pressed letter
+            if (e.text == ContinueFooter) role = T;
+            if (roles.count(e.text)) role = roles[e.text];
+            EXPECT_EQ(e.color, role == T ? textColor : figureColor) << e.text;
+        }
+        for (const TraceEvent& s : pages[p].shapes) {
+            EXPECT_EQ(s.color, figureColor);
+            if (s.kind == TraceEvent::Bar) {
+                EXPECT_EQ(s.fillColor, figureColor);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ColourCounts, Lesson8PageColors, testing::Values("vga", "cga4", "herc"));
+
+// ---- the whole program ----
+
+// Types Enter at every footer and, in the quiz, the letters A, B, C, D in
+// turn from A for each question, so every question ends with its right
+// letter.
+struct Typist {
+    size_t greatJobs = 0;
+    int letter = 0;
+};
+
+void TypeNextKey(void* ctx) {
+    Typist& typist = *static_cast<Typist*>(ctx);
+    if (device::KeyPressed()) return;
+    size_t greatJobs = 0;
+    std::string last;
+    for (const headless::Recorded& r : headless::Record()) {
+        if (r.event.kind != TraceEvent::Text) continue;
+        last = r.event.text;
+        if (last == "Great Job!!!") ++greatJobs;
+    }
+    if (greatJobs != typist.greatJobs) typist = {greatJobs, 0};
+    if (last.rfind("Press <Enter>", 0) == 0) {
+        headless::PushKeys("\r");
+    } else {
+        headless::PushKeys(std::string(1, "ABCD"[typist.letter % 4]));
+        ++typist.letter;
+    }
+}
+
+class Lesson8Program : public testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        headless::Reset();
+        setenv("LESSONKIT_ADAPTER", GetParam(), 1);
+    }
+    void TearDown() override {
+        headless::SetKeyWaitHook(nullptr, nullptr);
+        headless::Reset();
+    }
+};
+
+TEST_P(Lesson8Program, RunsFromTitleToScorePageAndExitsWithZero) {
+    Typist typist;
+    headless::SetKeyWaitHook(TypeNextKey, &typist);
+    int code = -1;
+    try {
+        RunLesson(Lesson8Title, ShowLesson8Pages, &Lesson8Questions);
+    } catch (const headless::ProgramExit& exit) {
+        code = exit.code;
+    }
+    EXPECT_EQ(code, 0);
+
+    int maxX = 0, maxY = 0;
+    for (const AdapterCase& a : AllAdapters())
+        if (a.setting == std::string(GetParam())) maxX = a.width - 1, maxY = a.height - 1;
+    int footers = 0, greatJobs = 0;
+    std::vector<TraceEvent> texts;
+    for (const headless::Recorded& r : headless::Record()) {
+        if (r.event.kind != TraceEvent::Text) continue;
+        texts.push_back(r.event);
+        const Box box = TextBox(r.event);
+        EXPECT_TRUE(box.x1 >= 0 && box.y1 >= 0 && box.x2 <= maxX && box.y2 <= maxY)
+            << '"' << r.event.text << "\" at " << Show(box);
+        footers += r.event.text == ContinueFooter;
+        greatJobs += r.event.text == "Great Job!!!";
+    }
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front().text, Lesson8Title);
+    EXPECT_EQ(footers, 6);  // the title page and five lesson pages
+    EXPECT_EQ(greatJobs, 5);
+    EXPECT_EQ(texts.back().text, "Press <Enter> to exit:");
+    bool scored = false;
+    for (const TraceEvent& e : texts) scored = scored || e.text == "Your score was";
+    EXPECT_TRUE(scored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Lesson8Program, testing::Values("vga", "ega", "herc"));
+
+}  // namespace
