@@ -25,22 +25,39 @@ struct Font {
     int top = 0, bottom = 0;   // ink extent of the whole font, in units (y down)
 };
 
-// Parses an image. On failure returns false and says why in `error`.
+// Parses an image. On failure returns false and says why in `error`: a bad or
+// unknown header, a malformed glyph number or pair count, a count that does
+// not match the pairs, a line holding an odd number of coordinate characters,
+// a coordinate that is not a printable character, a broken pen-up pair,
+// bearings in the wrong order, missing glyphs, data after the last glyph or a
+// font without ink. A glyph record may continue over line breaks (never in
+// the middle of a pair); LF and CR LF line ends are both accepted. Bearings
+// that do not span their glyph's ink are widened to it.
 bool Parse(const unsigned char* data, std::size_t size, Font& out, std::string& error);
 
 // Pixels per font unit, horizontally and vertically.
 struct Scale { double sx = 1, sy = 1; };
 
-// The scale of text size 1..4 (4 the normal size) on a screen of the given
-// size whose pixels have the shape `pixelAspect` (width / height).
+// The scale of text size 1..4 (4 the normal size; smaller sizes are 0.5,
+// 0.6 and 0.75 of it) on a screen of the given size whose pixels have the
+// shape `pixelAspect` (width / height). Text keeps its shape on a 4:3
+// picture, squeezed vertically (by at most a fifth) where the tallest lesson
+// pages need it; on screens too coarse for that, legibility floors win.
 Scale ScaleFor(const Font& font, int size, int screenW, int screenH, double pixelAspect);
 
+// The sum of the characters' advances, scaled and rounded. Characters the
+// font does not hold (outside ' ' .. '\x7f') take no room and draw nothing.
 int TextWidth(const Font& font, Scale scale, const std::string& text);
+// The whole font's ink extent, scaled: the same for every text.
 int TextHeight(const Font& font, Scale scale);
 
 // Draws `text` with its box's top left at (x, y): every stroke segment is
-// handed to `line` in pixels, and all of them lie inside the box of
-// TextWidth x TextHeight.
+// handed to `line` in pixels (both ends included), and all of them lie inside
+// the box of TextWidth x TextHeight. Each character starts at
+// x + round(advances before it x sx), so pieces measured and drawn side by
+// side line up with the whole text to within a pixel; every copy of a letter
+// is drawn alike, except that the last one may be pressed into the box by a
+// pixel. Nothing is allocated.
 using LineFn = void (*)(void* ctx, int x1, int y1, int x2, int y2);
 void Draw(const Font& font, Scale scale, int x, int y, const std::string& text, LineFn line, void* ctx);
 

@@ -1,0 +1,376 @@
+// font.cpp - parsing stroked font images, choosing their scale per screen
+// mode, measuring and drawing text with them.
+#include "graph/font.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace strokefont {
+namespace {
+
+// Font numbers as the graphics library numbers them (see graph.h).
+struct FontName { const char* name; int number; };
+constexpr FontName kFontNames[] = {
+    {"TRIP", 1},  // TriplexFont
+    {"LITT", 2},  // SmallFont
+    {"SANS", 3},  // SansSerifFont
+    {"GOTH", 4},  // GothicFont
+};
+
+constexpr char kMagic[] = "lessonkit-font ";
+constexpr int kGlyphCount = 96;  // printable ASCII ' ' .. '\x7f'
+
+// Coordinates are stored as characters offset from 'R'. Any printable
+// character except the space (which only starts the pen-up pair " R") is a
+// coordinate, so they range from '!' - 'R' to '~' - 'R'.
+constexpr int kOrigin = 'R';
+
+bool IsLineBreak(unsigned char c) { return c == '\n' || c == '\r'; }
+bool IsCoordinate(unsigned char c) { return c > ' ' && c <= '~'; }
+
+std::string Describe(int index) {
+    char buf[48];
+    int code = index + 32;
+    if (code > ' ' && code < 127)
+        std::snprintf(buf, sizeof buf, "glyph %d ('%c')", index, code);
+    else
+        std::snprintf(buf, sizeof buf, "glyph %d (code %d)", index, code);
+    return buf;
+}
+
+std::string ByteName(unsigned char c) {
+    char buf[24];
+    if (c > ' ' && c <= '~') std::snprintf(buf, sizeof buf, "'%c'", c);
+    else std::snprintf(buf, sizeof buf, "byte 0x%02x", c);
+    return buf;
+}
+
+// Reads a right-aligned decimal field of `width` characters at `pos` (spaces,
+// then at least one digit). Returns -1 when the field is malformed.
+long ReadField(const unsigned char* data, std::size_t size, std::size_t pos, int width) {
+    if (pos + width > size) return -1;
+    long value = -1;
+    for (int i = 0; i < width; ++i) {
+        unsigned char c = data[pos + i];
+        if (c == ' ' && value < 0) continue;
+        if (c < '0' || c > '9') return -1;
+        value = (value < 0 ? 0 : value * 10) + (c - '0');
+    }
+    return value;
+}
+
+// Parses one glyph record starting at `pos`, which is the start of a line.
+// A record is a 5-character id, a 3-character pair count and the pairs; the
+// pairs may continue over line breaks, but a line break never splits a pair.
+bool ParseGlyph(const unsigned char* data, std::size_t size, std::size_t& pos, int index,
+                Glyph& glyph, std::string& error) {
+    const std::string who = Describe(index);
+    if (ReadField(data, size, pos, 5) < 0) {
+        error = who + ": the record does not start with a glyph number";
+        return false;
+    }
+    long count = ReadField(data, size, pos + 5, 3);
+    if (count < 0) {
+        error = who + ": bad pair count";
+        return false;
+    }
+    if (count == 0) {
+        error = who + ": pair count is 0, but the bearings pair is required";
+        return false;
+    }
+    pos += 8;
+
+    glyph.strokes.clear();
+    bool penDown = false;
+    bool crossedLine = false;
+    for (long pair = 0; pair < count; ++pair) {
+        while (pos < size && IsLineBreak(data[pos])) {
+            ++pos;
+            crossedLine = true;
+        }
+        if (pos >= size) {
+            error = who + ": the image ends after " + std::to_string(pair) + " of its " +
+                    std::to_string(count) + " pairs (truncated)";
+            return false;
+        }
+        if (pos + 1 >= size) {
+            error = who + ": the image ends in the middle of a pair (truncated)";
+            return false;
+        }
+        const unsigned char a = data[pos], b = data[pos + 1];
+        pos += 2;
+        if (IsLineBreak(b)) {
+            error = who + ": a line holds an odd number of coordinate characters";
+            return false;
+        }
+        const std::string hint =
+            crossedLine ? " (the pair count may exceed the pairs on the line)" : "";
+        if (a == ' ') {
+            if (pair == 0) {
+                error = who + ": the bearings pair is missing (it starts with a space)";
+                return false;
+            }
+            if (b != 'R') {
+                error = who + ": bad pair of a space and " + ByteName(b) + " at pair " +
+                        std::to_string(pair) + " (only \" R\", pen up, starts with a space)" +
+                        hint;
+                return false;
+            }
+            penDown = false;
+            continue;
+        }
+        if (!IsCoordinate(a) || !IsCoordinate(b)) {
+            error = who + ": coordinate " + ByteName(IsCoordinate(a) ? b : a) +
+                    " out of range at pair " + std::to_string(pair) + hint;
+            return false;
+        }
+        const Point p{a - kOrigin, b - kOrigin};
+        if (pair == 0) {
+            glyph.left = p.x;
+            glyph.right = p.y;
+            if (glyph.right < glyph.left) {
+                error = who + ": right bearing " + std::to_string(glyph.right) +
+                        " lies left of left bearing " + std::to_string(glyph.left);
+                return false;
+            }
+            continue;
+        }
+        if (!penDown) {
+            glyph.strokes.emplace_back();
+            penDown = true;
+        }
+        glyph.strokes.back().push_back(p);
+    }
+    // The record must end here: at a line break or at the end of the image.
+    if (pos < size && !IsLineBreak(data[pos])) {
+        if (pos + 1 == size || IsLineBreak(data[pos + 1]))
+            error = who + ": a line holds an odd number of coordinate characters";
+        else
+            error = who + ": the line continues past its " + std::to_string(count) +
+                    " pairs (bad pair count)";
+        return false;
+    }
+    return true;
+}
+
+int Round(double v) { return static_cast<int>(v >= 0 ? v + 0.5 : v - 0.5); }
+
+// The character's glyph, or null for characters the font does not hold.
+const Glyph* GlyphOf(const Font& font, char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 32 || u >= 32 + kGlyphCount) return nullptr;
+    return &font.glyphs[u - 32];
+}
+
+long TotalUnits(const Font& font, const std::string& text) {
+    long units = 0;
+    for (char c : text)
+        if (const Glyph* g = GlyphOf(font, c)) units += g->right - g->left;
+    return units;
+}
+
+// ---- scale selection ----
+
+// Size 4 is the normal size; the smaller sizes are these fractions of it, and
+// sizes above 4 grow in proportion.
+double SizeFactor(int size) {
+    static constexpr double kFactors[] = {0.5, 0.6, 0.75, 1.0};
+    if (size < 1) size = 1;
+    if (size <= 4) return kFactors[size - 1];
+    return size / 4.0;
+}
+
+// At size 4 on a 640-pixel-wide screen of square pixels, the font's whole ink
+// extent spans this many pixels (TextHeight is one more).
+constexpr double kNormalExtentPixels = 22.0;
+
+// Horizontal scale relative to a 640-wide screen: in proportion on narrower
+// screens. A wider screen shows the same picture width in narrower pixels;
+// its scale grows by half the extra width, so that text stays nearly as wide
+// on the picture and lines keep more room to spare.
+double WidthFactor(int screenW) {
+    if (screenW <= 0) return 1;
+    const double r = screenW / 640.0;
+    return r <= 1 ? r : 1 + (r - 1) / 2;
+}
+
+// The tallest lesson pages: lines of TextHeight + 5 pixels plus fixed margins,
+// at size 4 and at size 3.
+struct PageBudget { int size; double lines; int margin; };
+constexpr PageBudget kTallestPages[] = {{4, 13.0, 40}, {3, 17.6, 30}};
+
+// Text may be squeezed vertically by at most this factor to fit those pages;
+// where even that is not enough the screen is too short to hold them at a
+// legible size, and legibility wins.
+constexpr double kMaxSqueeze = 0.8;
+
+// Legibility floors, which win over the pixel shape and the page budget on
+// screens too coarse for both: the capital height in pixels that each size
+// keeps at least, and the least horizontal scale (pixels per unit) of each
+// size, below which the strokes of a letter merge.
+constexpr double kMinCapPixels[] = {5.5, 6.5, 7.0, 8.0};
+constexpr double kMinScaleX[] = {0.22, 0.26, 0.30, 0.34};
+
+int HeightFor(const Font& font, double sy) { return Round((font.bottom - font.top) * sy) + 1; }
+
+bool PagesFit(const Font& font, double sy4, int screenH) {
+    for (const PageBudget& page : kTallestPages) {
+        const double sy = sy4 * SizeFactor(page.size);
+        if (page.lines * (HeightFor(font, sy) + 5) + page.margin > screenH) return false;
+    }
+    return true;
+}
+
+// Capital height of the font in units: the ink of 'H', or two thirds of the
+// font's extent if 'H' has none.
+double CapUnits(const Font& font) {
+    const Glyph& h = font.glyphs['H' - 32];
+    int top = 0, bottom = 0;
+    bool any = false;
+    for (const auto& stroke : h.strokes)
+        for (const Point& p : stroke) {
+            top = any ? std::min(top, p.y) : p.y;
+            bottom = any ? std::max(bottom, p.y) : p.y;
+            any = true;
+        }
+    if (any && bottom > top) return bottom - top;
+    return (font.bottom - font.top) * 2.0 / 3.0;
+}
+
+}  // namespace
+
+bool Parse(const unsigned char* data, std::size_t size, Font& out, std::string& error) {
+    error.clear();
+    if (data == nullptr) {
+        error = "no font image";
+        return false;
+    }
+    const std::size_t magicLen = sizeof kMagic - 1;
+    if (size < magicLen + 5 || std::memcmp(data, kMagic, magicLen) != 0) {
+        error = "not a font image: the header \"lessonkit-font NAME\" is missing";
+        return false;
+    }
+    out.number = 0;
+    for (const FontName& f : kFontNames)
+        if (std::memcmp(data + magicLen, f.name, 4) == 0) out.number = f.number;
+    if (out.number == 0) {
+        error = "unknown font name in the header (expected TRIP, LITT, SANS or GOTH)";
+        return false;
+    }
+    if (data[magicLen + 4] != '\n') {
+        error = "the header line does not end after the font name";
+        return false;
+    }
+
+    out.top = out.bottom = 0;
+    std::size_t pos = magicLen + 5;
+    for (int i = 0; i < kGlyphCount; ++i) {
+        while (pos < size && IsLineBreak(data[pos])) ++pos;
+        if (pos >= size) {
+            error = "the image holds only " + std::to_string(i) + " of the " +
+                    std::to_string(kGlyphCount) + " glyphs (missing glyphs)";
+            return false;
+        }
+        if (!ParseGlyph(data, size, pos, i, out.glyphs[i], error)) return false;
+    }
+    while (pos < size && (IsLineBreak(data[pos]) || data[pos] == ' ')) ++pos;
+    if (pos < size) {
+        error = "unexpected data after the " + std::to_string(kGlyphCount) + " glyphs";
+        return false;
+    }
+
+    bool anyInk = false;
+    for (int i = 0; i < kGlyphCount; ++i) {
+        Glyph& g = out.glyphs[i];
+        bool glyphInk = false;
+        int minX = 0, maxX = 0;
+        for (const auto& stroke : g.strokes)
+            for (const Point& p : stroke) {
+                minX = glyphInk ? std::min(minX, p.x) : p.x;
+                maxX = glyphInk ? std::max(maxX, p.x) : p.x;
+                out.top = anyInk ? std::min(out.top, p.y) : p.y;
+                out.bottom = anyInk ? std::max(out.bottom, p.y) : p.y;
+                glyphInk = anyInk = true;
+            }
+        // A few glyphs in the published data have bearings that do not span
+        // their ink (the triplex 'J' has an advance of 0). Widen such bearings
+        // to the ink, keeping the gap of the sound side on the broken side.
+        if (glyphInk && (minX < g.left || maxX > g.right)) {
+            const int leftGap = minX >= g.left ? minX - g.left : -1;
+            const int rightGap = maxX <= g.right ? g.right - maxX : -1;
+            const int gap = std::max({leftGap, rightGap, 0});
+            if (minX < g.left) g.left = minX - (rightGap >= 0 ? rightGap : gap);
+            if (maxX > g.right) g.right = maxX + (leftGap >= 0 ? leftGap : gap);
+        }
+    }
+    if (!anyInk) {
+        error = "the font has no ink in any glyph";
+        return false;
+    }
+    return true;
+}
+
+Scale ScaleFor(const Font& font, int size, int screenW, int screenH, double pixelAspect) {
+    if (pixelAspect <= 0) pixelAspect = 1;
+    const int extent = std::max(1, font.bottom - font.top);
+    const double sx4 = kNormalExtentPixels / extent * WidthFactor(screenW);
+
+    // Vertical scale for the pixel shape, squeezed where the tallest pages
+    // need it (by the smallest step that makes them fit, within the limit).
+    double sy4 = sx4 * pixelAspect;
+    if (!PagesFit(font, sy4, screenH)) {
+        double squeezed = sy4;
+        for (double k = 0.99; k >= kMaxSqueeze - 1e-9; k -= 0.01) {
+            if (PagesFit(font, sy4 * k, screenH)) {
+                squeezed = sy4 * k;
+                break;
+            }
+        }
+        sy4 = squeezed;
+    }
+
+    const double f = SizeFactor(size);
+    Scale s{sx4 * f, sy4 * f};
+    // Legibility: capitals tall enough, letters wide enough.
+    const int sizeIndex = std::clamp(size, 1, 4) - 1;
+    s.sy = std::max(s.sy, kMinCapPixels[sizeIndex] / CapUnits(font));
+    s.sx = std::max(s.sx, kMinScaleX[sizeIndex]);
+    return s;
+}
+
+int TextWidth(const Font& font, Scale scale, const std::string& text) {
+    return Round(TotalUnits(font, text) * scale.sx);
+}
+
+int TextHeight(const Font& font, Scale scale) { return HeightFor(font, scale.sy); }
+
+void Draw(const Font& font, Scale scale, int x, int y, const std::string& text, LineFn line,
+          void* ctx) {
+    const int width = TextWidth(font, scale, text);
+    if (width <= 0 || line == nullptr) return;
+    const int lastX = x + width - 1;
+    long units = 0;
+    for (char c : text) {
+        const Glyph* g = GlyphOf(font, c);
+        if (g == nullptr) continue;
+        // Each character starts at its pen position rounded to a pixel, and its
+        // points are rounded relative to that, so every copy of a letter is
+        // drawn alike.
+        const int penX = x + Round(units * scale.sx);
+        for (const auto& stroke : g->strokes) {
+            int px = 0, py = 0;
+            for (std::size_t i = 0; i < stroke.size(); ++i) {
+                const int qx = std::min(lastX, penX + Round((stroke[i].x - g->left) * scale.sx));
+                const int qy = y + Round((stroke[i].y - font.top) * scale.sy);
+                if (i > 0) line(ctx, px, py, qx, qy);
+                else if (stroke.size() == 1) line(ctx, qx, qy, qx, qy);
+                px = qx;
+                py = qy;
+            }
+        }
+        units += g->right - g->left;
+    }
+}
+
+}  // namespace strokefont

@@ -1,0 +1,485 @@
+// Tests of the stroked fonts: parsing the embedded images (and rejecting
+// corrupt ones), the text box that measuring promises and drawing keeps, and
+// the scales chosen for the screen modes.
+#include "graph/font.h"
+#include "graph/graph.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using strokefont::Font;
+using strokefont::Scale;
+
+struct Mode { int w, h; double aspect; };
+constexpr Mode kModes[] = {
+    {640, 200, 0.4167}, {320, 200, 0.8333}, {640, 350, 0.729}, {640, 480, 1.0},
+    {720, 348, 0.644},  {640, 400, 0.833},  {720, 350, 0.648},
+};
+
+struct FontImage { const char* name; const EmbeddedItem* item; int number; };
+const FontImage kImages[] = {
+    {"Triplex", &TriplexFontData, TriplexFont},
+    {"Small", &SmallFontData, SmallFont},
+    {"SansSerif", &SansSerifFontData, SansSerifFont},
+    {"Gothic", &GothicFontData, GothicFont},
+};
+
+const std::string kLongLine = "candy and I give a friend two-thirds of";
+
+std::string AllPrintable() {
+    std::string s;
+    for (int c = 32; c < 127; ++c) s += static_cast<char>(c);
+    return s;
+}
+
+const std::vector<std::string>& Samples() {
+    static const std::vector<std::string> samples = {
+        AllPrintable(), "0123456789", kLongLine, "Press <Enter> to continue:", "Tessaly (Level 8)",
+        "Merrowin, Ph.D.", "0123456789 + - = X", "W", "B", "L", "Mul", "3", "A: ", " leading",
+        "trailing ", "J", "(|)", "_", "gjpqy", "~`^", "iiii", "MMMM", "\x7f",
+    };
+    return samples;
+}
+
+// The four fonts, parsed once.
+const Font& Parsed(int index) {
+    static const std::vector<Font> fonts = [] {
+        std::vector<Font> v(std::size(kImages));
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            std::string error;
+            if (!strokefont::Parse(kImages[i].item->data, kImages[i].item->size, v[i], error))
+                ADD_FAILURE() << kImages[i].name << ": " << error;
+        }
+        return v;
+    }();
+    return fonts[index];
+}
+
+struct Segment {
+    int x1, y1, x2, y2;
+    bool operator==(const Segment&) const = default;
+};
+
+void PrintTo(const Segment& s, std::ostream* os) {
+    *os << "(" << s.x1 << "," << s.y1 << ")-(" << s.x2 << "," << s.y2 << ")";
+}
+
+std::vector<Segment> DrawSegments(const Font& font, Scale scale, int x, int y, const std::string& text) {
+    std::vector<Segment> out;
+    strokefont::Draw(font, scale, x, y, text,
+                     [](void* ctx, int x1, int y1, int x2, int y2) {
+                         static_cast<std::vector<Segment>*>(ctx)->push_back({x1, y1, x2, y2});
+                     },
+                     &out);
+    return out;
+}
+
+struct Extent { int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN; };
+
+Extent InkOf(const std::vector<Segment>& segments) {
+    Extent e;
+    for (const Segment& s : segments) {
+        e.minX = std::min({e.minX, s.x1, s.x2});
+        e.maxX = std::max({e.maxX, s.x1, s.x2});
+        e.minY = std::min({e.minY, s.y1, s.y2});
+        e.maxY = std::max({e.maxY, s.y1, s.y2});
+    }
+    return e;
+}
+
+// Horizontal ink extent of a glyph in font units; false if it has no ink.
+bool GlyphInk(const strokefont::Glyph& g, int& minX, int& maxX) {
+    bool any = false;
+    for (const auto& stroke : g.strokes)
+        for (const strokefont::Point& p : stroke) {
+            minX = any ? std::min(minX, p.x) : p.x;
+            maxX = any ? std::max(maxX, p.x) : p.x;
+            any = true;
+        }
+    return any;
+}
+
+// The font's own blank space before the first ink and after the last ink of
+// `text`, in font units. False if the text has no ink.
+bool BlankUnits(const Font& font, const std::string& text, int& before, int& after) {
+    int units = 0, firstInk = INT_MAX, lastInk = INT_MIN;
+    for (char c : text) {
+        const strokefont::Glyph& g = font.glyphs[static_cast<unsigned char>(c) - 32];
+        int minX, maxX;
+        if (GlyphInk(g, minX, maxX)) {
+            firstInk = std::min(firstInk, units + minX - g.left);
+            lastInk = std::max(lastInk, units + maxX - g.left);
+        }
+        units += g.right - g.left;
+    }
+    if (firstInk == INT_MAX) return false;
+    before = firstInk;
+    after = units - lastInk;
+    return true;
+}
+
+std::string Where(const FontImage& image, int size, const Mode& mode) {
+    return std::string(image.name) + " size " + std::to_string(size) + " on " +
+           std::to_string(mode.w) + "x" + std::to_string(mode.h);
+}
+
+// ---- parsing ----
+
+TEST(FontParse, EmbeddedFontsParseWithTheirNumbersAndExtent) {
+    for (std::size_t i = 0; i < std::size(kImages); ++i) {
+        SCOPED_TRACE(kImages[i].name);
+        const Font& font = Parsed(i);
+        EXPECT_EQ(font.number, kImages[i].number);
+        EXPECT_LT(font.top, 0);  // ink above and below the baseline
+        EXPECT_GT(font.bottom, 0);
+        EXPECT_TRUE(font.glyphs[0].strokes.empty()) << "the space has no ink";
+        for (int c = 33; c < 127; ++c) {
+            const strokefont::Glyph& g = font.glyphs[c - 32];
+            SCOPED_TRACE(std::string("glyph '") + static_cast<char>(c) + "'");
+            int minX, maxX;
+            ASSERT_TRUE(GlyphInk(g, minX, maxX));
+            // Every glyph's ink lies within its bearings and has an advance.
+            EXPECT_LE(g.left, minX);
+            EXPECT_GE(g.right, maxX);
+            EXPECT_GT(g.right - g.left, 0);
+            for (const auto& stroke : g.strokes) {
+                EXPECT_FALSE(stroke.empty());
+                for (const strokefont::Point& p : stroke) {
+                    EXPECT_GE(p.y, font.top);
+                    EXPECT_LE(p.y, font.bottom);
+                }
+            }
+        }
+    }
+}
+
+std::string TriplexImage() {
+    return std::string(reinterpret_cast<const char*>(TriplexFontData.data), TriplexFontData.size);
+}
+
+// The image's lines (the header is line 0; glyph ' ' is line 1).
+std::vector<std::string> Lines(const std::string& image) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < image.size()) {
+        std::size_t end = image.find('\n', start);
+        if (end == std::string::npos) end = image.size();
+        lines.push_back(image.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const std::string& line : lines) s += line + "\n";
+    return s;
+}
+
+bool SameGlyphs(const Font& a, const Font& b) {
+    if (a.number != b.number || a.top != b.top || a.bottom != b.bottom) return false;
+    for (int i = 0; i < 96; ++i) {
+        const strokefont::Glyph &ga = a.glyphs[i], &gb = b.glyphs[i];
+        if (ga.left != gb.left || ga.right != gb.right || ga.strokes.size() != gb.strokes.size())
+            return false;
+        for (std::size_t s = 0; s < ga.strokes.size(); ++s) {
+            if (ga.strokes[s].size() != gb.strokes[s].size()) return false;
+            for (std::size_t p = 0; p < ga.strokes[s].size(); ++p)
+                if (ga.strokes[s][p].x != gb.strokes[s][p].x || ga.strokes[s][p].y != gb.strokes[s][p].y)
+                    return false;
+        }
+    }
+    return true;
+}
+
+bool ParseString(const std::string& image, Font& font, std::string& error) {
+    return strokefont::Parse(reinterpret_cast<const unsigned char*>(image.data()), image.size(), font,
+                             error);
+}
+
+TEST(FontParse, RecordsContinuedOverLinesAndOtherLineEndingsParseAlike) {
+    const std::string original = TriplexImage();
+    const std::vector<std::string> lines = Lines(original);
+
+    // Wrapped as the published Hershey data is: 72 columns, the first line
+    // holding the 8-character record head and 32 pairs, each further line 36.
+    std::vector<std::string> wrapped{lines[0]};
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        std::string rest = lines[i];
+        std::size_t take = 72;
+        while (rest.size() > take) {
+            wrapped.push_back(rest.substr(0, take));
+            rest = rest.substr(take);
+        }
+        wrapped.push_back(rest);
+    }
+    ASSERT_GT(wrapped.size(), lines.size()) << "some records should have been wrapped";
+
+    std::string crlf = lines[0] + "\n";
+    for (std::size_t i = 1; i < lines.size(); ++i) crlf += lines[i] + "\r\n";
+
+    Font reference, font;
+    std::string error;
+    ASSERT_TRUE(ParseString(original, reference, error)) << error;
+    const struct { const char* name; std::string image; } variants[] = {
+        {"wrapped at 72 columns", Join(wrapped)},
+        {"CR LF line ends", crlf},
+        {"no final line break", original.substr(0, original.size() - 1)},
+    };
+    for (const auto& v : variants) {
+        SCOPED_TRACE(v.name);
+        ASSERT_TRUE(ParseString(v.image, font, error)) << error;
+        EXPECT_TRUE(SameGlyphs(font, reference));
+    }
+}
+
+TEST(FontParse, CorruptImagesFailWithAMessage) {
+    using Edit = std::function<void(std::vector<std::string>&)>;
+    // Line 2 is the record of '!': " 3214 34MXRFQGQIRQ RRFRTST ...".
+    const struct { const char* name; Edit edit; const char* mentions; } cases[] = {
+        {"no header", [](auto& l) { l.erase(l.begin()); }, "header"},
+        {"misspelt header", [](auto& l) { l[0] = "lessonkit-fonts TRIP"; }, "header"},
+        {"unknown font name", [](auto& l) { l[0] = "lessonkit-font BOLD"; }, "name"},
+        {"header without line end", [](auto& l) { l[0] += " " + l[1]; l.erase(l.begin() + 1); }, "header"},
+        {"glyph number not a number", [](auto& l) { l[2].replace(0, 5, " 32x4"); }, "glyph number"},
+        {"pair count not a number", [](auto& l) { l[2].replace(5, 3, " 3x"); }, "count"},
+        {"pair count of zero", [](auto& l) { l[1] = " 3199  0"; }, "count"},
+        {"pair count too small", [](auto& l) { l[2].replace(5, 3, " 33"); }, "count"},
+        {"pair count too large", [](auto& l) { l[2].replace(5, 3, " 35"); }, "count"},
+        {"odd pairs on a line", [](auto& l) { l[2].pop_back(); }, "odd"},
+        {"odd pairs, count adjusted", [](auto& l) { l[2].pop_back(); l[2].replace(5, 3, " 33"); }, "odd"},
+        {"coordinate below range", [](auto& l) { l[2][10] = '\x01'; }, "range"},
+        {"coordinate above range", [](auto& l) { l[2][10] = '\x7f'; }, "range"},
+        {"coordinate not ASCII", [](auto& l) { l[2][11] = '\xc3'; }, "range"},
+        {"broken pen-up", [](auto& l) { l[2][18] = ' '; l[2][19] = 'Q'; }, "pen up"},
+        {"bearings given as pen-up", [](auto& l) { l[1] = " 3199  1 R"; }, "bearings"},
+        {"bearings reversed", [](auto& l) { std::swap(l[2][8], l[2][9]); }, "bearing"},
+        {"last glyph missing", [](auto& l) { l.pop_back(); }, "missing"},
+        {"most glyphs missing", [](auto& l) { l.resize(40); }, "missing"},
+        {"only the header", [](auto& l) { l.resize(1); }, "missing"},
+        {"truncated inside a record", [](auto& l) { l.back().resize(20); }, "truncated"},
+        {"extra glyph after the last", [](auto& l) { l.push_back(l[2]); }, "after"},
+        {"no ink at all", [](auto& l) { for (std::size_t i = 1; i < l.size(); ++i) l[i] = " 3199  1JZ"; }, "ink"},
+    };
+    const std::vector<std::string> lines = Lines(TriplexImage());
+    ASSERT_EQ(lines.size(), 97u);
+    ASSERT_EQ(lines[2].substr(0, 10), " 3214 34MX");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> edited = lines;
+        c.edit(edited);
+        std::string image = Join(edited);
+        if (std::string(c.name) == "truncated inside a record") image.pop_back();
+        Font font;
+        std::string error;
+        EXPECT_FALSE(ParseString(image, font, error));
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << "message: " << error;
+    }
+
+    // Cut at every length: a truncated image never parses.
+    const std::string image = TriplexImage();
+    for (std::size_t n = 0; n + 1 < image.size(); n += 7) {
+        Font font;
+        std::string error;
+        EXPECT_FALSE(strokefont::Parse(TriplexFontData.data, n, font, error)) << "cut at " << n;
+        EXPECT_FALSE(error.empty()) << "cut at " << n;
+    }
+    Font font;
+    std::string error;
+    EXPECT_FALSE(strokefont::Parse(nullptr, 10, font, error));
+    EXPECT_FALSE(error.empty());
+}
+
+// ---- the text box ----
+
+TEST(FontBox, InkStaysInsideTheBoxAndReachesItsEdges) {
+    const int x = 7, y = 11;
+    for (std::size_t f = 0; f < std::size(kImages); ++f) {
+        const Font& font = Parsed(f);
+        for (const Mode& mode : kModes)
+            for (int size = 1; size <= 4; ++size) {
+                SCOPED_TRACE(Where(kImages[f], size, mode));
+                const Scale scale = strokefont::ScaleFor(font, size, mode.w, mode.h, mode.aspect);
+                const int h = strokefont::TextHeight(font, scale);
+                ASSERT_GT(h, 1);
+                for (const std::string& text : Samples()) {
+                    SCOPED_TRACE("text \"" + text + "\"");
+                    const int w = strokefont::TextWidth(font, scale, text);
+                    const std::vector<Segment> segments = DrawSegments(font, scale, x, y, text);
+                    int before = 0, after = 0;
+                    if (!BlankUnits(font, text, before, after)) {
+                        EXPECT_TRUE(segments.empty());
+                        continue;
+                    }
+                    ASSERT_FALSE(segments.empty());
+                    // Segments are straight, so their ends inside the box keep
+                    // every pixel of them inside.
+                    const Extent ink = InkOf(segments);
+                    EXPECT_GE(ink.minX, x);
+                    EXPECT_LE(ink.maxX, x + w - 1);
+                    EXPECT_GE(ink.minY, y);
+                    EXPECT_LE(ink.maxY, y + h - 1);
+                    // No blank beyond the font's own spacing on either side
+                    // (one pixel of rounding allowed).
+                    EXPECT_LE(ink.minX - x, std::lround(before * scale.sx) + 1);
+                    EXPECT_LE(x + w - 1 - ink.maxX, std::lround(after * scale.sx) + 1);
+                }
+                // The font's extent is the height: some characters reach the
+                // top row and some the bottom row of the box.
+                const Extent all = InkOf(DrawSegments(font, scale, x, y, AllPrintable()));
+                EXPECT_EQ(all.minY, y);
+                EXPECT_EQ(all.maxY, y + h - 1);
+            }
+    }
+}
+
+TEST(FontBox, SamplesShareTheBaselineAndTheCapitalLine) {
+    for (std::size_t f = 0; f < std::size(kImages); ++f)
+        for (const Mode& mode : kModes)
+            for (int size = 1; size <= 4; ++size) {
+                SCOPED_TRACE(Where(kImages[f], size, mode));
+                const Font& font = Parsed(f);
+                const Scale scale = strokefont::ScaleFor(font, size, mode.w, mode.h, mode.aspect);
+                // Whatever a text holds, its box is the font's: letters stand
+                // on the same row and reach up to the same row in it.
+                EXPECT_EQ(InkOf(DrawSegments(font, scale, 0, 0, "B")).maxY,
+                          InkOf(DrawSegments(font, scale, 0, 0, "L")).maxY);
+                EXPECT_EQ(InkOf(DrawSegments(font, scale, 0, 0, "W")).minY,
+                          InkOf(DrawSegments(font, scale, 0, 0, "M")).minY);
+            }
+}
+
+TEST(FontBox, PiecesDrawnSideBySideMatchTheWholeText) {
+    for (std::size_t f = 0; f < std::size(kImages); ++f)
+        for (const Mode& mode : kModes)
+            for (int size = 1; size <= 4; ++size) {
+                SCOPED_TRACE(Where(kImages[f], size, mode));
+                const Font& font = Parsed(f);
+                const Scale scale = strokefont::ScaleFor(font, size, mode.w, mode.h, mode.aspect);
+                for (const std::string& text : {kLongLine, AllPrintable(), std::string("ab")}) {
+                    const int whole = strokefont::TextWidth(font, scale, text);
+                    for (std::size_t cut = 1; cut < text.size(); ++cut) {
+                        const int sum = strokefont::TextWidth(font, scale, text.substr(0, cut)) +
+                                        strokefont::TextWidth(font, scale, text.substr(cut));
+                        EXPECT_LE(std::abs(sum - whole), 1) << "cut " << cut << " of \"" << text << "\"";
+                    }
+                }
+                // Every copy of a letter is drawn alike wherever it stands (the
+                // last letter of a text may be pressed into the box by one
+                // pixel, so the copies compared are followed by another).
+                const std::size_t strokesOfM = DrawSegments(font, scale, 0, 0, "M").size();
+                for (const char c : std::string("aegmsWB38J")) {
+                    const std::size_t n = DrawSegments(font, scale, 0, 0, std::string(1, c)).size();
+                    const std::string text = std::string(1, c) + "M" + c + "M";
+                    const std::vector<Segment> all = DrawSegments(font, scale, 0, 0, text);
+                    ASSERT_EQ(all.size(), 2 * (n + strokesOfM));
+                    const std::vector<Segment> first(all.begin(), all.begin() + n);
+                    std::vector<Segment> second(all.begin() + n + strokesOfM, all.begin() + 2 * n + strokesOfM);
+                    const int dx = second[0].x1 - first[0].x1;
+                    EXPECT_GT(dx, 0);
+                    for (Segment& s : second) s.x1 -= dx, s.x2 -= dx;
+                    EXPECT_EQ(second, first) << "letter " << c;
+                }
+                EXPECT_EQ(strokefont::TextWidth(font, scale, ""), 0);
+                EXPECT_TRUE(DrawSegments(font, scale, 0, 0, "").empty());
+            }
+}
+
+// ---- scales per mode ----
+
+TEST(FontScale, LongLineFitsTheWidthWithRoomToSpare) {
+    const Font& triplex = Parsed(0);
+    auto width = [&](const Mode& m) {
+        return strokefont::TextWidth(triplex, strokefont::ScaleFor(triplex, 4, m.w, m.h, m.aspect), kLongLine);
+    };
+    const int on640 = width({640, 480, 1.0});
+    for (const Mode& mode : kModes) {
+        SCOPED_TRACE(std::to_string(mode.w) + "x" + std::to_string(mode.h));
+        const int w = width(mode);
+        EXPECT_LE(w, mode.w * 580 / 640);
+        if (mode.w == 640) {
+            EXPECT_EQ(w, on640);
+        }
+        if (mode.w == 720) {
+            EXPECT_GE(w, on640);
+            EXPECT_LE(w, on640 * 1.15);
+        }
+        if (mode.w == 320) {
+            EXPECT_GE(w, on640 * 0.45);
+            EXPECT_LE(w, on640 * 0.6);
+        }
+    }
+}
+
+TEST(FontScale, TallestPagesFitOnScreensOf348LinesOrMore) {
+    // The modes, and two screens a little shorter, where the text must be
+    // squeezed a little to fit.
+    std::vector<Mode> screens;
+    for (const Mode& mode : kModes)
+        if (mode.h >= 348) screens.push_back(mode);
+    screens.push_back({640, 340, 0.729});
+    screens.push_back({720, 335, 0.644});
+    for (std::size_t f = 0; f < std::size(kImages); ++f)
+        for (const Mode& mode : screens) {
+            SCOPED_TRACE(Where(kImages[f], 4, mode));
+            const Font& font = Parsed(f);
+            auto height = [&](int size) {
+                return strokefont::TextHeight(font, strokefont::ScaleFor(font, size, mode.w, mode.h, mode.aspect));
+            };
+            EXPECT_LE(13 * (height(4) + 5) + 40, mode.h);
+            EXPECT_LE(17.6 * (height(3) + 5) + 30, mode.h);
+        }
+}
+
+TEST(FontScale, TextIsShapedForThePixelsAndLegibleAtEverySize) {
+    for (std::size_t f = 0; f < std::size(kImages); ++f)
+        for (const Mode& mode : kModes) {
+            const Font& font = Parsed(f);
+            int lastHeight = 0, lastWidth = 0;
+            for (int size = 1; size <= 4; ++size) {
+                SCOPED_TRACE(Where(kImages[f], size, mode));
+                const Scale s = strokefont::ScaleFor(font, size, mode.w, mode.h, mode.aspect);
+                // Larger sizes are never smaller.
+                const int h = strokefont::TextHeight(font, s), w = strokefont::TextWidth(font, s, kLongLine);
+                EXPECT_GE(h, lastHeight);
+                EXPECT_GE(w, lastWidth);
+                lastHeight = h, lastWidth = w;
+                // Where the screen has room, letters keep their shape on a 4:3
+                // picture, squeezed vertically by at most a fifth.
+                if (mode.h >= 348 && size >= 3) {
+                    EXPECT_LE(s.sy, s.sx * mode.aspect * 1.001);
+                    EXPECT_GE(s.sy, s.sx * mode.aspect * 0.8);
+                }
+                // Capitals of the sizes the lessons draw are at least 6 pixels.
+                if (size >= 2) {
+                    const Extent cap = InkOf(DrawSegments(font, s, 0, 0, "H"));
+                    EXPECT_GE(cap.maxY - cap.minY + 1, 6);
+                }
+            }
+            const int h2 = strokefont::TextHeight(font, strokefont::ScaleFor(font, 2, mode.w, mode.h, mode.aspect));
+            EXPECT_LT(h2, lastHeight) << "size 2 is smaller than size 4";
+        }
+
+    const Font& triplex = Parsed(0);
+    auto height4 = [&](const Mode& m) {
+        return strokefont::TextHeight(triplex, strokefont::ScaleFor(triplex, 4, m.w, m.h, m.aspect));
+    };
+    const int vga = height4({640, 480, 1.0});
+    EXPECT_GE(vga, 22);
+    EXPECT_LE(vga, 24);
+    for (const Mode& mode : kModes) {
+        if (mode.h >= 348 && mode.h <= 400) {
+            EXPECT_LE(height4(mode), 19) << mode.w << "x" << mode.h;
+        }
+    }
+}
+
+}  // namespace
