@@ -232,7 +232,7 @@ TEST_F(Prose, LinesStepOneLineHeightAndAParagraphGapLowerStill) {
 TEST_F(Prose, EmphasisPiecesFollowEachOtherAfterOneMeasuredSpace) {
     ProseLine("Header");
     DrawEmphasisLine({{"simply two", TextColor}, {"plus", FigureColor}, {"one-third, but what", TextColor}});
-    DrawEmphasisLine({{"Addition", FigureColor}, {"is easier", TextColor}}, 8);
+    DrawEmphasisLine({{"Addition", TextColor}, {"is easier", FigureColor}}, 8);
 
     const int x2 = 5 + TextWidth("simply two ");
     const int x3 = x2 + TextWidth("plus ");
@@ -242,8 +242,8 @@ TEST_F(Prose, EmphasisPiecesFollowEachOtherAfterOneMeasuredSpace) {
     ExpectTextAt(texts[1], "simply two", 5, row1, TextColor);
     ExpectTextAt(texts[2], "plus", x2, row1, FigureColor);
     ExpectTextAt(texts[3], "one-third, but what", x3, row1, TextColor);
-    ExpectTextAt(texts[4], "Addition", 5, row2, FigureColor);
-    ExpectTextAt(texts[5], "is easier", 5 + TextWidth("Addition "), row2, TextColor);
+    ExpectTextAt(texts[4], "Addition", 5, row2, TextColor);
+    ExpectTextAt(texts[5], "is easier", 5 + TextWidth("Addition "), row2, FigureColor);
     ASSERT_NE(TextWidth("simply two "), TextWidth("simply two"));  // the space is measured
     EXPECT_EQ(GetColor(), TextColor);
     EXPECT_EQ(TextCursor.y, 5 + 3 * m.lineHeight + 8);

@@ -323,6 +323,21 @@ void CheckWhileWaiting(void* ctx) {
     EXPECT_GT(ink(5, 5, fb->width - 1, check->lh), 0) << "header at key " << check->reads;
 }
 
+// Names a black bar by the area it clears: the answer cell (at least a digit
+// wide, one line high), the feedback row with 8 pixels above and below, or
+// everything below the header.
+std::string Clearing(const TraceEvent& bar) {
+    const AnswerCell cell = gSource.layout.Cell;
+    const int feedback = gSource.layout.answerRowY + 3 * LineHeight;
+    if (bar.a == cell.x && bar.b == cell.y && bar.c >= cell.x + DigitWidth && bar.d == cell.y + LineHeight)
+        return "clear cell";
+    if (bar.a == 5 && bar.b == feedback - 8 && bar.c == GetMaxX() && bar.d == feedback + LineHeight + 8)
+        return "clear feedback";
+    if (bar.a == 5 && bar.b == 2 * LineHeight && bar.c == GetMaxX() && bar.d == GetMaxY()) return "clear question";
+    return "clear " + std::to_string(bar.a) + "," + std::to_string(bar.b) + " " + std::to_string(bar.c) + "," +
+           std::to_string(bar.d);
+}
+
 TEST_F(Quiz, EchoAndFeedbackShowDuringThePauseAndAreGoneBeforeTheNextKey) {
     Start("vga");
     // Wide letters that are wrong in every question.
@@ -354,11 +369,11 @@ TEST_F(Quiz, EchoAndFeedbackShowDuringThePauseAndAreGoneBeforeTheNextKey) {
                 steps.push_back("echo " + e.text);
             if (e.kind == TraceEvent::Text && e.a == 5) steps.push_back(e.text);
             if (e.kind == TraceEvent::Pause && e.a == 200) steps.push_back("pause");
-            if (e.kind == TraceEvent::Bar && e.fillColor == 0) steps.push_back("clear");
+            if (e.kind == TraceEvent::Bar && e.fillColor == 0) steps.push_back(Clearing(e));
         }
         const std::vector<std::string> expected = {
-            "key", "echo " + wrong.substr(n, 1), "Sorry...try again", "pause", "clear", "clear",
-            "key", "echo " + Upper(n),           "Great Job!!!",      "pause", "clear"};
+            "key", "echo " + wrong.substr(n, 1), "Sorry...try again", "pause", "clear cell", "clear feedback",
+            "key", "echo " + Upper(n),           "Great Job!!!",      "pause", "clear question"};
         EXPECT_EQ(steps, expected);
     }
 }
@@ -536,6 +551,29 @@ TEST_F(Quiz, ScoresOnlyARightFirstKeyAndRatesEveryScore) {
         EXPECT_EQ(bars.back().c, maxX);
         EXPECT_EQ(bars.back().d, maxY);
         EXPECT_EQ(bars.back().fillColor, 0);
+    }
+}
+
+// The first number the question source draws, before it reseeds.
+uint32_t gFirstDraw = 0;
+void NoteFirstDraw(int question) {
+    if (question == 0) gFirstDraw = static_cast<uint32_t>(Random(1 << 30));
+}
+
+TEST_F(Quiz, ReseedsFromTheClockAtTheStart) {
+    for (int hundredths : {0, 37}) {
+        SCOPED_TRACE(hundredths);
+        Start("vga");
+        gSource.onGenerate = NoteFirstDraw;
+        headless::SetClock(10, 20, 30, hundredths);
+        const uint32_t start = headless::Now();
+        RandSeed(7);  // a generator left in a known state: the quiz must not keep it
+        for (int n = 0; n < 5; ++n) headless::PushKeys(Upper(n));
+        headless::PushKeys("\r");
+        ASSERT_EQ(Run(), 0);
+        // Seeded from the time of day at which the quiz began.
+        RandSeed(start);
+        EXPECT_EQ(gFirstDraw, static_cast<uint32_t>(Random(1 << 30)));
     }
 }
 
