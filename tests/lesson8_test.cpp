@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <map>
 #include <numeric>
-#include <regex>
 #include <set>
 #include <string>
 #include <tuple>
