@@ -40,6 +40,16 @@ void StepLabel(int rowY, const std::string& label) {
     SetColor(FigureColor);
 }
 
+// The next row of page 4's working, two line heights below `row`: its items
+// from the "=" column and its step label. Gives back the row's y.
+int StepRow(int row, int equalsX, const std::string& items, const std::string& label) {
+    row = row + 2 * LineHeight;
+    ExprCursor = {equalsX, row};
+    DrawItems(items);
+    StepLabel(row, label);
+    return row;
+}
+
 // One sample choice of the instructions page at `x` on row `y`: its label,
 // then its value after the label and a space. Gives back the x of the next
 // label, 3 LineHeights right of where the value's last item (its fraction, or
@@ -241,40 +251,17 @@ void ShowLesson8Page4() {
     StepLabel(row, "Expand");
     Pause(300);
 
-    row = row + 2 * LineHeight;
-    ExprCursor = {equalsX, row};
-    DrawItems("= 1 + 2 + 3/4 + 3/4");
-    StepLabel(row, "Rearrange");
+    row = StepRow(row, equalsX, "= 1 + 2 + 3/4 + 3/4", "Rearrange");
     Pause(300);
-
-    row = row + 2 * LineHeight;
-    ExprCursor = {equalsX, row};
-    DrawItems("= 3 + 3/4 + 3/4");
-    StepLabel(row, "Add whole numbers");
+    row = StepRow(row, equalsX, "= 3 + 3/4 + 3/4", "Add whole numbers");
     Pause(300);
-
-    row = row + 2 * LineHeight;
-    ExprCursor = {equalsX, row};
-    DrawItems("= 3 + 6/4");
-    StepLabel(row, "Add fractions");
+    row = StepRow(row, equalsX, "= 3 + 6/4", "Add fractions");
     Pause(300);
-
-    row = row + 2 * LineHeight;
-    ExprCursor = {equalsX, row};
-    DrawItems("= 3 + 1 + 2/4");
-    StepLabel(row, "Reduce improper fraction");
+    row = StepRow(row, equalsX, "= 3 + 1 + 2/4", "Reduce improper fraction");
     Pause(300);
-
-    row = row + 2 * LineHeight;
-    ExprCursor = {equalsX, row};
-    DrawItems("= 3 + 1 + 1/2");
-    StepLabel(row, "Simplify fraction");
+    row = StepRow(row, equalsX, "= 3 + 1 + 1/2", "Simplify fraction");
     Pause(300);
-
-    row = row + 2 * LineHeight;
-    ExprCursor = {equalsX, row};
-    DrawItems("= 4 1/2");
-    StepLabel(row, "Combine");
+    StepRow(row, equalsX, "= 4 1/2", "Combine");
     ContinuePrompt(TextColor);
 }
 

@@ -4,7 +4,7 @@
 
 #include "graph/console.h"
 #include "graph/graph.h"
-#include "runtime/pacing.h"
+#include "runtime/page.h"
 
 namespace {
 
@@ -77,13 +77,7 @@ void TitleScreen(const std::string& titleLine) {
     OutTextXY(x, y, "Merrowin, Ph.D.");
 
     color = NextColor(color);
-    SetTextStyle(SmallFont, HorizDir, 4);
-    SetTextJustify(LeftText, BottomText);
-    SetColor(color);
-    OutTextXY(5, GetMaxY() - 5, "Press <Enter> to continue:");
-
-    WaitForEnter();
-    WipeScreen(Random(5));
+    ContinuePrompt(color);  // the footer, Enter and a wipe, as on every page
 }
 
 void EndLesson() {
