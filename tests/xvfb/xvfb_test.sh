@@ -1,0 +1,363 @@
+#!/usr/bin/env bash
+# xvfb_test.sh - the desktop backend in a real window: starts Xvfb (on a
+# display number the server picks itself, so parallel runs never clash) with a
+# minimal window manager, runs programs linked with lessonkit_sdl, types at
+# them with xdotool and reads the screen with xprobe.
+#
+# Environment (set by CMake): XPROBE, DEMO (tests/xvfb/xvfb_demo), and where
+# they are built LESSON8, LESSON9, LESSON10.
+# Exit code: 0 all passed, 1 a check failed, 77 skipped (no Xvfb or xdotool).
+#
+# Adding a case: write a function of steps that uses the helpers below
+# (wait_color, keys, expect_box, ...; it returns non-zero to fail), then
+#   run_case NAME EXPECTED_EXIT STEPS_FUNCTION [VAR=VALUE ...] -- PROGRAM [ARGS ...]
+# run_case starts PROGRAM with those variables, runs the steps, waits for the
+# program to end (killing it after 15 s) and compares its exit code. The
+# program's standard output is in "$OUT" for the steps and for expect_output.
+
+set -u
+
+for tool in Xvfb xdotool; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "SKIP: $tool is not installed"
+        exit 77
+    fi
+done
+: "${XPROBE:?XPROBE must name the xprobe binary}"
+: "${DEMO:?DEMO must name the xvfb_demo binary}"
+
+TITLE="Fraction lessons"           # the backend's window title
+SCREEN_W=1280 SCREEN_H=1024        # the Xvfb screen: a 5:4 monitor
+
+WORK=$(mktemp -d)
+XVFB_PID="" WM_PID="" PROG_PID=""
+
+cleanup() {
+    [ -n "$PROG_PID" ] && kill -9 "$PROG_PID" 2>/dev/null
+    [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# ---- the X server and window manager ----
+
+Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -br -nolisten tcp -noreset \
+    3>"$WORK/display" 2>"$WORK/xvfb.log" &
+XVFB_PID=$!
+for _ in $(seq 100); do
+    [ -s "$WORK/display" ] && break
+    sleep 0.05
+done
+if ! [ -s "$WORK/display" ]; then
+    echo "FAIL: Xvfb did not start"
+    cat "$WORK/xvfb.log"
+    exit 1
+fi
+export DISPLAY=":$(head -n1 "$WORK/display")"
+echo "Xvfb on $DISPLAY"
+
+"$XPROBE" wm >"$WORK/wm.out" 2>&1 &
+WM_PID=$!
+for _ in $(seq 100); do
+    grep -q ready "$WORK/wm.out" 2>/dev/null && break
+    sleep 0.05
+done
+
+# ---- helpers for the steps of a case ----
+
+PASSED=0 FAILED=0
+OUT=""   # the running case's standard output
+
+say() { echo "    $*"; }
+
+# wait_color RRGGBB [TIMEOUT_MS]: a pixel of that colour appears on the screen.
+wait_color() {
+    "$XPROBE" wait "$1" "${2:-10000}" >/dev/null || { say "colour $1 never appeared"; return 1; }
+}
+
+# wait_black [TIMEOUT_MS]: the whole screen becomes black.
+wait_black() {
+    "$XPROBE" wait-black "${1:-10000}" >/dev/null || { say "the screen did not turn black"; return 1; }
+}
+
+# focus: gives the program's window the keyboard (the window manager does it
+# for a new window; after a switch it may need saying again).
+focus() {
+    local id
+    id=$("$XPROBE" window "$TITLE" 5000) || { say "no window \"$TITLE\""; return 1; }
+    xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
+}
+
+# keys KEY...: types the keys (xdotool key names) into the program's window.
+keys() {
+    focus || return 1
+    xdotool key --delay 30 "$@"
+}
+
+# expect_geometry "X Y W H": the program's window lies there.
+expect_geometry() {
+    local geo=""
+    for _ in $(seq 50); do
+        geo=$("$XPROBE" geometry "$TITLE")
+        [ "$geo" = "$1" ] && return 0
+        sleep 0.05
+    done
+    say "window at \"$geo\", expected \"$1\""
+    return 1
+}
+
+# expect_box RRGGBB "X0 Y0 X1 Y1": the pixels of that colour span exactly this
+# bounding box (waits a little for the picture to settle).
+expect_box() {
+    local box=""
+    for _ in $(seq 50); do
+        box=$("$XPROBE" box "$1" | cut -d' ' -f1-4)
+        [ "$box" = "$2" ] && return 0
+        sleep 0.05
+    done
+    say "colour $1 spans \"$box\", expected \"$2\""
+    return 1
+}
+
+# expect_output TEXT: the program printed this line.
+expect_output() {
+    grep -qxF -- "$1" "$OUT" || { say "output lacks \"$1\"; it was:"; sed 's/^/      /' "$OUT"; return 1; }
+}
+
+# run_case NAME EXPECTED_EXIT STEPS [VAR=VALUE ...] -- PROGRAM [ARGS ...]
+run_case() {
+    local name=$1 expected=$2 steps=$3
+    shift 3
+    local envs=()
+    while [ $# -gt 0 ] && [ "$1" != "--" ]; do envs+=("$1"); shift; done
+    shift
+    echo "case $name"
+    OUT="$WORK/$name.out"
+    env "${envs[@]}" "$@" >"$OUT" 2>"$WORK/$name.err" </dev/null &
+    PROG_PID=$!
+    local ok=1
+    "$steps" || ok=0
+    local code="" _
+    [ "$ok" = 1 ] || { kill -9 "$PROG_PID" 2>/dev/null; wait "$PROG_PID" 2>/dev/null; }
+    for _ in $(seq 300); do
+        if ! kill -0 "$PROG_PID" 2>/dev/null; then break; fi
+        sleep 0.05
+    done
+    if kill -0 "$PROG_PID" 2>/dev/null; then
+        say "still running after the steps: killed"
+        kill -9 "$PROG_PID" 2>/dev/null
+        ok=0
+    fi
+    wait "$PROG_PID" 2>/dev/null
+    code=$?
+    PROG_PID=""
+    if [ "$ok" = 1 ] && [ "$code" != "$expected" ]; then
+        say "exit code $code, expected $expected"
+        ok=0
+    fi
+    if [ "$ok" = 1 ] && [ -n "${AFTER:-}" ]; then "$AFTER" || ok=0; fi
+    AFTER=""
+    if [ "$ok" = 1 ]; then
+        echo "  ok"
+        PASSED=$((PASSED + 1))
+    else
+        echo "  FAILED"
+        [ -s "$WORK/$name.err" ] && sed 's/^/      stderr: /' "$WORK/$name.err"
+        FAILED=$((FAILED + 1))
+    fi
+}
+AFTER=""   # a check run_case makes after the program ended (set just before it)
+
+# ---- the demo: picture, keys, full-screen switch ----
+
+# The demo draws a white frame round its 640x480 picture and a yellow bar over
+# its middle half. Full-screen on 1280x1024 the picture is the largest 4:3
+# rectangle, 1280x960, centred with 32 black rows above and below: each
+# picture pixel is a 2x2 block. The bar covers picture columns 159..479 and
+# rows 119..359.
+FULL_FRAME="0 32 1279 991"
+FULL_BAR="318 270 959 751"
+WHITE=FFFFFF YELLOW=FFFF55
+
+keys_steps() {
+    wait_color $YELLOW || return 1
+    expect_geometry "0 0 $SCREEN_W $SCREEN_H" || return 1
+    expect_box $WHITE "$FULL_FRAME" || return 1
+    expect_box $YELLOW "$FULL_BAR" || return 1
+    # Printable keys as text (Shift and layout respected, non-ASCII ignored),
+    # Backspace, Tab, Escape, and keys without a character as 0 + scan code.
+    keys a shift+z 7 eacute BackSpace Tab Escape \
+        Up Down Left Right Home End Prior Next Insert Delete F1 F10 F12 || return 1
+    # Alt+Enter: a window of 960x720, the picture filling it; F11: back.
+    keys alt+Return || return 1
+    local x=$(((SCREEN_W - 960) / 2)) y=$(((SCREEN_H - 720) / 2))
+    expect_geometry "$x $y 960 720" || return 1
+    expect_box $WHITE "$x $y $((x + 959)) $((y + 719))" || return 1
+    keys F11 || return 1
+    expect_geometry "0 0 $SCREEN_W $SCREEN_H" || return 1
+    expect_box $WHITE "$FULL_FRAME" || return 1
+    keys b KP_Enter
+}
+keys_output() {
+    expect_output "keys: 97 90 55 8 9 27 0 72 0 80 0 75 0 77 0 71 0 79 0 73 0 81 0 82 0 83 0 59 0 68 0 134 98 13"
+}
+AFTER=keys_output
+run_case keys 0 keys_steps -- "$DEMO" keys
+
+# ---- ending: the window's close, signals, no display ----
+
+close_steps() {
+    wait_color $YELLOW || return 1
+    "$XPROBE" close "$TITLE"          # what a window manager's close button sends
+}
+run_case close-button 0 close_steps -- "$DEMO" keys
+
+destroy_steps() {
+    wait_color $YELLOW || return 1
+    xdotool search --name "$TITLE" windowclose   # the window destroyed from outside
+}
+run_case window-destroyed 0 destroy_steps -- "$DEMO" keys
+
+term_steps() {
+    wait_color $YELLOW || return 1
+    kill -TERM "$PROG_PID"
+}
+run_case sigterm 143 term_steps -- "$DEMO" keys
+
+int_steps() {
+    wait_color $YELLOW || return 1
+    kill -INT "$PROG_PID"
+}
+# A background job of a script starts with SIGINT ignored; give it the default.
+run_case sigint 130 int_steps --default-signal=INT -- "$DEMO" keys
+
+no_display_steps() { :; }
+no_display_output() {
+    grep -q "^Graphics error: " "$OUT" || { say "no graphics error was printed"; return 1; }
+    "$XPROBE" black >/dev/null || { say "something was drawn on the screen"; return 1; }
+}
+AFTER=no_display_output
+run_case no-display 1 no_display_steps -u DISPLAY -u WAYLAND_DISPLAY -- "$DEMO" keys
+
+# ---- frames and type-ahead: the wipe ----
+
+# The demo blacks its picture out in 64 frames after Enter. The screen shows
+# the frames one by one: a picture partly wiped is seen on the way. The second
+# Enter is typed at once; it waits in the key buffer through the wipe and ends
+# the demo's second wait.
+wipe_steps() {
+    wait_color $YELLOW || return 1
+    local top
+    top=$("$XPROBE" box $YELLOW | cut -d' ' -f2)
+    keys Return Return || return 1
+    local seen=0 box
+    for _ in $(seq 400); do
+        box=$("$XPROBE" box $YELLOW) || break
+        [ "$(echo "$box" | cut -d' ' -f2)" -gt "$top" ] && seen=1
+        [ "$seen" = 1 ] && break
+    done
+    [ "$seen" = 1 ] || { say "no partly wiped picture was seen"; return 1; }
+    wait_black
+}
+wipe_output() {
+    local centis
+    centis=$(sed -n 's/^wipe: 64 steps \([0-9]*\) centis$/\1/p' "$OUT")
+    [ -n "$centis" ] || { say "no wipe report in the output"; return 1; }
+    # Each frame is a display frame of its own (about 16 ms), so 64 of them
+    # cannot take less than 64 x 16 ms.
+    [ "$centis" -ge 100 ] || { say "64 frames were shown in $centis hundredths"; return 1; }
+}
+AFTER=wipe_output
+run_case wipe 0 wipe_steps -- "$DEMO" wipe
+
+# ---- sound ----
+
+# No audio device (Xvfb has none): the tones are silent and the pauses between
+# them still run on the clock.
+sound_steps() { :; }
+sound_output() {
+    local centis
+    centis=$(sed -n 's/^sound: \([0-9]*\) centis$/\1/p' "$OUT")
+    [ -n "$centis" ] && [ "$centis" -ge 43 ] || { say "the tones' pauses did not run: \"$(cat "$OUT")\""; return 1; }
+}
+AFTER=sound_output
+run_case sound-no-device 0 sound_steps -u SDL_AUDIODRIVER -- "$DEMO" sound
+
+# SDL's file audio driver records what the callback produces (16-bit mono):
+# a square wave at moderate volume that fades in and out.
+tone_check() {
+    sound_output || return 1
+    [ -s "$WORK/tone.raw" ] || { say "no audio was written"; return 1; }
+    od -An -t d2 -v -w2 "$WORK/tone.raw" | awk '
+        { v = $1; n++; a = v < 0 ? -v : v
+          if (a > peak) peak = a
+          if (v != 0) { if (!first) first = a; lastv = a; nz++ }
+          if ((v > 0 && prev < 0) || (v < 0 && prev > 0)) cross++
+          if (v != 0) prev = v }
+        END {
+          printf "    %d samples, %d sounding, peak %d, edges %d, first %d, last %d\n", n, nz, peak, cross, first, lastv
+          ok = peak > 2000 && peak < 12000 && first < peak / 4 && lastv < peak / 4 && cross > 300
+          exit ok ? 0 : 1 }' || { say "the recorded tone is not a clean square wave"; return 1; }
+}
+AFTER=tone_check
+run_case sound-recorded 0 sound_steps SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/tone.raw" -- "$DEMO" sound
+
+# ---- the lessons ----
+#
+# A lesson's title page in 16 colours: the title in colour 1 (0000AA) centred
+# on the screen's middle column, the credit in colour 3 (00AAAA), the footer
+# in colour 4 (AA0000). Enter leaves it through a wipe to the next page. More
+# steps through a lesson's pages can follow the same pattern.
+
+# wait_change RRGGBB BOX [TIMEOUT_MS]: the bounding box of that colour is no
+# longer BOX (it moved, or the colour is gone).
+wait_change() {
+    local box="" _
+    for _ in $(seq $((${3:-10000} / 20))); do
+        box=$("$XPROBE" box "$1" | cut -d' ' -f1-4)
+        [ "$box" != "$2" ] && return 0
+        sleep 0.02
+    done
+    say "colour $1 still spans \"$2\""
+    return 1
+}
+
+lesson_title_steps() {
+    wait_color 0000AA || return 1
+    wait_color 00AAAA 2000 || return 1
+    wait_color AA0000 2000 || return 1
+    local title x0 x1
+    title=$("$XPROBE" box 0000AA | cut -d' ' -f1-4)
+    read -r x0 _ x1 _ <<<"$title"
+    # Centred on the middle column (320 of 640, so 640 of 1280 on the screen).
+    local mid=$(((x0 + x1 + 1) / 2))
+    [ "$mid" -ge 638 ] && [ "$mid" -le 642 ] || { say "the title is centred on x $mid"; return 1; }
+    # Nothing is drawn above the title; the next page begins at the top.
+    local top
+    read -r _ top _ _ <<<"$title"
+    "$XPROBE" wait-drawn 0 0 $((SCREEN_W - 1)) $((top - 10)) 300 >/dev/null &&
+        { say "something is drawn above the title"; return 1; }
+    keys Return || return 1
+    wait_change 0000AA "$title" || return 1   # the wipe takes the title away
+    "$XPROBE" wait-drawn 0 0 $((SCREEN_W - 1)) $((top - 10)) >/dev/null ||
+        { say "no page followed the title"; return 1; }
+    "$XPROBE" close "$TITLE"
+}
+# Without a display the lesson says so on the console and, its standard input
+# being closed, ends at once with exit code 1 instead of waiting for Enter.
+lesson_no_display_output() {
+    grep -q "^Graphics error: " "$OUT" && grep -qxF "Program aborted..." "$OUT" ||
+        { say "the failure was not reported:"; sed 's/^/      /' "$OUT"; return 1; }
+}
+AFTER=lesson_no_display_output
+[ -n "${LESSON8:-}" ] && run_case lesson8-no-display 1 no_display_steps -u DISPLAY -u WAYLAND_DISPLAY -- "$LESSON8"
+
+# LESSON9 and LESSON10 join the loop once their introduction pages exist.
+for lesson in LESSON8; do
+    [ -n "${!lesson:-}" ] && run_case "$(echo "$lesson" | tr A-Z a-z)" 0 lesson_title_steps -- "${!lesson}"
+done
+
+echo "$PASSED passed, $FAILED failed"
+[ "$FAILED" = 0 ]
