@@ -606,8 +606,10 @@ bool OpenDisplay(const Framebuffer* fb) {
         g.windowedH = h;
         g.windowedW = h * 4 / 3;
     }
-    g.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                g.windowedW, g.windowedH,
+    // Created at the desktop's size and origin, so that the picture fills the
+    // screen even where no window manager answers the full-screen request.
+    const int fullW = dm.w > 0 ? dm.w : g.windowedW, fullH = dm.h > 0 ? dm.h : g.windowedH;
+    g.window = SDL_CreateWindow(kTitle, 0, 0, fullW, fullH,
                                 SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE |
                                     SDL_WINDOW_ALLOW_HIGHDPI);
     if (!g.window) {
