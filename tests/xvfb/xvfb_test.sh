@@ -6,6 +6,9 @@
 #
 # Environment (set by CMake): XPROBE, DEMO (tests/xvfb/xvfb_demo), and where
 # they are built LESSON8, LESSON9, LESSON10.
+# Argument: the group of cases to run: "desktop" (the default: the backend and
+# each lesson's start and end) or "lesson8-run" (lesson8 from its title to its
+# score page, which takes a few minutes of real time).
 # Exit code: 0 all passed, 1 a check failed, 77 skipped (no Xvfb or xdotool).
 #
 # Adding a case: write a function of steps that uses the helpers below
@@ -16,6 +19,7 @@
 # program's standard output is in "$OUT" for the steps and for expect_output.
 
 set -u
+GROUP=${1:-desktop}
 
 for tool in Xvfb xdotool; do
     if ! command -v "$tool" >/dev/null 2>&1; then
@@ -170,6 +174,8 @@ run_case() {
 }
 AFTER=""   # a check run_case makes after the program ended (set just before it)
 
+if [ "$GROUP" = desktop ]; then
+
 # ---- the demo: picture, keys, full-screen switch ----
 
 # The demo draws a white frame round its 640x480 picture and a yellow bar over
@@ -304,6 +310,8 @@ tone_check() {
 AFTER=tone_check
 run_case sound-recorded 0 sound_steps SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/tone.raw" -- "$DEMO" sound
 
+fi  # desktop
+
 # ---- the lessons ----
 #
 # A lesson's title page in 16 colours: the title in colour 1 (0000AA) centred
@@ -351,13 +359,70 @@ lesson_no_display_output() {
     grep -q "^Graphics error: " "$OUT" && grep -qxF "Program aborted..." "$OUT" ||
         { say "the failure was not reported:"; sed 's/^/      /' "$OUT"; return 1; }
 }
-AFTER=lesson_no_display_output
-[ -n "${LESSON8:-}" ] && run_case lesson8-no-display 1 no_display_steps -u DISPLAY -u WAYLAND_DISPLAY -- "$LESSON8"
 
-# LESSON9 and LESSON10 join the loop once their introduction pages exist.
-for lesson in LESSON8; do
-    [ -n "${!lesson:-}" ] && run_case "$(echo "$lesson" | tr A-Z a-z)" 0 lesson_title_steps -- "${!lesson}"
-done
+# A lesson without pages yet ends by itself after its title page's wipe.
+lesson_end_steps() {
+    wait_color 0000AA || return 1
+    local title
+    title=$("$XPROBE" box 0000AA | cut -d' ' -f1-4)
+    keys Return || return 1
+    wait_change 0000AA "$title"
+}
+
+if [ "$GROUP" = desktop ]; then
+    for lesson in LESSON8 LESSON9 LESSON10; do
+        program=${!lesson:-}
+        [ -n "$program" ] || continue
+        name=$(echo "$lesson" | tr A-Z a-z)
+        AFTER=lesson_no_display_output
+        run_case "$name-no-display" 1 no_display_steps -u DISPLAY -u WAYLAND_DISPLAY -- "$program"
+        AFTER=lesson_no_display_output
+        run_case "$name-no-adapter" 1 no_display_steps LESSONKIT_ADAPTER=none -- "$program"
+        if [ "$lesson" = LESSON8 ]; then
+            run_case "$name" 0 lesson_title_steps -- "$program"
+        else
+            run_case "$name" 0 lesson_end_steps -- "$program"
+        fi
+    done
+fi
+
+# ---- a whole lesson ----
+#
+# lesson8 from title to score page. Enter for the title and each of the five
+# pages is typed at once: each waits in the key buffer until its page's prompt.
+# Then the letters A, B, C, D over and over: each question takes letters until
+# its own, so 24 letters answer all five (the rest are ignored by the score
+# page's wait for Enter). The quiz page is drawn in light magenta (FF55FF), the
+# score page in light red (FF5555) alone; its Enter ends the lesson.
+# (A wrong letter costs the pupil two and a half seconds, so this takes some
+# minutes of real time.)
+
+lesson8_run_steps() {
+    wait_color 0000AA || return 1
+    keys Return Return Return Return Return Return || return 1
+    keys $(for _ in 1 2 3 4 5 6; do echo a b c d; done) || return 1
+    local seen=0
+    for _ in $(seq 2400); do   # up to 4 minutes
+        kill -0 "$PROG_PID" 2>/dev/null || { say "the lesson ended before its score page"; return 1; }
+        # The score page: no magenta, and red from its centred lines down to
+        # its footer at the left edge (a page's wipe may leave red alone for
+        # a moment, but never there).
+        local red x0 y0
+        if [ "$("$XPROBE" count FF55FF)" = 0 ] && red=$("$XPROBE" box FF5555); then
+            read -r x0 y0 _ <<<"$red"
+            if [ "$x0" -le 20 ] && [ "$y0" -ge 250 ]; then
+                seen=1
+                break
+            fi
+        fi
+        sleep 0.1
+    done
+    [ "$seen" = 1 ] || { say "the score page never appeared"; return 1; }
+    keys Return
+}
+if [ "$GROUP" = lesson8-run ] && [ -n "${LESSON8:-}" ]; then
+    run_case lesson8-whole 0 lesson8_run_steps -- "$LESSON8"
+fi
 
 echo "$PASSED passed, $FAILED failed"
 [ "$FAILED" = 0 ]
