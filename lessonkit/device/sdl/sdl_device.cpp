@@ -156,7 +156,42 @@ void WatchXWindow(SDL_Window* window) {
 
 bool WindowGone() { return gWindowGone; }
 void ForgetXWindow() { gXWindow = 0; }
+
+// True unless the display is an X server without a window manager (one that
+// names itself on the root window, as every current manager does).
+bool WindowManagerRuns() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || SDL_strcmp(driver, "x11") != 0) return true;
+    void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!lib) return true;
+    auto openDisplay = reinterpret_cast<::Display* (*)(const char*)>(dlsym(lib, "XOpenDisplay"));
+    auto closeDisplay = reinterpret_cast<int (*)(::Display*)>(dlsym(lib, "XCloseDisplay"));
+    auto internAtom = reinterpret_cast<Atom (*)(::Display*, const char*, Bool)>(dlsym(lib, "XInternAtom"));
+    auto rootWindow = reinterpret_cast<Window (*)(::Display*)>(dlsym(lib, "XDefaultRootWindow"));
+    auto getProperty = reinterpret_cast<int (*)(::Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*,
+                                                unsigned long*, unsigned long*, unsigned char**)>(
+        dlsym(lib, "XGetWindowProperty"));
+    auto freeData = reinterpret_cast<int (*)(void*)>(dlsym(lib, "XFree"));
+    if (!openDisplay || !closeDisplay || !internAtom || !rootWindow || !getProperty || !freeData) return true;
+    ::Display* display = openDisplay(nullptr);
+    if (!display) return true;
+    bool found = false;
+    const Atom check = internAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check != None) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (getProperty(display, rootWindow(display), check, 0, 1, False, AnyPropertyType, &type, &format,
+                        &count, &after, &data) == Success)
+            found = count == 1;
+        if (data) freeData(data);
+    }
+    closeDisplay(display);
+    return found;
+}
 #else
+bool WindowManagerRuns() { return true; }
 void WatchXWindow(SDL_Window*) {}
 bool WindowGone() { return false; }
 void ForgetXWindow() {}
@@ -606,10 +641,14 @@ bool OpenDisplay(const Framebuffer* fb) {
         g.windowedH = h;
         g.windowedW = h * 4 / 3;
     }
-    // Created at the desktop's size and origin, so that the picture fills the
-    // screen even where no window manager answers the full-screen request.
-    const int fullW = dm.w > 0 ? dm.w : g.windowedW, fullH = dm.h > 0 ? dm.h : g.windowedH;
-    g.window = SDL_CreateWindow(kTitle, 0, 0, fullW, fullH,
+    // A window manager makes the window full-screen. Where none runs, nobody
+    // answers that request, so the window is made at the desktop's size and
+    // origin instead and fills the screen by itself. (With a manager the
+    // windowed size is quicker: the switch to full-screen is seen at once.)
+    const bool managed = WindowManagerRuns() || dm.w <= 0 || dm.h <= 0;
+    g.window = SDL_CreateWindow(kTitle, managed ? int(SDL_WINDOWPOS_CENTERED) : 0,
+                                managed ? int(SDL_WINDOWPOS_CENTERED) : 0,
+                                managed ? g.windowedW : dm.w, managed ? g.windowedH : dm.h,
                                 SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE |
                                     SDL_WINDOW_ALLOW_HIGHDPI);
     if (!g.window) {
