@@ -386,6 +386,16 @@ if [ "$GROUP" = desktop ]; then
     done
 fi
 
+# Without a window manager nobody answers the full-screen request: the
+# window is made at the screen's size by the program itself, so the title
+# still stands centred on the screen.
+if [ "$GROUP" = desktop ] && [ -n "${LESSON8:-}" ]; then
+    kill "$WM_PID" 2>/dev/null
+    wait "$WM_PID" 2>/dev/null
+    WM_PID=""
+    run_case lesson8-no-window-manager 0 lesson_title_steps -- "$LESSON8"
+fi
+
 # ---- a whole lesson ----
 #
 # lesson8 from title to score page. Enter for the title and each of the five

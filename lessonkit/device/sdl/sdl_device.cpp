@@ -172,21 +172,40 @@ bool WindowManagerRuns() {
                                                 unsigned long*, unsigned long*, unsigned char**)>(
         dlsym(lib, "XGetWindowProperty"));
     auto freeData = reinterpret_cast<int (*)(void*)>(dlsym(lib, "XFree"));
-    if (!openDisplay || !closeDisplay || !internAtom || !rootWindow || !getProperty || !freeData) return true;
+    auto sync = reinterpret_cast<int (*)(::Display*, Bool)>(dlsym(lib, "XSync"));
+    using SetFn = XErrorHandlerFn (*)(XErrorHandlerFn);
+    auto setErrorHandler = reinterpret_cast<SetFn>(dlsym(lib, "XSetErrorHandler"));
+    if (!openDisplay || !closeDisplay || !internAtom || !rootWindow || !getProperty || !freeData || !sync ||
+        !setErrorHandler)
+        return true;
     ::Display* display = openDisplay(nullptr);
     if (!display) return true;
-    bool found = false;
+    // Asking a window that is gone is an error, not the end of the program.
+    const XErrorHandlerFn previous = setErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+    // The manager names a window of its own on the root window, and that
+    // window names itself again; a manager that has quit leaves the first
+    // behind, pointing at a window that is gone.
     const Atom check = internAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
-    if (check != None) {
+    auto named = [&](Window on) -> Window {
         Atom type = None;
         int format = 0;
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
-        if (getProperty(display, rootWindow(display), check, 0, 1, False, AnyPropertyType, &type, &format,
-                        &count, &after, &data) == Success)
-            found = count == 1;
+        Window w = 0;
+        if (getProperty(display, on, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
+                Success &&
+            type == XA_WINDOW && format == 32 && count == 1)
+            w = *reinterpret_cast<Window*>(data);
         if (data) freeData(data);
+        return w;
+    };
+    bool found = false;
+    if (check != None) {
+        const Window manager = named(rootWindow(display));
+        found = manager != 0 && named(manager) == manager;
     }
+    sync(display, False);
+    setErrorHandler(previous);
     closeDisplay(display);
     return found;
 }
