@@ -36,7 +36,8 @@ void ExpressionStyle() {
 void StepLabel(int rowY, const std::string& label) {
     const int column = GetMaxX() - GetMaxX() / 3 - 60;
     SetColor(TextColor);
-    OutTextXY(column, rowY + HalfLine, label);
+    ExprCursor = {column, rowY};
+    DrawInline(label);
     SetColor(FigureColor);
 }
 
@@ -55,8 +56,9 @@ int StepRow(int row, int equalsX, const std::string& items, const std::string& l
 // label, 3 LineHeights right of where the value's last item (its fraction, or
 // its whole number when it has none) starts.
 int SampleChoice(int x, int y, const std::string& label, const std::string& value) {
-    OutTextXY(x, y + HalfLine, label);
-    ExprCursor = {x + TextWidth(label + " "), y};
+    ExprCursor = {x, y};
+    DrawInline(label);
+    ExprCursor.x = x + TextWidth(label + " ");
     DrawItems(value);
     const int lastItemX = ExprCursor.x - 2 * DigitWidth;
     return lastItemX + 3 * LineHeight;
@@ -300,7 +302,8 @@ void ShowLesson8Instructions() {
     // The key a pupil would press, where the quiz echoes it.
     SetColor(FigureColor);
     Pause(400);
-    OutTextXY(blankX, row + HalfLine, "C");
+    ExprCursor = {blankX, row};
+    DrawInline("C");
     ContinuePrompt(TextColor);
 }
 
