@@ -6,7 +6,7 @@
 #   bench/startup.sh [BUILD_DIR]
 #
 # BUILD_DIR is a configured and built tree (default: the first of ./, build*/
-# beside the sources and /work/build-sdl that holds the programs). The
+# beside the sources that holds the programs). The
 # desktop program is lesson8, or tests/xvfb/xvfb_demo where lesson8 is not
 # built. For each program, RUNS times (default 3):
 #   first frame  time from the start to the first pixel that is not black,
@@ -26,7 +26,7 @@ src=$(dirname "$here")
 
 find_build() {
     local d
-    for d in "${1:-}" . "$src"/build* /work/build-sdl; do
+    for d in "${1:-}" . "$src"/build*; do
         [ -n "$d" ] && [ -f "$d/CMakeCache.txt" ] && [ -x "$d/bench/minimal_sdl" ] &&
             [ -x "$d/tests/xvfb/xprobe" ] && { (cd "$d" && pwd); return 0; }
     done
@@ -60,14 +60,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -br -nolisten tcp -noreset 3>"$WORK/display" 2>/dev/null &
-XVFB_PID=$!
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
-[ -s "$WORK/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$WORK/display")"
-"$XPROBE" wm >"$WORK/wm.out" 2>&1 &
-WM_PID=$!
-for _ in $(seq 100); do grep -q ready "$WORK/wm.out" 2>/dev/null && break; sleep 0.05; done
+. "$src/tests/xvfb/xserver.sh"
+start_xserver 1280 1024 || exit 1
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null; }
 hwm_kib() { awk '/^VmHWM:/ {print $2}' "/proc/$1/status" 2>/dev/null; }

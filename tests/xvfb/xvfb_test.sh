@@ -47,27 +47,9 @@ trap cleanup EXIT
 
 # ---- the X server and window manager ----
 
-Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -br -nolisten tcp -noreset \
-    3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB_PID=$!
-for _ in $(seq 100); do
-    [ -s "$WORK/display" ] && break
-    sleep 0.05
-done
-if ! [ -s "$WORK/display" ]; then
-    echo "FAIL: Xvfb did not start"
-    cat "$WORK/xvfb.log"
-    exit 1
-fi
-export DISPLAY=":$(head -n1 "$WORK/display")"
+. "$(dirname "$0")/xserver.sh"
+start_xserver "$SCREEN_W" "$SCREEN_H" || { echo "FAIL: no X server"; exit 1; }
 echo "Xvfb on $DISPLAY"
-
-"$XPROBE" wm >"$WORK/wm.out" 2>&1 &
-WM_PID=$!
-for _ in $(seq 100); do
-    grep -q ready "$WORK/wm.out" 2>/dev/null && break
-    sleep 0.05
-done
 
 # ---- helpers for the steps of a case ----
 
