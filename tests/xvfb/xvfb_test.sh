@@ -7,8 +7,8 @@
 # Environment (set by CMake): XPROBE, DEMO (tests/xvfb/xvfb_demo), and where
 # they are built LESSON8, LESSON9, LESSON10.
 # Argument: the group of cases to run: "desktop" (the default: the backend and
-# each lesson's start and end) or "lesson8-run" (lesson8 from its title to its
-# score page, which takes a few minutes of real time).
+# each lesson's start and end), "lesson8-run" or "lesson9-run" (that lesson
+# from its title to its score page, which takes a few minutes of real time).
 # Exit code: 0 all passed, 1 a check failed, 77 skipped (no Xvfb or xdotool).
 #
 # Adding a case: write a function of steps that uses the helpers below
@@ -360,7 +360,7 @@ if [ "$GROUP" = desktop ]; then
         run_case "$name-no-display" 1 no_display_steps -u DISPLAY -u WAYLAND_DISPLAY -- "$program"
         AFTER=lesson_no_display_output
         run_case "$name-no-adapter" 1 no_display_steps LESSONKIT_ADAPTER=none -- "$program"
-        if [ "$lesson" = LESSON8 ]; then
+        if [ "$lesson" != LESSON10 ]; then
             run_case "$name" 0 lesson_title_steps -- "$program"
         else
             run_case "$name" 0 lesson_end_steps -- "$program"
@@ -380,25 +380,28 @@ fi
 
 # ---- a whole lesson ----
 #
-# lesson8 from title to score page. Enter for the title and each of the five
-# pages is typed at once: each waits in the key buffer until its page's prompt.
-# Then the letters A, B, C, D over and over: each question takes letters until
-# its own, so 24 letters answer all five (the rest are ignored by the score
-# page's wait for Enter). The quiz page is drawn in light magenta (FF55FF), the
-# score page in light red (FF5555) alone; its Enter ends the lesson.
-# (A wrong letter costs the pupil two and a half seconds, so this takes some
-# minutes of real time.)
+# A lesson from title to score page. Enter for the title and each of its
+# pages is typed at once: each waits in the key buffer until its page's
+# prompt. Then the letters A, B, C, D over and over: each question takes
+# letters until its own, so 24 letters answer all five (the rest are ignored
+# by the score page's wait for Enter). The quiz page is drawn in light magenta
+# (FF55FF), the score page in light red (FF5555) alone; its Enter ends the
+# lesson. (A wrong letter costs the pupil two and a half seconds, so this
+# takes some minutes of real time.)
 
-lesson8_run_steps() {
+# lesson_run_steps PAGES: the steps for a lesson of that many pages after
+# its title.
+lesson_run_steps() {
+    local pages=$1
     wait_color 0000AA || return 1
-    keys Return Return Return Return Return Return || return 1
+    keys $(for _ in $(seq $((pages + 1))); do echo Return; done) || return 1
     keys $(for _ in 1 2 3 4 5 6; do echo a b c d; done) || return 1
     local seen=0
     for _ in $(seq 2400); do   # up to 4 minutes
         kill -0 "$PROG_PID" 2>/dev/null || { say "the lesson ended before its score page"; return 1; }
         # The score page: no magenta, and red from its centred lines down to
         # its footer at the left edge (a page's wipe may leave red alone for
-        # a moment, but never there).
+        # a moment, but never there: no lesson page draws red that far left).
         local red x0 y0
         if [ "$("$XPROBE" count FF55FF)" = 0 ] && red=$("$XPROBE" box FF5555); then
             read -r x0 y0 _ <<<"$red"
@@ -412,8 +415,13 @@ lesson8_run_steps() {
     [ "$seen" = 1 ] || { say "the score page never appeared"; return 1; }
     keys Return
 }
+lesson8_run_steps() { lesson_run_steps 5; }
+lesson9_run_steps() { lesson_run_steps 6; }
 if [ "$GROUP" = lesson8-run ] && [ -n "${LESSON8:-}" ]; then
     run_case lesson8-whole 0 lesson8_run_steps -- "$LESSON8"
+fi
+if [ "$GROUP" = lesson9-run ] && [ -n "${LESSON9:-}" ]; then
+    run_case lesson9-whole 0 lesson9_run_steps -- "$LESSON9"
 fi
 
 echo "$PASSED passed, $FAILED failed"

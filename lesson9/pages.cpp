@@ -1,0 +1,268 @@
+// pages.cpp - the six Level 9 pages: what the lesson covers, two times one
+// third, whole numbers times fractions, dividing a fraction by itself and the
+// flip-and-multiply rule, three divisions worked out as complex fractions, and
+// the instructions with a sample of the quiz. Each page is written step by
+// step with pauses, so the pupil watches it being built, and ends with the
+// Enter prompt and a wipe.
+#include <string>
+
+#include "graph/graph.h"
+#include "lesson9/lesson9.h"
+#include "runtime/pacing.h"
+#include "runtime/page.h"
+
+const char Lesson9Title[] = "Tessaly (Level 9)";
+
+namespace {
+
+// One sample choice of the instructions page at `x` on row `y`, laid out as
+// the quiz lays out its choices: the label, the value after the label and a
+// space. Gives back the x of the next label, 3 LineHeights right of where the
+// value's fraction starts.
+int SampleChoice(int x, int y, const std::string& label, const AnswerValue& value) {
+    OutTextXY(x, y + HalfLine, label);
+    x += TextWidth(label + " ");
+    return DrawAnswerValue(x, y, value) + 3 * LineHeight;
+}
+
+}  // namespace
+
+void ShowLesson9Page1() {
+    BeginPage(4);
+    MeasureLineHeight("B");
+    ProseLine("Introduction:");
+    ProseLine("In this section, we will continue with");
+    ProseLine("multiplying fractions and will");
+    ProseLine("introduce dividing one fraction");
+    ProseLine("by another.");
+    ContinuePrompt(TextColor);
+}
+
+void ShowLesson9Page2() {
+    BeginPage(4);
+    MeasureLineHeight("B");
+    MeasureDigits("3");
+    ProseLine("We know that \"two and one-third\" is");
+    DrawEmphasisLine({{"simply two", TextColor}, {"plus", FigureColor}, {"one-third, but what", TextColor}});
+    DrawEmphasisLine({{"is two", TextColor}, {"times", FigureColor}, {"one-third?", TextColor}});
+
+    // The row stands two lines below the last line's top.
+    const int row = TextCursor.y + LineHeight;
+    SetColor(FigureColor);
+    ExprCursor = {20, row};
+    DrawItems("2 X 1/3 =");
+    Pause(300);
+
+    SetColor(TextColor);
+    TextCursor.y = row + 3 * LineHeight;
+    ProseLine("Two is just \"two divided by one\",");
+    ProseLine("so we have,");
+    Pause(200);
+
+    SetColor(FigureColor);
+    DrawItems("2/1 X 1/3 =");
+    Pause(300);
+
+    SetColor(TextColor);
+    ProseLine("and we multiply the fractions.");
+    Pause(300);
+
+    SetColor(FigureColor);
+    DrawItems("2/3");
+    ContinuePrompt(TextColor);
+}
+
+void ShowLesson9Page3() {
+    BeginPage(4);
+    MeasureLineHeight("B");
+    MeasureDigits("3");
+    ProseLine("This example shows us that when");
+    ProseLine("you multiply a fraction and a");
+    ProseLine("whole number, you multiply the");
+    ProseLine("whole number times the numerator");
+    ProseLine("and leave the denominator alone.");
+    ProseLine("Here are some examples:");
+    Pause(300);
+
+    SetColor(FigureColor);
+    int row = TextCursor.y + 8;  // the last line's top + LineHeight + 8
+    ExprCursor = {20, row};
+    DrawItems("3 X 2/7 =");
+    Pause(200);
+    DrawItems("6/7");
+    Pause(300);
+
+    row = row + 2 * LineHeight + 8;
+    ExprCursor = {20, row};
+    DrawItems("2 X 5/7 =");
+    Pause(200);
+    DrawItems("10/7 =");
+    Pause(200);
+    DrawItems("1 3/7");
+    Pause(300);
+
+    row = row + 2 * LineHeight + 8;
+    ExprCursor = {20, row};
+    DrawItems("4 X 3/8 =");
+    Pause(200);
+    DrawItems("12/8 =");
+    Pause(200);
+    DrawItems("1 4/8 =");
+    Pause(200);
+    DrawItems("1 1/2");
+    ContinuePrompt(TextColor);
+}
+
+void ShowLesson9Page4() {
+    BeginPage(3);
+    MeasureLineHeight("W");
+    MeasureDigits("3");
+    ProseLine("To understand how to divide one fraction by");
+    ProseLine("another, start with");
+
+    // Two thirds over two thirds, two lines below the second line's top.
+    const int row1 = TextCursor.y + LineHeight;
+    SetColor(FigureColor);
+    ExprCursor = {20, row1};
+    DrawComplexFraction({2, 3}, {2, 3});
+    DrawItems("=");
+    Pause(300);
+
+    // The prose and the second row stand one DigitWidth lower than whole
+    // lines would put them, clear of the complex fraction.
+    SetColor(TextColor);
+    TextCursor.y = row1 + 4 * LineHeight + DigitWidth;
+    ProseLine("But any number divided by itself is just one.");
+    Pause(200);
+
+    SetColor(FigureColor);
+    DrawItems("1");
+    Pause(300);
+
+    SetColor(TextColor);
+    ProseLine("We also know that");
+
+    const int row2 = TextCursor.y + DigitWidth;  // the line's top + LineHeight + DigitWidth
+    SetColor(FigureColor);
+    ExprCursor = {20, row2};
+    DrawItems("2/3 X 3/2 =");
+    Pause(200);
+    DrawItems("6/6 =");
+    Pause(200);
+    DrawItems("1");
+    Pause(300);
+
+    SetColor(TextColor);
+    TextCursor.y = row2 + 2 * LineHeight + DigitWidth;
+    ProseLine("So to divide one fraction by another, we flip");
+    ProseLine("the fraction in the denominator over and");
+    ProseLine("multiply it to the fraction in the numerator.");
+    ContinuePrompt(TextColor);
+}
+
+void ShowLesson9Page5() {
+    BeginPage(3);
+    MeasureLineHeight("W");
+    MeasureDigits("3");
+    ProseLine("Here are some examples:");
+    Pause(200);
+
+    // Each row holds one complex fraction; the rest of the row stands on its
+    // middle row.
+    SetColor(FigureColor);
+    int row = 5 + 2 * LineHeight;
+    ExprCursor = {20, row};
+    DrawComplexFraction({3, 7}, {3, 5});
+    DrawItems("=");
+    Pause(200);
+    DrawItems("3/7 X 5/3 =");
+    Pause(200);
+    DrawItems("15/21 =");
+    Pause(200);
+    DrawItems("5/7");
+    Pause(200);
+
+    row = row + 5 * LineHeight;
+    ExprCursor = {20, row};
+    DrawComplexFraction({4, 5}, {2, 3});
+    DrawItems("=");
+    Pause(200);
+    DrawItems("4/5 X 3/2 =");
+    Pause(200);
+    DrawItems("12/10 =");
+    Pause(200);
+    DrawItems("6/5 =");
+    Pause(200);
+    DrawItems("1 1/5");
+    Pause(200);
+
+    // The multiplier and "X" stand on the row's top line; the main bar runs
+    // under them.
+    row = row + 5 * LineHeight;
+    ExprCursor = {20, row};
+    DrawItems("2 X");
+    DrawComplexFraction({3, 7}, {3, 5});
+    DrawItems("=");
+    Pause(200);
+    DrawItems("2/1 X 3/7 X 5/3 =");
+    Pause(200);
+    DrawItems("30/21 =");
+    Pause(200);
+    DrawItems("10/7 =");
+    Pause(200);
+    DrawItems("1 3/7");
+    ContinuePrompt(TextColor);
+}
+
+void ShowLesson9Instructions() {
+    BeginPage(3);
+    MeasureLineHeight("Mul");
+    ProseLine("The following problems will be");
+    ProseLine("multiple choice.  You will be asked");
+    ProseLine("to simplify an expression, and");
+    ProseLine("four possible answers will be shown.");
+    MeasureDigits("3");
+    Pause(200);
+
+    // The sample problem, laid out as the quiz lays out its problems, five
+    // lines below the fourth line's top: 3 X 3/7 over 3/5.
+    SetColor(FigureColor);
+    SetFillStyle(SolidFill, FigureColor);
+    const int top = TextCursor.y + 4 * LineHeight;
+    ExprCursor = {20, top};
+    DrawItems("3 X");
+    DrawComplexFraction({3, 7}, {3, 5});
+    DrawItems("=");
+    const int blankX = ExprCursor.x;
+    AnswerBlank(blankX, top + 2 * LineHeight + HalfLine + 4);
+
+    // The sample choices on the answer row, as the quiz draws them.
+    const int choiceRow = top + 5 * LineHeight;
+    int x = 20;
+    x = SampleChoice(x, choiceRow, "A:", {2, 2, 7});
+    x = SampleChoice(x, choiceRow, "B:", {2, 1, 7});
+    x = SampleChoice(x, choiceRow, "C:", {2, 3, 7});
+    SampleChoice(x, choiceRow, "D:", {1, 6, 7});
+    Pause(400);
+
+    // The rest of the instructions, in the space above the sample.
+    SetColor(TextColor);
+    ProseLine("You should work out the problem (on");
+    ProseLine("a sheet of paper if necessary) and");
+    ProseLine("press the correct letter key.");
+
+    // The key a pupil would press, where the quiz echoes it.
+    SetColor(FigureColor);
+    Pause(400);
+    OutTextXY(blankX, top + LineHeight + HalfLine + 2, "B");
+    ContinuePrompt(TextColor);
+}
+
+void ShowLesson9Pages() {
+    ShowLesson9Page1();
+    ShowLesson9Page2();
+    ShowLesson9Page3();
+    ShowLesson9Page4();
+    ShowLesson9Page5();
+    ShowLesson9Instructions();
+}
