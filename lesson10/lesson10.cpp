@@ -1,6 +1,6 @@
 // lesson10.cpp - the Level 10 lesson. Its pages and quiz are still to come: for
 // now the program shows its title page and ends.
-#include "lesson10.h"
+#include "lesson10/lesson10.h"
 
 const char Lesson10Title[] = "Tessaly (Level 10)";
 

@@ -9,27 +9,11 @@
 #include "lesson8/lesson8.h"
 #include "runtime/pacing.h"
 #include "runtime/page.h"
+#include "runtime/page_parts.h"
 
 const char Lesson8Title[] = "Tessaly (Level 8)";
 
 namespace {
-
-// Prose: TextColor, Triplex size 4, left/top, LineHeight of that size.
-void ProseStyle() {
-    SetColor(TextColor);
-    SetTextStyle(TriplexFont, HorizDir, 4);
-    SetTextJustify(LeftText, TopText);
-    MeasureLineHeight("W");
-}
-
-// Typeset expressions: FigureColor, Triplex size 3, left/top, LineHeight of
-// that size.
-void ExpressionStyle() {
-    SetColor(FigureColor);
-    SetTextStyle(TriplexFont, HorizDir, 3);
-    SetTextJustify(LeftText, TopText);
-    MeasureLineHeight("W");
-}
 
 // A step label of page 4, in TextColor at the label column, level with the
 // row's bars; drawing goes on in FigureColor.
@@ -44,24 +28,9 @@ void StepLabel(int rowY, const std::string& label) {
 // The next row of page 4's working, two line heights below `row`: its items
 // from the "=" column and its step label. Gives back the row's y.
 int StepRow(int row, int equalsX, const std::string& items, const std::string& label) {
-    row = row + 2 * LineHeight;
-    ExprCursor = {equalsX, row};
-    DrawItems(items);
+    row = NextRowAtColumn(row, equalsX, items);
     StepLabel(row, label);
     return row;
-}
-
-// One sample choice of the instructions page at `x` on row `y`: its label,
-// then its value after the label and a space. Gives back the x of the next
-// label, 3 LineHeights right of where the value's last item (its fraction, or
-// its whole number when it has none) starts.
-int SampleChoice(int x, int y, const std::string& label, const std::string& value) {
-    ExprCursor = {x, y};
-    DrawInline(label);
-    ExprCursor.x = x + TextWidth(label + " ");
-    DrawItems(value);
-    const int lastItemX = ExprCursor.x - 2 * DigitWidth;
-    return lastItemX + 3 * LineHeight;
 }
 
 }  // namespace
@@ -125,42 +94,42 @@ void ShowLesson8Page2() {
     const int row = 5 + 2 * LineHeight;
     ExprCursor = {20, row};
 
-    ExpressionStyle();
+    ExpressionStyle(3);
     MeasureDigits("3");
     DrawItems("1 1/3 - 2/3 =");
     Pause(300);
 
-    ProseStyle();
+    ProseStyle(4);
     TextCursor.y = row + 3 * LineHeight;
     ProseLine("But one and one-third is the");
     ProseLine("same as one plus one-third.");
     Pause(200);
 
-    ExpressionStyle();
+    ExpressionStyle(3);
     DrawItems("1 + 1/3 - 2/3 =");
     Pause(300);
 
-    ProseStyle();
+    ProseStyle(4);
     ProseLine("One is the same as three-thirds.");
     Pause(300);
 
-    ExpressionStyle();
+    ExpressionStyle(3);
     DrawItems("3/3 + 1/3 - 2/3 =");
     Pause(300);
 
-    ProseStyle();
+    ProseStyle(4);
     ProseLine("Do the addition first,");
     Pause(300);
 
-    ExpressionStyle();
+    ExpressionStyle(3);
     DrawItems("4/3 - 2/3 =");
     Pause(300);
 
-    ProseStyle();
+    ProseStyle(4);
     ProseLine("and then the subtraction.");
     Pause(300);
 
-    ExpressionStyle();
+    ExpressionStyle(3);
     DrawItems("2/3");
     ContinuePrompt(TextColor);
 }
@@ -172,7 +141,7 @@ void ShowLesson8Page3() {
     const int row1 = 5 + 2 * LineHeight;
     ExprCursor = {20, row1};
 
-    ExpressionStyle();
+    ExpressionStyle(3);
     MeasureDigits("3");
     DrawItems("2 1/3 - 1 2/3");
     const int equalsX = ExprCursor.x;  // rows 2 and 3 start under this "="
@@ -180,7 +149,7 @@ void ShowLesson8Page3() {
     Pause(300);
     const Cursor row1End = ExprCursor;
 
-    ProseStyle();
+    ProseStyle(4);
     TextCursor.y = row1 + 7 * LineHeight;
     ProseLine("First make each number an");
     ProseLine("improper fraction.");
@@ -188,7 +157,7 @@ void ShowLesson8Page3() {
 
     const int row2 = row1 + 2 * LineHeight;  // two size-4 line heights
     ExprCursor = {equalsX, row2};
-    ExpressionStyle();
+    ExpressionStyle(3);
     DrawItems("2 1/3 =");
     Pause(200);
     DrawItems("1 + 1 + 1/3 =");
@@ -200,7 +169,7 @@ void ShowLesson8Page3() {
 
     const int row3 = row2 + 2 * LineHeight;  // two size-3 line heights
     ExprCursor = {equalsX, row3};
-    ExpressionStyle();
+    ExpressionStyle(3);
     DrawItems("1 2/3 =");
     Pause(200);
     DrawItems("1 + 2/3 =");
@@ -210,20 +179,20 @@ void ShowLesson8Page3() {
     DrawItems("= 5/3");
     Pause(300);
 
-    ProseStyle();
+    ProseStyle(4);
     ProseLine("Put these in the original problem,");
     Pause(200);
 
-    ExpressionStyle();
+    ExpressionStyle(3);
     ExprCursor = row1End;
     DrawItems("7/3 - 5/3 =");
     Pause(300);
 
-    ProseStyle();
+    ProseStyle(4);
     ProseLine("and subtract.");
     Pause(300);
 
-    ExpressionStyle();
+    ExpressionStyle(3);
     DrawItems("2/3");
     ContinuePrompt(TextColor);
 }

@@ -92,13 +92,15 @@ bool IsWholeNumber(const std::string& item) {
 
 }  // namespace
 
-void DrawItems(const std::string& items) {
+int DrawItems(const std::string& items) {
     std::vector<std::string> list;
     std::istringstream in(items);
     for (std::string item; in >> item;) list.push_back(item);
 
+    int lastItemX = ExprCursor.x;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string& item = list[i];
+        lastItemX = ExprCursor.x;
         const std::size_t slash = item.find('/');
         if (slash != std::string::npos) {
             const std::string numerator = item.substr(0, slash), denominator = item.substr(slash + 1);
@@ -113,6 +115,7 @@ void DrawItems(const std::string& items) {
                                   list[i + 1].find('/') != std::string::npos;
         ExprCursor.x += (wholeOfMixed ? 1 : 2) * DigitWidth;
     }
+    return lastItemX;
 }
 
 void AnswerBlank(int x, int y) {

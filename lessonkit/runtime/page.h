@@ -61,8 +61,10 @@ void DrawFraction(const std::string& numerator, const std::string& denominator);
 // "+", "-", "=", "X") stands alone. Example: DrawItems("1 1/3 - 2/3 =").
 // ExprCursor.x advances by 2 DigitWidths after a sign, a lone whole number or
 // a one-digit fraction, 1 after the whole part of a mixed number, and 3 after
-// a fraction with a two-digit part ("10/7").
-void DrawItems(const std::string& items);
+// a fraction with a two-digit part ("10/7"). Gives back the x at which the
+// last item starts (a mixed number's fraction counts as its own item), or
+// ExprCursor.x when there are no items.
+int DrawItems(const std::string& items);
 
 // The short line on which an answer is expected: (x, y) to (x + DigitWidth, y).
 void AnswerBlank(int x, int y);
