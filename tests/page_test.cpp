@@ -12,6 +12,7 @@
 #include "graph/console.h"
 #include "graph/graph.h"
 #include "runtime/page.h"
+#include "runtime/page_parts.h"
 #include "test_support.h"
 
 namespace {
@@ -200,6 +201,39 @@ TEST_P(Typesetting, AnswerBlankIsOneDigitWideInTheCurrentColour) {
     EXPECT_EQ(lines[0].c, 77 + m.digitWidth);
     EXPECT_EQ(lines[0].d, 90);
     EXPECT_EQ(lines[0].color, TextColor);
+}
+
+// The next label stands three line heights after the start of the value's
+// last item: its fraction, or its whole number when it has none, whatever
+// width that item takes.
+TEST_P(Typesetting, SampleChoiceNextLabelFollowsTheValuesLastItem) {
+    struct Case {
+        const char* value;
+        int lastItemDigitWidths;  // from the value's left edge
+    };
+    const Case cases[] = {{"1 1/2", 1}, {"2", 0}, {"3/4", 0}, {"12/10", 0}, {"2 X 3/7", 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        headless::ClearRecord();
+        const int valueX = 30 + TextWidth("C: ");
+        const int next = SampleChoice(30, 70, "C:", c.value);
+        EXPECT_EQ(next, valueX + c.lastItemDigitWidths * m.digitWidth + 3 * m.lineHeight);
+        const std::vector<TraceEvent> texts = Texts();
+        ASSERT_GE(texts.size(), 2u);
+        ExpectTextAt(texts[0], "C:", 30, 70 + m.halfLine, FigureColor);
+        EXPECT_EQ(texts[1].a, valueX);
+    }
+}
+
+TEST_P(Typesetting, NextRowAtColumnStartsTwoLinesLowerUnderTheColumn) {
+    ExprCursor = {200, 15};
+    const int row = NextRowAtColumn(40, 90, "= 3 + 6/4");
+    EXPECT_EQ(row, 40 + 2 * m.lineHeight);
+    const TraceEvent equals = TextEvent("=");
+    EXPECT_EQ(equals.a, 90);
+    EXPECT_EQ(equals.b, row + m.halfLine);
+    EXPECT_EQ(ExprCursor.x, 90 + 8 * m.digitWidth);
+    EXPECT_EQ(ExprCursor.y, row);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Typesetting, ::testing::Values("vga", "cga4", "cga"));
