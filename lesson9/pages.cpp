@@ -10,22 +10,9 @@
 #include "lesson9/lesson9.h"
 #include "runtime/pacing.h"
 #include "runtime/page.h"
+#include "runtime/page_parts.h"
 
 const char Lesson9Title[] = "Tessaly (Level 9)";
-
-namespace {
-
-// One sample choice of the instructions page at `x` on row `y`, laid out as
-// the quiz lays out its choices: the label, the value after the label and a
-// space. Gives back the x of the next label, 3 LineHeights right of where the
-// value's fraction starts.
-int SampleChoice(int x, int y, const std::string& label, const AnswerValue& value) {
-    OutTextXY(x, y + HalfLine, label);
-    x += TextWidth(label + " ");
-    return DrawAnswerValue(x, y, value) + 3 * LineHeight;
-}
-
-}  // namespace
 
 void ShowLesson9Page1() {
     BeginPage(4);
@@ -239,10 +226,10 @@ void ShowLesson9Instructions() {
     // The sample choices on the answer row, as the quiz draws them.
     const int choiceRow = top + 5 * LineHeight;
     int x = 20;
-    x = SampleChoice(x, choiceRow, "A:", {2, 2, 7});
-    x = SampleChoice(x, choiceRow, "B:", {2, 1, 7});
-    x = SampleChoice(x, choiceRow, "C:", {2, 3, 7});
-    SampleChoice(x, choiceRow, "D:", {1, 6, 7});
+    x = SampleChoice(x, choiceRow, "A:", "2 2/7");
+    x = SampleChoice(x, choiceRow, "B:", "2 1/7");
+    x = SampleChoice(x, choiceRow, "C:", "2 3/7");
+    SampleChoice(x, choiceRow, "D:", "1 6/7");
     Pause(400);
 
     // The rest of the instructions, in the space above the sample.
