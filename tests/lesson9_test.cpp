@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <map>
 #include <cstdlib>
 #include <numeric>
 #include <set>
@@ -283,6 +285,448 @@ TEST_P(Lesson9Typesetting, BlankStandsAtTheSameXForEveryProblem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Lesson9Typesetting, testing::Values("vga", "ega", "herc", "cga4"));
+
+// ---- reading pages back (to be replaced by the shared readers) ----
+
+const char ContinueFooter[] = "Press <Enter> to continue:";
+
+struct Box {
+    int x1, y1, x2, y2;
+};
+bool Intersect(const Box& a, const Box& b) { return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2; }
+bool OnScreen(const Box& b) { return b.x1 >= 0 && b.y1 >= 0 && b.x2 <= GetMaxX() && b.y2 <= GetMaxY(); }
+std::string Show(const Box& b) {
+    return "(" + std::to_string(b.x1) + "," + std::to_string(b.y1) + ")-(" + std::to_string(b.x2) + "," +
+           std::to_string(b.y2) + ")";
+}
+Box TextBox(const TraceEvent& e) { return {e.c, e.d, e.c + e.textW - 1, e.d + e.textH - 1}; }
+Box ShapeBox(const TraceEvent& e) {
+    return {std::min(e.a, e.c), std::min(e.b, e.d), std::max(e.a, e.c), std::max(e.b, e.d)};
+}
+struct Page {
+    std::vector<TraceEvent> texts;
+    std::vector<TraceEvent> shapes;
+    std::vector<int> pauses;
+    std::vector<TraceEvent> events;  // texts and pauses in order
+};
+std::vector<Page> SplitPages() {
+    std::vector<Page> pages;
+    bool open = false;
+    for (const headless::Recorded& r : headless::Record()) {
+        const TraceEvent& e = r.event;
+        if (e.kind == TraceEvent::Text) {
+            if (!open) pages.emplace_back();
+            open = true;
+            pages.back().texts.push_back(e);
+            pages.back().events.push_back(e);
+            if (e.text == ContinueFooter) open = false;
+        } else if (!open) {
+            continue;
+        } else if (e.kind == TraceEvent::Bar || e.kind == TraceEvent::Rectangle || e.kind == TraceEvent::Line) {
+            pages.back().shapes.push_back(e);
+        } else if (e.kind == TraceEvent::Pause) {
+            pages.back().pauses.push_back(e.a);
+            pages.back().events.push_back(e);
+        }
+    }
+    return pages;
+}
+const TraceEvent* FindText(const Page& page, const std::string& text) {
+    for (const TraceEvent& e : page.texts)
+        if (e.text == text) return &e;
+    ADD_FAILURE() << "no text \"" << text << "\"";
+    return nullptr;
+}
+struct Metrics {
+    int lineHeight, halfLine, digitWidth;
+};
+std::string ReadRow(const Page& page, int startX, int top, const Metrics& m, int endX = 1 << 30) {
+    struct Item {
+        int x;
+        std::string text;
+        bool fraction;
+    };
+    std::vector<Item> items;
+    std::map<int, std::string> denominators;
+    for (const TraceEvent& e : page.texts) {
+        if (e.text.size() > 2 || e.a < startX || e.a >= endX) continue;
+        if (e.b == top + m.halfLine) items.push_back({e.a, e.text, false});
+        if (e.b == top) items.push_back({e.a, e.text, true});
+        if (e.b == top + m.lineHeight + 2) denominators[e.a] = e.text;
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.x < b.x; });
+    std::string out;
+    int expectedX = startX;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& item = items[i];
+        if (!out.empty()) out += " ";
+        if (item.x != expectedX) out += "<gap> ";
+        out += item.text;
+        int advance = 2 * m.digitWidth;
+        if (item.fraction) {
+            const std::string below = denominators.count(item.x) ? denominators[item.x] : std::string("?");
+            out += "/" + below;
+            const bool wide = item.text.size() > 1 || below.size() > 1;
+            const int w = wide ? 2 * m.digitWidth : m.digitWidth;
+            if (wide) advance = 3 * m.digitWidth;
+            bool bar = false;
+            for (const TraceEvent& s : page.shapes)
+                bar = bar || (s.kind == TraceEvent::Bar && s.a == item.x && s.b == top + m.lineHeight &&
+                              s.c == item.x + w && s.d == top + m.lineHeight + 2);
+            if (!bar) out += "(no bar)";
+        } else if (std::isdigit(static_cast<unsigned char>(item.text[0])) && i + 1 < items.size() &&
+                   items[i + 1].fraction) {
+            advance = m.digitWidth;
+        }
+        expectedX = item.x + advance;
+    }
+    return out;
+}
+
+// ---- the six pages ----
+
+// Measured sizes in Triplex of one size, LineHeight from `sample`.
+Metrics Measure(int size, const std::string& sample) {
+    SetTextStyle(TriplexFont, HorizDir, size);
+    return {TextHeight(sample) + 5, TextHeight("W") / 2, TextWidth("3")};
+}
+
+int TriplexWidth(int size, const std::string& text) {
+    SetTextStyle(TriplexFont, HorizDir, size);
+    return TextWidth(text);
+}
+
+// A prose text of a page, in the order drawn. Lines (lines > 0, or the
+// header with lines == 0) lie at x = 5, `lines` LineHeights and `digits`
+// DigitWidths below the line before; other texts (lines < 0) are placed by
+// the page's own rules.
+enum Role { T, F };  // drawn in TextColor or in FigureColor
+struct ProseText {
+    const char* text;
+    Role role;
+    int lines, digits;
+};
+const int Placed = -1;
+
+struct PageScript {
+    int size;
+    const char* lineHeightSample;
+    std::vector<ProseText> texts;  // every text but the footer, digits and signs
+    std::vector<int> pauses;
+};
+
+const std::vector<PageScript>& Scripts() {
+    static const std::vector<PageScript> scripts = {
+        {4, "B",
+         {{"Introduction:", T, 0, 0},
+          {"In this section, we will continue with", T, 1, 0},
+          {"multiplying fractions and will", T, 1, 0},
+          {"introduce dividing one fraction", T, 1, 0},
+          {"by another.", T, 1, 0}},
+         {}},
+        {4, "B",
+         {{"We know that \"two and one-third\" is", T, 0, 0},
+          {"simply two", T, 1, 0},
+          {"plus", F, Placed, 0},
+          {"one-third, but what", T, Placed, 0},
+          {"is two", T, 1, 0},
+          {"times", F, Placed, 0},
+          {"one-third?", T, Placed, 0},
+          {"Two is just \"two divided by one\",", T, 5, 0},  // 3 line heights below the row
+          {"so we have,", T, 1, 0},
+          {"and we multiply the fractions.", T, 1, 0}},
+         {300, 200, 300, 300}},
+        {4, "B",
+         {{"This example shows us that when", T, 0, 0},
+          {"you multiply a fraction and a", T, 1, 0},
+          {"whole number, you multiply the", T, 1, 0},
+          {"whole number times the numerator", T, 1, 0},
+          {"and leave the denominator alone.", T, 1, 0},
+          {"Here are some examples:", T, 1, 0}},
+         {300, 200, 300, 200, 200, 300, 200, 200, 200}},
+        {3, "W",
+         {{"To understand how to divide one fraction by", T, 0, 0},
+          {"another, start with", T, 1, 0},
+          {"But any number divided by itself is just one.", T, 6, 1},  // under the complex fraction
+          {"We also know that", T, 1, 0},
+          {"So to divide one fraction by another, we flip", T, 3, 2},  // under the second row
+          {"the fraction in the denominator over and", T, 1, 0},
+          {"multiply it to the fraction in the numerator.", T, 1, 0}},
+         {300, 200, 300, 200, 200, 300}},
+        {3, "W",
+         {{"Here are some examples:", T, 0, 0}},
+         {200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200}},
+        {3, "Mul",
+         {{"The following problems will be", T, 0, 0},
+          {"multiple choice.  You will be asked", T, 1, 0},
+          {"to simplify an expression, and", T, 1, 0},
+          {"four possible answers will be shown.", T, 1, 0},
+          {"A:", F, Placed, 0},
+          {"B:", F, Placed, 0},
+          {"C:", F, Placed, 0},
+          {"D:", F, Placed, 0},
+          {"You should work out the problem (on", T, 1, 0},
+          {"a sheet of paper if necessary) and", T, 1, 0},
+          {"press the correct letter key.", T, 1, 0}},
+         {200, 400, 400}},
+    };
+    return scripts;
+}
+
+// Runs the six pages on `adapter`, Enter pressed for each, and splits what
+// they drew. Graphics stays on so a test can measure text.
+class Lesson9PagesOn : public testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        StartHeadless(GetParam());
+        headless::PushKeys("\r\r\r\r\r\r");
+        ShowLesson9Pages();
+        pages = SplitPages();
+        ASSERT_EQ(pages.size(), 6u);
+        textColor = std::min(13, GetMaxColor());
+        figureColor = std::max(1, textColor - 1);
+    }
+    void TearDown() override {
+        CloseGraph();
+        headless::Reset();
+    }
+
+    std::vector<Page> pages;
+    int textColor = 0, figureColor = 0;
+};
+
+class Lesson9Pages : public Lesson9PagesOn {};  // screens of 348 lines or more
+class Lesson9PageColors : public Lesson9PagesOn {};
+
+// A number of the typeset expressions ("3", "10", " 7") or a one-character
+// sign or letter.
+bool IsNumberOrSign(const std::string& text) {
+    if (text.size() == 1) return true;
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || std::isdigit(c); });
+}
+
+TEST_P(Lesson9Pages, ProseTextsLinesFooterAndPausesFollowTheScripts) {
+    for (size_t p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        const PageScript& script = Scripts()[p];
+        const Metrics m = Measure(script.size, script.lineHeightSample);
+
+        std::vector<TraceEvent> prose;
+        for (const TraceEvent& e : pages[p].texts)
+            if (!IsNumberOrSign(e.text) && e.text != ContinueFooter) prose.push_back(e);
+        ASSERT_EQ(prose.size(), script.texts.size());
+        int previousY = 5;
+        for (size_t i = 0; i < prose.size(); ++i) {
+            const ProseText& want = script.texts[i];
+            EXPECT_EQ(prose[i].text, want.text);
+            EXPECT_EQ(std::tie(prose[i].font, prose[i].size, prose[i].justH, prose[i].justV),
+                      std::make_tuple(int(TriplexFont), script.size, int(LeftText), int(TopText)))
+                << want.text;
+            if (want.lines < 0) continue;
+            EXPECT_EQ(std::pair(prose[i].a, prose[i].b),
+                      std::pair(5, previousY + want.lines * m.lineHeight + want.digits * m.digitWidth))
+                << want.text;
+            previousY = prose[i].b;
+        }
+
+        const TraceEvent& footer = pages[p].texts.back();
+        EXPECT_EQ(footer.text, ContinueFooter);
+        EXPECT_EQ(std::tie(footer.a, footer.b, footer.justH, footer.justV, footer.font, footer.size),
+                  std::make_tuple(5, GetMaxY() - 5, int(LeftText), int(BottomText), int(SmallFont), 4));
+        EXPECT_EQ(pages[p].pauses, script.pauses);
+    }
+}
+
+// What a page drew, in order, as one line: texts as drawn, "|" for each
+// pause, up to the footer.
+std::string Timeline(const Page& page) {
+    std::string out;
+    for (const TraceEvent& e : page.events) {
+        if (e.kind == TraceEvent::Text && e.text == ContinueFooter) break;
+        if (!out.empty()) out += " ";
+        out += e.kind == TraceEvent::Pause ? std::string("|") : e.text;
+    }
+    return out;
+}
+
+// The row of page 2 grows in three stages, its last fraction only after the
+// last prose line; the instructions' prose comes after the sample and its
+// choices, and the pressed letter last of all.
+TEST_P(Lesson9Pages, StepsAppearInTheirOrder) {
+    EXPECT_EQ(Timeline(pages[1]),
+              "We know that \"two and one-third\" is simply two plus one-third, but what is two times one-third? "
+              "2 X 1 3 = | Two is just \"two divided by one\", so we have, | 2 1 X 1 3 = | "
+              "and we multiply the fractions. | 2 3");
+    EXPECT_EQ(Timeline(pages[5]),
+              "The following problems will be multiple choice.  You will be asked to simplify an expression, and "
+              "four possible answers will be shown. | 3 X 3 7 3 5 = A: 2 2 7 B: 2 1 7 C: 2 3 7 D: 1 6 7 | "
+              "You should work out the problem (on a sheet of paper if necessary) and press the correct letter "
+              "key. | B");
+}
+
+TEST_P(Lesson9Pages, EmphasisedWordsStartOneMeasuredBlankAfterTheirNeighbours) {
+    const struct {
+        const char *before, *word, *after;
+    } lines[] = {{"simply two", "plus", "one-third, but what"}, {"is two", "times", "one-third?"}};
+    for (const auto& line : lines) {
+        const TraceEvent* before = FindText(pages[1], line.before);
+        const TraceEvent* word = FindText(pages[1], line.word);
+        const TraceEvent* after = FindText(pages[1], line.after);
+        ASSERT_TRUE(before && word && after);
+        const int wordX = 5 + TriplexWidth(4, std::string(line.before) + " ");
+        EXPECT_EQ(std::pair(word->a, word->b), std::pair(wordX, before->b)) << line.word;
+        EXPECT_EQ(std::pair(after->a, after->b),
+                  std::pair(wordX + TriplexWidth(4, std::string(line.word) + " "), before->b))
+            << line.after;
+    }
+}
+
+TEST_P(Lesson9Pages, RowsOfPages2And3ReadAsWorkedAndLieWhereTheMetricsPutThem) {
+    const Metrics m = Measure(4, "B");
+    EXPECT_EQ(ReadRow(pages[1], 20, 5 + 4 * m.lineHeight, m), "2 X 1/3 = 2/1 X 1/3 = 2/3");
+
+    const TraceEvent* last = FindText(pages[2], "Here are some examples:");
+    ASSERT_NE(last, nullptr);
+    const int row1 = last->b + m.lineHeight + 8, step = 2 * m.lineHeight + 8;
+    EXPECT_EQ(ReadRow(pages[2], 20, row1, m), "3 X 2/7 = 6/7");
+    EXPECT_EQ(ReadRow(pages[2], 20, row1 + step, m), "2 X 5/7 = 10/ 7 = 1 3/7");
+    EXPECT_EQ(ReadRow(pages[2], 20, row1 + 2 * step, m), "4 X 3/8 = 12/ 8 = 1 4/8 = 1 1/2");
+}
+
+// A complex fraction of a page: its row's top, where it stands, its parts,
+// and what follows on its middle row.
+struct ComplexRow {
+    int top;
+    const char* before;  // a multiplier and "X" on the row's top line, or ""
+    const char *upper, *lower, *middle;
+};
+
+void ExpectComplexRow(const Page& page, const Metrics& m, const ComplexRow& row) {
+    const bool multiplied = *row.before != '\0';
+    const int x = 20 + (multiplied ? 4 : 0) * m.digitWidth;
+    const int after = x + 2 * m.digitWidth + 8;
+    SCOPED_TRACE(std::string(row.upper) + " over " + row.lower);
+    EXPECT_EQ(ReadRow(page, 20, row.top, m, x), row.before);
+    EXPECT_EQ(ReadRow(page, x, row.top, m, x + 1), row.upper);
+    EXPECT_EQ(ReadRow(page, x, row.top + 2 * m.lineHeight + 5, m, x + 1), row.lower);
+    EXPECT_EQ(ReadRow(page, after, row.top + m.lineHeight + 2, m), row.middle);
+    const Box main{12, row.top + 2 * m.lineHeight + 2, x + m.digitWidth + 8, row.top + 2 * m.lineHeight + 5};
+    bool found = false;
+    for (const TraceEvent& s : page.shapes) found = found || (s.kind == TraceEvent::Bar && Show(ShapeBox(s)) == Show(main));
+    EXPECT_TRUE(found) << "no main bar at " << Show(main);
+}
+
+TEST_P(Lesson9Pages, ComplexFractionsOfPages4And5StackTheirPartsAndCarryOnAtTheMainBar) {
+    const Metrics m = Measure(3, "W");
+    const Page& page4 = pages[3];
+    const TraceEvent* second = FindText(page4, "another, start with");
+    const TraceEvent* also = FindText(page4, "We also know that");
+    ASSERT_TRUE(second && also);
+    ExpectComplexRow(page4, m, {second->b + 2 * m.lineHeight, "", "2/3", "2/3", "= 1"});
+    EXPECT_EQ(ReadRow(page4, 20, also->b + m.lineHeight + m.digitWidth, m), "2/3 X 3/2 = 6/6 = 1");
+
+    const Page& page5 = pages[4];
+    const int row1 = 5 + 2 * m.lineHeight, step = 5 * m.lineHeight;
+    ExpectComplexRow(page5, m, {row1, "", "3/7", "3/5", "= 3/7 X 5/3 = 15/21 = 5/7"});
+    ExpectComplexRow(page5, m, {row1 + step, "", "4/5", "2/3", "= 4/5 X 3/2 = 12/10 = 6/5 = 1 1/5"});
+    ExpectComplexRow(page5, m,
+                     {row1 + 2 * step, "2 X", "3/7", "3/5", "= 2/1 X 3/7 X 5/3 = 30/21 = 10/ 7 = 1 3/7"});
+}
+
+TEST_P(Lesson9Pages, InstructionsSampleIsLaidOutAsTheQuizLaysOutItsProblem) {
+    const Metrics m = Measure(3, "Mul");
+    const Page& page = pages[5];
+    const TraceEvent* fourth = FindText(page, "four possible answers will be shown.");
+    ASSERT_NE(fourth, nullptr);
+    const int top = fourth->b + 5 * m.lineHeight;
+    const int blankX = 20 + 8 * m.digitWidth + 8;
+    ExpectComplexRow(page, m, {top, "3 X", "3/7", "3/5", "= B"});
+
+    std::vector<std::string> lines;
+    for (const TraceEvent& s : page.shapes)
+        if (s.kind == TraceEvent::Line) lines.push_back(Show(ShapeBox(s)));
+    const int blankY = top + 2 * m.lineHeight + m.halfLine + 4;
+    EXPECT_EQ(lines, std::vector<std::string>{Show(Box{blankX, blankY, blankX + m.digitWidth, blankY})});
+    const TraceEvent* letter = FindText(page, "B");
+    ASSERT_NE(letter, nullptr);
+    EXPECT_EQ(std::pair(letter->a, letter->b), std::pair(blankX, top + m.lineHeight + m.halfLine + 2));
+
+    // The choices: each label, its value after the label and a space, the
+    // next label 3 line heights after the value's fraction.
+    const int row = top + 5 * m.lineHeight;
+    int x = 20;
+    for (auto [label, value] : {std::pair{"A:", "2 2/7"}, {"B:", "2 1/7"}, {"C:", "2 3/7"}, {"D:", "1 6/7"}}) {
+        const TraceEvent* e = FindText(page, label);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(std::pair(e->a, e->b), std::pair(x, row + m.halfLine)) << label;
+        const int valueX = x + TriplexWidth(3, std::string(label) + " ");
+        EXPECT_EQ(ReadRow(page, valueX, row, m, valueX + 2 * m.digitWidth), value) << label;
+        x = valueX + m.digitWidth + 3 * m.lineHeight;
+    }
+}
+
+// Nothing leaves the screen, no two texts overlap, and no bar or line runs
+// into a text (a bar's last row may carry the top of the digit set right
+// under it), nor bars into one another.
+TEST_P(Lesson9Pages, NothingLeavesTheScreenOrOverlaps) {
+    for (size_t p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        const Page& page = pages[p];
+        std::vector<Box> texts;
+        for (const TraceEvent& e : page.texts) {
+            texts.push_back(TextBox(e));
+            EXPECT_TRUE(OnScreen(texts.back())) << '"' << e.text << "\" at " << Show(texts.back());
+        }
+        for (size_t i = 0; i < texts.size(); ++i)
+            for (size_t j = i + 1; j < texts.size(); ++j)
+                EXPECT_FALSE(Intersect(texts[i], texts[j]))
+                    << '"' << page.texts[i].text << "\" " << Show(texts[i]) << " overlaps \"" << page.texts[j].text
+                    << "\" " << Show(texts[j]);
+        for (size_t i = 0; i < page.shapes.size(); ++i) {
+            const TraceEvent& s = page.shapes[i];
+            const Box box = ShapeBox(s);
+            EXPECT_TRUE(OnScreen(box)) << Show(box);
+            for (size_t j = 0; j < texts.size(); ++j) {
+                const bool under = s.kind == TraceEvent::Bar && texts[j].y1 == box.y2;
+                EXPECT_FALSE(Intersect(box, texts[j]) && !under)
+                    << Show(box) << " runs into \"" << page.texts[j].text << "\" " << Show(texts[j]);
+            }
+            for (size_t j = i + 1; j < page.shapes.size(); ++j) {
+                const bool bars = s.kind == TraceEvent::Bar && page.shapes[j].kind == TraceEvent::Bar;
+                EXPECT_FALSE(bars && Intersect(box, ShapeBox(page.shapes[j]))) << Show(box);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TallScreens, Lesson9Pages, testing::Values("vga", "ega", "herc", "att", "pc3270"));
+
+// Prose and headers in TextColor; expressions, bars, the emphasised words and
+// the whole sample in FigureColor; one colour with two.
+TEST_P(Lesson9PageColors, EachRoleHasItsColour) {
+    const std::map<std::string, std::pair<int, int>> expected = {
+        {"vga", {13, 12}}, {"cga4", {3, 2}}, {"herc", {1, 1}}};
+    EXPECT_EQ(std::pair(textColor, figureColor), expected.at(GetParam()));
+    for (size_t p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        std::map<std::string, Role> roles;
+        for (const ProseText& t : Scripts()[p].texts) roles[t.text] = t.role;
+        for (const TraceEvent& e : pages[p].texts) {
+            Role role = F;  // digits, signs and the pressed letter
+            if (e.text == ContinueFooter) role = T;
+            if (roles.count(e.text)) role = roles[e.text];
+            EXPECT_EQ(e.color, role == T ? textColor : figureColor) << e.text;
+        }
+        for (const TraceEvent& s : pages[p].shapes) {
+            EXPECT_EQ(s.color, figureColor);
+            if (s.kind == TraceEvent::Bar) {
+                EXPECT_EQ(s.fillColor, figureColor);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ColourCounts, Lesson9PageColors, testing::Values("vga", "cga4", "herc"));
 
 // ---- the whole program ----
 
