@@ -1,4 +1,5 @@
-// The Level 10 program.
+// main.cpp - the lesson10 program: the Level 10 lesson on fractions with
+// different denominators, run once from its title page to its score page.
 #include "lesson10/lesson10.h"
 #include "runtime/lesson.h"
 

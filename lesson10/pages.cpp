@@ -1,0 +1,232 @@
+// pages.cpp - the five Level 10 pages: the topic, three key points, one
+// example worked on a single growing row, three more examples (the last one
+// turns a whole number into sixths and ends with a mixed number), and the
+// instructions with a sample of the quiz. Each page is written step by step
+// with pauses, so the pupil watches it being built, and ends with the Enter
+// prompt and a wipe.
+#include <string>
+
+#include "graph/graph.h"
+#include "lesson10/lesson10.h"
+#include "runtime/pacing.h"
+#include "runtime/page.h"
+
+const char Lesson10Title[] = "Tessaly (Level 10)";
+
+namespace {
+
+// Measures the page quantities in the page's font: LineHeight on `sample`,
+// HalfLine, and DigitWidth on "3".
+void MeasurePage(const std::string& sample) {
+    MeasureLineHeight(sample);
+    MeasureDigits("3");
+}
+
+// A form of one times a fraction, k/k X a/b, packed tighter than other items:
+// one DigitWidth after k/k comes the "X", one DigitWidth after that a/b, and
+// the row goes on two DigitWidths after a/b.
+void FormOfOne(const std::string& k, const std::string& a, const std::string& b) {
+    DrawFraction(k, k);
+    ExprCursor.x += DigitWidth;
+    DrawInline("X");
+    ExprCursor.x += DigitWidth;
+    DrawFraction(a, b);
+    ExprCursor.x += 2 * DigitWidth;
+}
+
+// One sample choice of the instructions page at `x` on row `y`: its label,
+// then its mixed number after the label and a space. Gives back the x of the
+// next label, 3 LineHeights right of where the value's fraction starts.
+int SampleChoice(int x, int y, const std::string& label, const std::string& value) {
+    ExprCursor = {x, y};
+    DrawInline(label);
+    ExprCursor.x = x + TextWidth(label + " ");
+    DrawItems(value);
+    const int fractionX = ExprCursor.x - 2 * DigitWidth;
+    return fractionX + 3 * LineHeight;
+}
+
+}  // namespace
+
+void ShowLesson10Page1() {
+    BeginPage(4);
+    MeasureLineHeight("B");
+    ProseLine("Introduction:");
+    ProseLine("In this section, we will continue with");
+    ProseLine("adding and subtracting fractions.");
+    ProseLine("We will learn how to add or subtract");
+    ProseLine("fractions with different denominators.");
+    ContinuePrompt(TextColor);
+}
+
+void ShowLesson10Page2() {
+    BeginPage(4);
+    MeasureLineHeight("B");
+    ProseLine("Three key points we will use are:");
+    Pause(300);
+
+    ProseLine("1. You can only add or subtract", 8);
+    ProseLine("fractions if they have the same,");
+    ProseLine("or a common, denominator.");
+    Pause(300);
+
+    ProseLine("2. One times any number is just", 8);
+    ProseLine("that number.");
+    Pause(300);
+
+    ProseLine("3. Any number divided by itself", 8);
+    ProseLine("is one.");
+    ContinuePrompt(TextColor);
+}
+
+void ShowLesson10Page3() {
+    BeginPage(4);
+    MeasurePage("B");
+    ProseLine("Let's use these facts to solve:");
+
+    // One row grows to the right while the prose below it explains each step.
+    const int row = 5 + 2 * LineHeight;
+    ExprCursor = {20, row};
+    SetColor(FigureColor);
+    DrawItems("1/2 + 1/4 =");
+    Pause(300);
+
+    SetColor(TextColor);
+    TextCursor.y = row + 3 * LineHeight;
+    ProseLine("The denominators are different so");
+    ProseLine("we can't add them directly.");
+    Pause(200);
+    ProseLine("But if I multiplied the first");
+    ProseLine("denominator by 2, they would");
+    ProseLine("both be 4, and we could add.");
+    Pause(200);
+    ProseLine("So we multiply the first fraction");
+    ProseLine("by two-halves,");
+    Pause(200);
+
+    SetColor(FigureColor);
+    FormOfOne("2", "1", "2");
+    DrawItems("+ 1/4 =");
+    Pause(200);
+    DrawItems("2/4 + 1/4 =");
+    Pause(300);
+
+    SetColor(TextColor);
+    ProseLine("and then we add.");
+    Pause(300);
+
+    SetColor(FigureColor);
+    DrawItems("3/4");
+    ContinuePrompt(TextColor);
+}
+
+void ShowLesson10Page4() {
+    BeginPage(3);
+    MeasurePage("B");
+    ProseLine("Here are more examples:");
+    SetColor(FigureColor);
+
+    int row = 5 + 2 * LineHeight;
+    ExprCursor = {20, row};
+    DrawItems("1/3 + 1/6 =");
+    Pause(200);
+    FormOfOne("2", "1", "3");
+    DrawItems("+ 1/6 =");
+    Pause(200);
+    DrawItems("2/6 + 1/6 =");
+    Pause(200);
+    DrawItems("3/6 =");
+    Pause(200);
+    DrawItems("1/2");
+    Pause(200);
+
+    row = row + 3 * LineHeight;
+    ExprCursor = {20, row};
+    DrawItems("5/6 - 1/2 =");
+    Pause(200);
+    DrawItems("5/6 -");
+    FormOfOne("3", "1", "2");
+    DrawItems("=");
+    Pause(200);
+    DrawItems("5/6 - 3/6 =");
+    Pause(200);
+    DrawItems("2/6 =");
+    Pause(200);
+    DrawItems("1/3");
+    Pause(200);
+
+    row = row + 3 * LineHeight;
+    ExprCursor = {20, row};
+    DrawItems("2 1/2 - 5/6");
+    const int equalsX = ExprCursor.x;  // the next two rows start under this "="
+    DrawItems("=");
+    Pause(200);
+    DrawItems("6/6 + 6/6 +");
+    FormOfOne("3", "1", "2");
+    DrawItems("- 5/6");
+    Pause(200);
+
+    row = row + 2 * LineHeight;
+    ExprCursor = {equalsX, row};
+    DrawItems("= 6/6 + 6/6 + 3/6 - 5/6");
+    Pause(200);
+
+    row = row + 2 * LineHeight;
+    ExprCursor = {equalsX, row};
+    DrawItems("= 10/6");
+    Pause(200);
+    DrawItems("= 1 4/6");
+    Pause(200);
+    DrawItems("= 1 2/3");
+    ContinuePrompt(TextColor);
+}
+
+void ShowLesson10Instructions() {
+    BeginPage(3);
+    MeasureLineHeight("Mul");
+    ProseLine("The following problems will be multiple choice.");
+    ProseLine("You will be asked to add or subtract two numbers");
+    ProseLine("and four possible answers will be shown.");
+    MeasureDigits("3");
+    Pause(200);
+
+    // The sample problem, five lines below the last prose line, laid out like
+    // the quiz's problem row.
+    SetColor(FigureColor);
+    const int row = 5 + 7 * LineHeight;
+    ExprCursor = {20, row};
+    DrawItems("3 1/2 + 1/6 =");
+    const int blankX = ExprCursor.x;
+    AnswerBlank(blankX, row + LineHeight + HalfLine + 4);
+
+    // The sample choices, laid out like the quiz's row of answers.
+    const int choiceRow = row + 5 * LineHeight;
+    int x = 20;
+    x = SampleChoice(x, choiceRow, "A:", "3 1/3");
+    x = SampleChoice(x, choiceRow, "B:", "3 2/3");
+    x = SampleChoice(x, choiceRow, "C:", "2 5/6");
+    SampleChoice(x, choiceRow, "D:", "3 5/6");
+    Pause(400);
+
+    // The prose goes on under the first two lines, above the sample.
+    SetColor(TextColor);
+    ProseLine("You should work out the problem (on");
+    ProseLine("a sheet of paper if necessary) and");
+    ProseLine("press the correct letter key.");
+
+    // The key a pupil would press, on the blank, two pixels below where the
+    // quiz echoes a key.
+    SetColor(FigureColor);
+    Pause(400);
+    ExprCursor = {blankX, row + 2};
+    DrawInline("B");
+    ContinuePrompt(TextColor);
+}
+
+void ShowLesson10Pages() {
+    ShowLesson10Page1();
+    ShowLesson10Page2();
+    ShowLesson10Page3();
+    ShowLesson10Page4();
+    ShowLesson10Instructions();
+}
