@@ -7,7 +7,8 @@
 # Environment (set by CMake): XPROBE, DEMO (tests/xvfb/xvfb_demo), and where
 # they are built LESSON8, LESSON9, LESSON10.
 # Argument: the group of cases to run: "desktop" (the default: the backend and
-# each lesson's start and end), "lesson8-run" or "lesson9-run" (that lesson
+# each lesson's start and end), "lesson8-run", "lesson9-run" or
+# "lesson10-run" (that lesson
 # from its title to its score page, which takes a few minutes of real time).
 # Exit code: 0 all passed, 1 a check failed, 77 skipped (no Xvfb or xdotool).
 #
@@ -342,15 +343,6 @@ lesson_no_display_output() {
         { say "the failure was not reported:"; sed 's/^/      /' "$OUT"; return 1; }
 }
 
-# A lesson without pages yet ends by itself after its title page's wipe.
-lesson_end_steps() {
-    wait_color 0000AA || return 1
-    local title
-    title=$("$XPROBE" box 0000AA | cut -d' ' -f1-4)
-    keys Return || return 1
-    wait_change 0000AA "$title"
-}
-
 if [ "$GROUP" = desktop ]; then
     for lesson in LESSON8 LESSON9 LESSON10; do
         program=${!lesson:-}
@@ -360,11 +352,7 @@ if [ "$GROUP" = desktop ]; then
         run_case "$name-no-display" 1 no_display_steps -u DISPLAY -u WAYLAND_DISPLAY -- "$program"
         AFTER=lesson_no_display_output
         run_case "$name-no-adapter" 1 no_display_steps LESSONKIT_ADAPTER=none -- "$program"
-        if [ "$lesson" != LESSON10 ]; then
-            run_case "$name" 0 lesson_title_steps -- "$program"
-        else
-            run_case "$name" 0 lesson_end_steps -- "$program"
-        fi
+        run_case "$name" 0 lesson_title_steps -- "$program"
     done
 fi
 
@@ -417,11 +405,15 @@ lesson_run_steps() {
 }
 lesson8_run_steps() { lesson_run_steps 5; }
 lesson9_run_steps() { lesson_run_steps 6; }
+lesson10_run_steps() { lesson_run_steps 5; }
 if [ "$GROUP" = lesson8-run ] && [ -n "${LESSON8:-}" ]; then
     run_case lesson8-whole 0 lesson8_run_steps -- "$LESSON8"
 fi
 if [ "$GROUP" = lesson9-run ] && [ -n "${LESSON9:-}" ]; then
     run_case lesson9-whole 0 lesson9_run_steps -- "$LESSON9"
+fi
+if [ "$GROUP" = lesson10-run ] && [ -n "${LESSON10:-}" ]; then
+    run_case lesson10-whole 0 lesson10_run_steps -- "$LESSON10"
 fi
 
 echo "$PASSED passed, $FAILED failed"
