@@ -206,4 +206,152 @@ TEST(Lesson10Answers, GeneratorDrawsInOrderAndRedrawsWholeNumbers) {
     EXPECT_EQ(seen, askable);  // every problem that may be asked turns up
 }
 
+// ---- the problem on the quiz page ----
+
+// Types Enter at every footer and, in the quiz, the letters A, B, C, D in
+// turn from A for each question, so every question ends with its right
+// letter.
+struct Typist {
+    size_t greatJobs = 0;
+    int letter = 0;
+};
+
+void TypeNextKey(void* ctx) {
+    Typist& typist = *static_cast<Typist*>(ctx);
+    if (device::KeyPressed()) return;
+    size_t greatJobs = 0;
+    std::string last;
+    for (const headless::Recorded& r : headless::Record()) {
+        if (r.event.kind != TraceEvent::Text) continue;
+        last = r.event.text;
+        if (last == "Great Job!!!") ++greatJobs;
+    }
+    if (greatJobs != typist.greatJobs) typist = {greatJobs, 0};
+    if (last.rfind("Press <Enter>", 0) == 0) {
+        headless::PushKeys("\r");
+    } else {
+        headless::PushKeys(std::string(1, "ABCD"[typist.letter % 4]));
+        ++typist.letter;
+    }
+}
+
+// The first clock reading (hundredths since midnight) at which a quiz begins
+// with 1 2/3 + 2/9 = 1 8/9 and shows the choice 1 10/11 in slot C, with the
+// correct answer in slot A or B, so that slot D shows a two-digit
+// denominator as well: the widest row of choices the lesson can show.
+uint32_t ClockOfTheWidestChoices() {
+    for (uint32_t clock = 0; clock < 8640000; ++clock) {
+        RandSeed(clock);
+        Question q;
+        q.answer = Level10GenerateQuestion();
+        if (Show(Level10CurrentProblem) != "1 2/3 + 2/9") continue;
+        MakeChoices(q);
+        if (q.CorrectSlot <= 2 && Show(q.Choices[2]) == "1 10/11") return clock;
+    }
+    ADD_FAILURE() << "no quiz begins with the choice 1 10/11";
+    return 0;
+}
+
+class Lesson10Quiz : public testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override { StartHeadless(GetParam()); }
+    void TearDown() override {
+        headless::SetKeyWaitHook(nullptr, nullptr);
+        CloseGraph();
+        headless::Reset();
+    }
+};
+
+// A box of pixels, both corners included, and the box of a drawn text.
+struct Box {
+    int x1, y1, x2, y2;
+};
+Box TextBox(const TraceEvent& e) { return {e.a, e.b, e.a + e.textW - 1, e.b + e.textH - 1}; }
+bool Intersect(const Box& a, const Box& b) { return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2; }
+
+TEST_P(Lesson10Quiz, ProblemRowBlankEchoAndTwoDigitChoicesStandWhereTheQuizPutsThem) {
+    const uint32_t clock = ClockOfTheWidestChoices();
+    headless::SetClock(clock / 360000, clock / 6000 % 60, clock / 100 % 60, clock % 100);
+    Typist typist;
+    headless::SetKeyWaitHook(TypeNextKey, &typist);
+    int code = -1;
+    try {
+        RunQuiz(Lesson10Questions);
+    } catch (const headless::ProgramExit& exit) {
+        code = exit.code;
+    }
+    ASSERT_EQ(code, 0);
+
+    // The first question, up to its praise.
+    std::vector<TraceEvent> texts, shapes;
+    for (const headless::Recorded& r : headless::Record()) {
+        const TraceEvent& e = r.event;
+        if (e.kind == TraceEvent::Text) texts.push_back(e);
+        if (e.kind == TraceEvent::Bar || e.kind == TraceEvent::Line) shapes.push_back(e);
+        if (e.kind == TraceEvent::Text && e.text == "Great Job!!!") break;
+    }
+    SetTextStyle(TriplexFont, HorizDir, 4);
+    const int lh = TextHeight("L") + 5, hl = TextHeight("W") / 2, dw = TextWidth("0");
+    const int row = 5 + 4 * lh, below = lh + 2;
+    const int blankX = 20 + 9 * dw, choices = row + 5 * lh;
+    auto drawn = [&](const std::string& text, int x, int y) {
+        for (const TraceEvent& e : texts)
+            if (e.text == text && e.a == x && e.b == y) return true;
+        return false;
+    };
+    auto barred = [&](int x, int y, int digits) {
+        for (const TraceEvent& e : shapes)
+            if (e.kind == TraceEvent::Bar && e.fillColor == TextColor && e.a == x && e.b == y + lh &&
+                e.c == x + digits * dw && e.d == y + lh + 2)
+                return true;
+        return false;
+    };
+
+    // 1 2/3 + 2/9 = and the blank, 9 digit widths right of x = 20.
+    const std::vector<std::tuple<const char*, int, int>> problem = {
+        {"1", 20, row + hl},          {"2", 20 + dw, row},          {"3", 20 + dw, row + below},
+        {"+", 20 + 3 * dw, row + hl}, {"2", 20 + 5 * dw, row},      {"9", 20 + 5 * dw, row + below},
+        {"=", 20 + 7 * dw, row + hl},
+    };
+    for (const auto& [text, x, y] : problem) EXPECT_TRUE(drawn(text, x, y)) << text << " at " << x << "," << y;
+    EXPECT_TRUE(barred(20 + dw, row, 1));
+    EXPECT_TRUE(barred(20 + 5 * dw, row, 1));
+    bool blank = false;
+    for (const TraceEvent& e : shapes)
+        blank = blank || (e.kind == TraceEvent::Line && e.a == blankX && e.c == blankX + dw &&
+                          e.b == row + lh + hl + 4 && e.d == e.b);
+    EXPECT_TRUE(blank);
+    EXPECT_TRUE(drawn("A", blankX, row + hl));  // the first key, echoed in the cell above the blank
+
+    // The choices: C shows 1 10/11 with a bar two digits wide.
+    const int cFraction = 20 + TextWidth("A: ") + dw + 3 * lh + TextWidth("B: ") + dw + 3 * lh + TextWidth("C: ") + dw;
+    EXPECT_TRUE(drawn("A:", 20, choices + hl));
+    for (const auto& [text, x, y] : std::vector<std::tuple<const char*, int, int>>{
+             {"C:", cFraction - dw - TextWidth("C: "), choices + hl},
+             {"1", cFraction - dw, choices + hl},
+             {"1", cFraction, choices},
+             {"0", cFraction + dw, choices},
+             {"1", cFraction, choices + below},
+             {"1", cFraction + dw, choices + below}})
+        EXPECT_TRUE(drawn(text, x, y)) << text << " at " << x << "," << y;
+    EXPECT_TRUE(barred(cFraction, choices, 2));
+    EXPECT_TRUE(drawn("Great Job!!!", 5, choices + 3 * lh));
+
+    // Nothing of the question leaves the screen, and no two texts shown
+    // together overlap (a wrong key's echo and "Sorry...try again" are
+    // cleared before the next key).
+    std::vector<TraceEvent> shown;
+    for (const TraceEvent& e : texts)
+        if (!(e.a == blankX && e.b == row + hl) && e.text != "Sorry...try again") shown.push_back(e);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const Box b = TextBox(shown[i]);
+        EXPECT_TRUE(b.x1 >= 0 && b.y1 >= 0 && b.x2 <= GetMaxX() && b.y2 <= GetMaxY()) << shown[i].text;
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(Intersect(b, TextBox(shown[j]))) << shown[i].text << " and " << shown[j].text;
+    }
+    for (const TraceEvent& e : shapes) EXPECT_TRUE(e.c <= GetMaxX() && e.d <= GetMaxY());
+}
+
+INSTANTIATE_TEST_SUITE_P(TallScreens, Lesson10Quiz, testing::Values("vga", "ega", "herc", "att", "pc3270"));
+
 }  // namespace
