@@ -8,8 +8,8 @@
 # they are built LESSON8, LESSON9, LESSON10.
 # Argument: the group of cases to run: "desktop" (the default: the backend and
 # each lesson's start and end), "lesson8-run", "lesson9-run" or
-# "lesson10-run" (that lesson
-# from its title to its score page, which takes a few minutes of real time).
+# "lesson10-run" (that lesson from its title to its score page, which takes a
+# few minutes of real time).
 # Exit code: 0 all passed, 1 a check failed, 77 skipped (no Xvfb or xdotool).
 #
 # Adding a case: write a function of steps that uses the helpers below
