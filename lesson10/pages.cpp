@@ -10,6 +10,7 @@
 #include "lesson10/lesson10.h"
 #include "runtime/pacing.h"
 #include "runtime/page.h"
+#include "runtime/page_parts.h"
 
 const char Lesson10Title[] = "Tessaly (Level 10)";
 
@@ -32,18 +33,6 @@ void FormOfOne(const std::string& k, const std::string& a, const std::string& b)
     ExprCursor.x += DigitWidth;
     DrawFraction(a, b);
     ExprCursor.x += 2 * DigitWidth;
-}
-
-// One sample choice of the instructions page at `x` on row `y`: its label,
-// then its mixed number after the label and a space. Gives back the x of the
-// next label, 3 LineHeights right of where the value's fraction starts.
-int SampleChoice(int x, int y, const std::string& label, const std::string& value) {
-    ExprCursor = {x, y};
-    DrawInline(label);
-    ExprCursor.x = x + TextWidth(label + " ");
-    DrawItems(value);
-    const int fractionX = ExprCursor.x - 2 * DigitWidth;
-    return fractionX + 3 * LineHeight;
 }
 
 }  // namespace
@@ -166,14 +155,10 @@ void ShowLesson10Page4() {
     DrawItems("- 5/6");
     Pause(200);
 
-    row = row + 2 * LineHeight;
-    ExprCursor = {equalsX, row};
-    DrawItems("= 6/6 + 6/6 + 3/6 - 5/6");
+    row = NextRowAtColumn(row, equalsX, "= 6/6 + 6/6 + 3/6 - 5/6");
     Pause(200);
 
-    row = row + 2 * LineHeight;
-    ExprCursor = {equalsX, row};
-    DrawItems("= 10/6");
+    NextRowAtColumn(row, equalsX, "= 10/6");
     Pause(200);
     DrawItems("= 1 4/6");
     Pause(200);
