@@ -3,7 +3,8 @@
 # Builds the Level N lesson from the directory lessonN/ where it is called:
 #   lessonN_lesson  a static library of the lesson's pages and problems, which
 #                   tests and the snapshot tool run on the headless device;
-#   lessonN         the program: main.cpp, the library and the desktop backend.
+#   lessonN         the program: main.cpp, the library and the chosen backend
+#                   (lessonkit_device, see LESSONKIT_BACKEND).
 # The library holds every .cpp file of the directory but main.cpp (a new
 # pages.cpp or problems.cpp is picked up when the build next runs), or the
 # files given after SOURCES. Headers are included as "lessonN/...".
@@ -21,5 +22,5 @@ function(add_lesson number)
   target_link_libraries(lesson${number}_lesson PUBLIC lessonkit)
 
   add_executable(lesson${number} main.cpp)
-  target_link_libraries(lesson${number} PRIVATE lesson${number}_lesson lessonkit lessonkit_sdl)
+  target_link_libraries(lesson${number} PRIVATE lesson${number}_lesson lessonkit lessonkit_device)
 endfunction()

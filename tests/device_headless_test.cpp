@@ -105,6 +105,38 @@ TEST_F(HeadlessDevice, ClockAdvancesOneHundredthPerReadingAndWrapsAtMidnight) {
     EXPECT_EQ(headless::Now(), 2u);
 }
 
+TEST_F(HeadlessDevice, SleepMovesTheClockAheadOnlyAndDeliversKeysDueMeanwhile) {
+    struct Case {
+        const char* name;
+        int h, m, s, c;     // the clock before
+        uint32_t until;     // asked for
+        uint32_t after;     // the clock after
+    };
+    const Case cases[] = {
+        {"ahead", 9, 0, 0, 0, 9u * 360000 + 250, 9u * 360000 + 250},
+        {"now", 9, 0, 0, 0, 9u * 360000, 9u * 360000},
+        {"just passed: no going back", 9, 0, 0, 10, 9u * 360000 + 3, 9u * 360000 + 10},
+        {"across midnight", 23, 59, 59, 90, 5, 5},
+    };
+    for (const Case& c : cases) {
+        headless::Reset();
+        headless::SetClock(c.h, c.m, c.s, c.c);
+        device::SleepUntilCentis(c.until);
+        EXPECT_EQ(headless::Now(), c.after) << c.name;
+        ASSERT_FALSE(headless::Record().empty()) << c.name;
+        EXPECT_EQ(headless::Record().back().event.kind, device::TraceEvent::Sleep) << c.name;
+        EXPECT_EQ(uint32_t(headless::Record().back().event.a), c.until) << c.name;
+    }
+
+    headless::Reset();
+    headless::ScheduleKeys(headless::Now() + 100, "a");
+    headless::ScheduleKeys(headless::Now() + 300, "b");
+    device::SleepUntilCentis(headless::Now() + 200);
+    EXPECT_TRUE(device::KeyPressed());
+    EXPECT_EQ(ReadCodes(1), (std::vector<int>{'a'}));
+    EXPECT_FALSE(device::KeyPressed());
+}
+
 TEST_F(HeadlessDevice, TonesAndExit) {
     device::Framebuffer fb;
     fb.width = fb.height = 1;

@@ -2,12 +2,26 @@
 //
 // The graphics library above draws into a Framebuffer it owns; a device shows
 // that framebuffer, delivers keys, tells the time of day, plays a tone and ends
-// the process. Exactly one backend is linked into each program:
+// the process. Exactly one backend is linked into each program, chosen when
+// the build is configured (LESSONKIT_BACKEND):
 //
 //   sdl/       a desktop window, keyboard and audio (the lessons pupils run)
+//   web/       a canvas, keyboard and Web Audio in a browser tab
 //   headless/  a memory screen, scripted keys and a virtual clock (the tests)
 //
+// Code that is not tied to one backend lives beside this header: the keyboard
+// buffer (keybuffer.h), key presses to its codes (keymap.h), clock readings
+// (clock.h) and where a 4:3 picture goes on a screen (fit.h).
+//
 // Nothing above this header knows which backend runs.
+//
+// Where a program waits: ReadKey, KeyPressed, ClockCentis, SleepUntilCentis
+// and PresentFrame, and nowhere else while graphics runs. Only in these calls
+// may a backend sleep, take the window's events, show the picture again, or
+// give control back to its host (a browser tab yields there and only there,
+// so it stays responsive while a lesson waits). Every other call returns at
+// once. Before graphics starts and after it ends, ConsoleReadLine waits for
+// a line of console input as well.
 #pragma once
 
 #include <cstdint>
@@ -62,6 +76,13 @@ bool KeyPressed();
 // a polling loop sleeps until the clock has moved on, so waiting costs no CPU.
 uint32_t ClockCentis();
 
+// Sleeps until the time of day reaches `centis` (hundredths since midnight),
+// keeping the picture up to date; returns at once when that time is not ahead
+// (a time up to half a day behind counts as passed). It may return early (a
+// window event, a signal that does not end the program): a caller that must
+// wait reads the clock and asks again.
+void SleepUntilCentis(uint32_t centis);
+
 // ---- speaker ----
 
 // Starts a square-wave tone at `hertz` (replacing any tone that sounds).
@@ -91,13 +112,14 @@ void ConsoleReadLine();
 struct TraceEvent {
     enum Kind {
         Register, InitGraph, CloseGraph, Bar, Rectangle, Line, Text,
-        Sound, NoSound, Pause, Key, Frame
+        Sound, NoSound, Pause, Key, Frame, Sleep
     };
     Kind kind = Bar;
     // Bar, Rectangle, Line: the corners or ends as given. Text: (a, b) the
     // point given, (c, d) the top left of the text's box. Register: a = the
     // result, text = "driver" or "font". InitGraph: a = the result code and,
     // on success, b, c, d = width, height, colours. Sound: hertz. Pause: hundredths. Key: the code.
+    // Sleep: a = the time of day asked for (recorded by the headless device).
     int a = 0, b = 0, c = 0, d = 0;
     std::string text;                // Text: the string drawn
     int color = 0;                   // SetColor

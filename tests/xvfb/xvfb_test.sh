@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # xvfb_test.sh - the desktop backend in a real window: starts Xvfb (on a
 # display number the server picks itself, so parallel runs never clash) with a
-# minimal window manager, runs programs linked with lessonkit_sdl, types at
+# minimal window manager, runs programs on the desktop backend, types at
 # them with xdotool and reads the screen with xprobe.
 #
 # Environment (set by CMake): XPROBE, DEMO (tests/xvfb/xvfb_demo), and where

@@ -5,9 +5,11 @@
 //   - the display is the graphics library's own Framebuffer, kept by address;
 //   - keys come from a script, pushed now or scheduled for a virtual time;
 //   - the clock is virtual and moves only while the program waits: every
-//     device::ClockCentis() reading advances it by one hundredth, and a
+//     device::ClockCentis() reading advances it by one hundredth, a
+//     device::SleepUntilCentis() moves it to the time asked for, and a
 //     device::ReadKey() with nothing buffered jumps it to the next scheduled key;
-//   - every traced drawing call, key, tone and frame is recorded with its time;
+//   - every traced drawing call, key, tone, frame and sleep is recorded with
+//     its time;
 //   - device::Exit throws ProgramExit instead of ending the process.
 // All state is global to the process; call Reset() before each test.
 #pragma once
@@ -65,7 +67,8 @@ struct Recorded {
 
 // Every event since Reset() or ClearRecord(): the graphics library's
 // device::Trace calls (drawing, Pause and Frame among them), and the device's
-// own Key (a = code), Sound (a = hertz) and NoSound events.
+// own Key (a = code), Sound (a = hertz), NoSound and Sleep (a = the time asked
+// for) events.
 const std::vector<Recorded>& Record();
 void ClearRecord();
 

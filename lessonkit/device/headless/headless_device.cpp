@@ -200,6 +200,14 @@ uint32_t ClockCentis() {
     return t;
 }
 
+void SleepUntilCentis(uint32_t centis) {
+    headless::Note(TraceEvent::Sleep, static_cast<int>(centis));
+    centis %= headless::DayCentis;
+    const uint32_t ahead = (centis + headless::DayCentis - S().now) % headless::DayCentis;
+    if (ahead > 0 && ahead <= headless::DayCentis / 2) S().now = centis;
+    headless::DeliverDueKeys();
+}
+
 void Sound(int hertz) {
     headless::Note(TraceEvent::Sound, hertz);
     headless::Silence();

@@ -1,0 +1,257 @@
+// sdl_console.cpp - the desktop backend's event pump, signals, clock, console
+// text and exit.
+//
+// Waiting: every wait (ReadKey, KeyPressed, ClockCentis, PresentFrame) pumps
+// SDL's events, so the window answers and the picture stays up to date while
+// the program waits. ClockCentis sleeps until the next hundredth when the
+// reading has not moved on, so a polling loop wakes about 100 times a second.
+//
+// Ending: closing the window ends the program with exit code 0. SIGINT and
+// SIGTERM are recorded by our own handler (SDL's are switched off); the event
+// pump then silences the speaker, closes SDL and re-raises the signal with its
+// default action, so the program dies by that signal as the convention has it.
+
+#include "device/clock.h"
+#include "device/device.h"
+#include "device/sdl/sdl_internal.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace device::sdl {
+
+void SleepNs(int64_t ns) {
+    if (ns <= 0) return;
+    timespec d{time_t(ns / 1'000'000'000), long(ns % 1'000'000'000)};
+    nanosleep(&d, nullptr);  // a signal cuts it short; callers pump and look again
+}
+
+QuietStderr::QuietStderr() {
+    std::fflush(stderr);
+    saved_ = dup(2);
+    const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && devNull >= 0) dup2(devNull, 2);
+    if (devNull >= 0) close(devNull);
+}
+
+QuietStderr::~QuietStderr() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, 2);
+    close(saved_);
+}
+
+namespace {
+
+// ---- signals ----
+
+volatile sig_atomic_t gSignal = 0;
+
+extern "C" void OnSignal(int sig) {
+    if (gSignal != 0) {  // a second signal before the pump saw the first: die now
+        signal(sig, SIG_DFL);
+        raise(sig);
+        return;
+    }
+    gSignal = sig;
+}
+
+void InstallSignalHandlers() {
+    for (int sig : {SIGINT, SIGTERM}) {
+        struct sigaction old {};
+        sigaction(sig, nullptr, &old);
+        if (old.sa_handler == SIG_IGN) continue;  // started with it ignored: keep it so
+        struct sigaction sa {};
+        sa.sa_handler = OnSignal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = 0;  // no SA_RESTART: a blocking read or sleep returns to look
+        sigaction(sig, &sa, nullptr);
+    }
+}
+
+bool gSdlReady = false;           // hints set, our signal handlers installed
+uint32_t gLastCentis = UINT32_MAX;
+
+void HandleEvent(const SDL_Event& ev) {
+    switch (ev.type) {
+    case SDL_QUIT: QuitAndExit(0);
+    case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_CLOSE) QuitAndExit(0);
+        OnWindowEvent(ev);
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET: OnWindowEvent(ev); break;
+    case SDL_KEYDOWN:
+    case SDL_TEXTINPUT: OnKeyEvent(ev); break;
+    default: break;
+    }
+}
+
+// Reads one byte of standard input; false at the end of input.
+bool ReadStdinByte(char& c) {
+    for (;;) {
+        const ssize_t n = read(0, &c, 1);
+        if (n == 1) return true;
+        if (n < 0 && errno == EINTR) {
+            HandleSignal();
+            continue;
+        }
+        return false;
+    }
+}
+
+}  // namespace
+
+void EnsureSdl() {
+    if (gSdlReady) return;
+    gSdlReady = true;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // One palette picture, redrawn when it changes: the software renderer on
+    // the window's own framebuffer (MIT-SHM on X11) shows it in a few
+    // milliseconds a frame, and starts in a fraction of the time and memory of
+    // an OpenGL context. SDL_RENDER_DRIVER in the environment still chooses.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    InstallSignalHandlers();
+}
+
+// Ends the program because of a recorded signal: speaker off, SDL closed, the
+// signal re-raised with its default action.
+void HandleSignal() {
+    const int sig = gSignal;
+    if (sig == 0) return;
+    CloseAudio();
+    if (!WindowGone()) {
+        DestroyWindow();
+        SDL_Quit();
+    }
+    std::fflush(stdout);
+    signal(sig, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(sig);
+    _exit(128 + sig);  // not reached: the default action ends the process
+}
+
+void Pump() {
+    HandleSignal();
+    if (!VideoReady()) return;
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        HandleEvent(ev);
+        if (WindowGone()) QuitAndExit(0);
+    }
+    if (WindowGone()) QuitAndExit(0);
+    HandleSignal();
+}
+
+void WaitEvents(int ms) {
+    if (!VideoReady()) {
+        SleepNs(int64_t(ms) * 1'000'000);
+        HandleSignal();
+        return;
+    }
+    SDL_Event ev;
+    if (SDL_WaitEventTimeout(&ev, ms)) HandleEvent(ev);
+    if (WindowGone()) QuitAndExit(0);
+    Pump();
+}
+
+void QuitAndExit(int code) {
+    CloseAudio();
+    if (WindowGone()) {
+        // SDL would wait forever for the dead window to unmap: leave it be.
+        std::fflush(stdout);
+        std::exit(code);
+    }
+    DestroyWindow();
+    SDL_Quit();
+    std::fflush(stdout);
+    std::exit(code);
+}
+
+uint8_t ReadConsoleKey() {
+    char c = 0;
+    if (!ReadStdinByte(c)) return 13;  // the end of input reads as Enter
+    return c == '\n' ? 13 : uint8_t(c);
+}
+
+}  // namespace device::sdl
+
+namespace device {
+
+using namespace device::sdl;
+
+// ---- clock ----
+
+uint32_t ClockCentis() {
+    Pump();
+    PresentIfChanged();
+    for (;;) {
+        int64_t into = 0;
+        const uint32_t centis = LocalCentis(&into);
+        if (centis != gLastCentis) {
+            gLastCentis = centis;
+            return centis;
+        }
+        // Same hundredth as the last reading: sleep until the next one.
+        SleepNs(10'000'000 - into + 20'000);
+        Pump();
+        PresentIfChanged();
+    }
+}
+
+void SleepUntilCentis(uint32_t centis) {
+    constexpr uint32_t kDay = 24u * 60 * 60 * 100;
+    centis %= kDay;
+    for (;;) {
+        Pump();
+        PresentIfChanged();
+        int64_t into = 0;
+        const uint32_t now = LocalCentis(&into);
+        const uint32_t ahead = (centis + kDay - now) % kDay;
+        if (ahead == 0 || ahead > kDay / 2) return;
+        const int64_t ns = int64_t(ahead) * 10'000'000 - into;
+        if (ns > 15'000'000) {
+            // Long sleeps in event waits, so the window still answers; the
+            // last few milliseconds in one precise sleep.
+            const int64_t ms = (ns - 10'000'000) / 1'000'000;
+            WaitEvents(int(ms < 50 ? ms : 50));
+        } else {
+            SleepNs(ns + 20'000);
+        }
+    }
+}
+
+// ---- text console ----
+
+void ConsoleWrite(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+void ConsoleReadLine() {
+    std::fflush(stdout);
+    char c = 0;
+    while (ReadStdinByte(c)) {
+        if (c == '\n') return;
+    }
+}
+
+// ---- process ----
+
+void Exit(int code) { QuitAndExit(code); }
+
+// ---- recording ----
+
+void Trace(const TraceEvent&) {}
+
+}  // namespace device

@@ -1,0 +1,109 @@
+// sdl_internal.h - how the parts of the desktop backend meet.
+//
+// The backend implements device/device.h on SDL2, in one file per subsystem:
+//   sdl_window.cpp   the window, the picture and its frames
+//   sdl_keys.cpp     key events into the keyboard buffer; ReadKey, KeyPressed
+//   sdl_audio.cpp    the square-wave speaker
+//   sdl_wm.cpp       whether a window manager runs; a window destroyed by
+//                    another program (X11)
+//   sdl_console.cpp  the event pump, signals, the clock, console text and exit
+// One thread runs all of it except the audio callback.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+namespace device::sdl {
+
+// ---- sdl_console.cpp ----
+
+// Sleeps `ns` (cut short by a signal: callers pump and look again).
+void SleepNs(int64_t ns);
+
+// Sends stderr to /dev/null while it lives. Audio and display libraries
+// report a missing sound card or display server there; the lesson writes to
+// the console only when graphics fails, and then says so itself.
+class QuietStderr {
+public:
+    QuietStderr();
+    ~QuietStderr();
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+// Sets SDL's hints and installs our signal handlers, once.
+void EnsureSdl();
+
+// Takes every pending event; ends the program on a recorded signal or when
+// the window is gone.
+void Pump();
+
+// Sleeps up to `ms` for an event and handles it (and whatever followed it).
+void WaitEvents(int ms);
+
+// Ends the program now if a signal was recorded.
+void HandleSignal();
+
+// Speaker off, window and SDL closed, then exit(code).
+[[noreturn]] void QuitAndExit(int code);
+
+// One key from the console's standard input (ReadKey while no window is
+// open): a line's end reads as Enter, and so does the end of input.
+uint8_t ReadConsoleKey();
+
+// ---- sdl_window.cpp ----
+
+// True once SDL's video subsystem runs.
+bool VideoReady();
+
+// True while a window is open.
+bool WindowOpen();
+
+// A window or renderer event: notes what must be drawn again.
+void OnWindowEvent(const SDL_Event& ev);
+
+// Shows the picture again if it changed or the window needs it.
+void PresentIfChanged();
+
+// Switches between full screen and a window.
+void ToggleFullscreen();
+
+// Closes the window, its renderer and texture.
+void DestroyWindow();
+
+// ---- sdl_keys.cpp ----
+
+// A key or text event: its codes into the keyboard buffer.
+void OnKeyEvent(const SDL_Event& ev);
+
+// ---- sdl_audio.cpp ----
+
+// Opens the audio device, once (later calls do nothing).
+void OpenAudio();
+
+// True once OpenAudio has been tried.
+bool AudioTried();
+
+// Silences the speaker for good and closes the device.
+void CloseAudio();
+
+// ---- sdl_wm.cpp ----
+
+// True unless the display is an X server without a window manager.
+bool WindowManagerRuns();
+
+// Takes X errors about `window` as its closing (it was destroyed by another
+// program) instead of Xlib's exit.
+void WatchXWindow(SDL_Window* window);
+
+// True once the watched window is gone.
+bool WindowGone();
+
+// Stops watching (our own window is being destroyed).
+void ForgetXWindow();
+
+}  // namespace device::sdl

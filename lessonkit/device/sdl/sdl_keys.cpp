@@ -1,0 +1,102 @@
+// sdl_keys.cpp - the desktop backend's keyboard: SDL key and text events into
+// the keyboard buffer (with the codes keymap.h gives every backend), and the
+// two keyboard waits.
+
+#include "device/clock.h"
+#include "device/device.h"
+#include "device/keybuffer.h"
+#include "device/keymap.h"
+#include "device/sdl/sdl_internal.h"
+
+namespace device::sdl {
+namespace {
+
+constexpr int kKeyWaitMs = 50;  // longest sleep in ReadKey between pumps
+
+KeyBuffer gKeys;
+int64_t gLastEmptyPollNs = 0;
+
+Key KeyOf(SDL_Scancode sc) {
+    switch (sc) {
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_RETURN2: return Key::Enter;
+    case SDL_SCANCODE_KP_ENTER: return Key::KeypadEnter;
+    case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+    case SDL_SCANCODE_TAB: return Key::Tab;
+    case SDL_SCANCODE_ESCAPE: return Key::Escape;
+    case SDL_SCANCODE_UP: return Key::Up;
+    case SDL_SCANCODE_DOWN: return Key::Down;
+    case SDL_SCANCODE_LEFT: return Key::Left;
+    case SDL_SCANCODE_RIGHT: return Key::Right;
+    case SDL_SCANCODE_HOME: return Key::Home;
+    case SDL_SCANCODE_END: return Key::End;
+    case SDL_SCANCODE_PAGEUP: return Key::PageUp;
+    case SDL_SCANCODE_PAGEDOWN: return Key::PageDown;
+    case SDL_SCANCODE_INSERT: return Key::Insert;
+    case SDL_SCANCODE_DELETE: return Key::Delete;
+    case SDL_SCANCODE_KP_0: return Key::Keypad0;
+    case SDL_SCANCODE_KP_PERIOD: return Key::KeypadPeriod;
+    default: break;
+    }
+    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return Key(int(Key::F1) + (sc - SDL_SCANCODE_F1));
+    if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) {
+        return Key(int(Key::Keypad1) + (sc - SDL_SCANCODE_KP_1));
+    }
+    return Key::Other;
+}
+
+}  // namespace
+
+void OnKeyEvent(const SDL_Event& ev) {
+    if (ev.type == SDL_TEXTINPUT) {
+        PushKeyText(ev.text.text, gKeys);
+        return;
+    }
+    if (ev.type != SDL_KEYDOWN) return;
+    const SDL_Keysym& k = ev.key.keysym;
+    KeyPress press;
+    press.key = KeyOf(k.scancode);
+    press.shift = (k.mod & KMOD_SHIFT) != 0;
+    press.alt = (k.mod & KMOD_ALT) != 0;
+    press.numLock = (k.mod & KMOD_NUM) != 0;
+    press.repeat = ev.key.repeat != 0;
+    if (PushKeyPress(press, gKeys) == KeyOutcome::ToggleFullscreen) ToggleFullscreen();
+    // Anything else either arrives as text (SDL_TEXTINPUT) or has no code.
+}
+
+}  // namespace device::sdl
+
+namespace device {
+
+using namespace device::sdl;
+
+uint8_t ReadKey() {
+    if (!WindowOpen()) return ReadConsoleKey();
+    for (;;) {
+        Pump();
+        PresentIfChanged();
+        if (!gKeys.Empty()) return gKeys.Pop();
+        // The pupil is reading the page: a good moment to open the audio device.
+        if (!AudioTried()) {
+            OpenAudio();
+            continue;
+        }
+        WaitEvents(kKeyWaitMs);
+    }
+}
+
+bool KeyPressed() {
+    Pump();
+    PresentIfChanged();
+    if (!gKeys.Empty()) return true;
+    // Polled in a loop: sleep a little between looks (about 100 a second).
+    const int64_t now = MonoNs();
+    if (WindowOpen() && now - gLastEmptyPollNs < 20'000'000) {
+        WaitEvents(10);
+        PresentIfChanged();
+    }
+    gLastEmptyPollNs = MonoNs();
+    return !gKeys.Empty();
+}
+
+}  // namespace device
