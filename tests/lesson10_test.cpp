@@ -19,11 +19,15 @@
 #include "lesson10/lesson10.h"
 #include "runtime/page.h"
 #include "runtime/quiz.h"
+#include "page_reader.h"
 #include "test_support.h"
 
 namespace {
 
 using device::TraceEvent;
+using page_reader::Box;
+using page_reader::Intersect;
+using page_reader::TextBox;
 
 // ---- problems ----
 
@@ -208,33 +212,6 @@ TEST(Lesson10Answers, GeneratorDrawsInOrderAndRedrawsWholeNumbers) {
 
 // ---- the problem on the quiz page ----
 
-// Types Enter at every footer and, in the quiz, the letters A, B, C, D in
-// turn from A for each question, so every question ends with its right
-// letter.
-struct Typist {
-    size_t greatJobs = 0;
-    int letter = 0;
-};
-
-void TypeNextKey(void* ctx) {
-    Typist& typist = *static_cast<Typist*>(ctx);
-    if (device::KeyPressed()) return;
-    size_t greatJobs = 0;
-    std::string last;
-    for (const headless::Recorded& r : headless::Record()) {
-        if (r.event.kind != TraceEvent::Text) continue;
-        last = r.event.text;
-        if (last == "Great Job!!!") ++greatJobs;
-    }
-    if (greatJobs != typist.greatJobs) typist = {greatJobs, 0};
-    if (last.rfind("Press <Enter>", 0) == 0) {
-        headless::PushKeys("\r");
-    } else {
-        headless::PushKeys(std::string(1, "ABCD"[typist.letter % 4]));
-        ++typist.letter;
-    }
-}
-
 // The first clock reading (hundredths since midnight) at which a quiz begins
 // with 1 2/3 + 2/9 = 1 8/9 and shows the choice 1 10/11 in slot C, with the
 // correct answer in slot A or B, so that slot D shows a two-digit
@@ -261,13 +238,6 @@ protected:
         headless::Reset();
     }
 };
-
-// A box of pixels, both corners included, and the box of a drawn text.
-struct Box {
-    int x1, y1, x2, y2;
-};
-Box TextBox(const TraceEvent& e) { return {e.a, e.b, e.a + e.textW - 1, e.b + e.textH - 1}; }
-bool Intersect(const Box& a, const Box& b) { return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2; }
 
 TEST_P(Lesson10Quiz, ProblemRowBlankEchoAndTwoDigitChoicesStandWhereTheQuizPutsThem) {
     const uint32_t clock = ClockOfTheWidestChoices();

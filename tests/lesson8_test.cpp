@@ -1,7 +1,8 @@
 // lesson8_test.cpp - the Level 8 lesson on the headless device: every outcome
 // of the problem draws, the problem line on the quiz page, the five pages
-// (texts, pauses, positions derived from measured text, colours, and that
-// nothing leaves the screen or overlaps) and a whole run of the program.
+// (texts, pauses, positions derived from measured text, colours) and a whole
+// run of the program. That nothing leaves the screen or overlaps is checked
+// for every lesson in lessons_test.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,148 +21,13 @@
 #include "lesson8/lesson8.h"
 #include "runtime/lesson.h"
 #include "runtime/page.h"
+#include "page_reader.h"
 #include "test_support.h"
 
 namespace {
 
 using device::TraceEvent;
-
-const char ContinueFooter[] = "Press <Enter> to continue:";
-
-// ---- reading back what was drawn ----
-
-// A pixel rectangle, both corners included.
-struct Box {
-    int x1, y1, x2, y2;
-};
-
-bool Intersect(const Box& a, const Box& b) {
-    return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
-}
-
-bool OnScreen(const Box& b) {
-    return b.x1 >= 0 && b.y1 >= 0 && b.x2 <= GetMaxX() && b.y2 <= GetMaxY();
-}
-
-std::string Show(const Box& b) {
-    return "(" + std::to_string(b.x1) + "," + std::to_string(b.y1) + ")-(" + std::to_string(b.x2) +
-           "," + std::to_string(b.y2) + ")";
-}
-
-// The box a text occupies: TextWidth x TextHeight placed by its justification.
-Box TextBox(const TraceEvent& e) {
-    int left = e.a, top = e.b;
-    if (e.justH == CenterText) left = e.a - e.textW / 2;
-    if (e.justH == RightText) left = e.a - e.textW + 1;
-    if (e.justV == CenterText) top = e.b - e.textH / 2;
-    if (e.justV == BottomText) top = e.b - e.textH + 1;
-    return {left, top, left + e.textW - 1, top + e.textH - 1};
-}
-
-Box ShapeBox(const TraceEvent& e) {
-    return {std::min(e.a, e.c), std::min(e.b, e.d), std::max(e.a, e.c), std::max(e.b, e.d)};
-}
-
-// What one page drew, from its first text to its footer (the wipe after the
-// footer is left out), and the pauses it made on the way.
-struct Page {
-    std::vector<TraceEvent> texts;
-    std::vector<TraceEvent> shapes;  // bars, rectangles and lines
-    std::vector<int> pauses;
-};
-
-std::vector<Page> SplitPages() {
-    std::vector<Page> pages;
-    bool open = false;
-    for (const headless::Recorded& r : headless::Record()) {
-        const TraceEvent& e = r.event;
-        if (e.kind == TraceEvent::Text) {
-            if (!open) pages.emplace_back();
-            open = true;
-            pages.back().texts.push_back(e);
-            if (e.text == ContinueFooter) open = false;
-        } else if (!open) {
-            continue;
-        } else if (e.kind == TraceEvent::Bar || e.kind == TraceEvent::Rectangle ||
-                   e.kind == TraceEvent::Line) {
-            pages.back().shapes.push_back(e);
-        } else if (e.kind == TraceEvent::Pause) {
-            pages.back().pauses.push_back(e.a);
-        }
-    }
-    return pages;
-}
-
-const TraceEvent* FindText(const Page& page, const std::string& text) {
-    for (const TraceEvent& e : page.texts)
-        if (e.text == text) return &e;
-    ADD_FAILURE() << "no text \"" << text << "\"";
-    return nullptr;
-}
-
-// Measured text sizes in Triplex of one size: the page quantities a page
-// derives from them.
-struct Metrics {
-    int lineHeight, halfLine, digitWidth;
-};
-
-Metrics Measure(int size, const std::string& digit = "3") {
-    SetTextStyle(TriplexFont, HorizDir, size);
-    return {TextHeight("W") + 5, TextHeight("W") / 2, TextWidth(digit)};
-}
-
-int TriplexWidth(int size, const std::string& text) {
-    SetTextStyle(TriplexFont, HorizDir, size);
-    return TextWidth(text);
-}
-
-// Reads the typeset row whose numerators' tops lie at `top`, from x = `startX`
-// up to `endX`, as text, e.g. "1 1/3 - 2/3 =", checking every item against
-// the typesetting rules: signs and whole numbers half a line down, a
-// numerator over a 3-pixel bar one DigitWidth wide one LineHeight below it
-// and its denominator under the bar, the first item at `startX`, a mixed
-// number's fraction one DigitWidth after its whole part, and every other item
-// two DigitWidths after the one before. A misplaced or missing piece shows in
-// the text read ("<gap>", "/?", "(no bar)").
-std::string ReadRow(const Page& page, int startX, int top, const Metrics& m, int endX = 1 << 30) {
-    struct Item {
-        int x;
-        std::string text;
-        bool fraction;
-    };
-    std::vector<Item> items;
-    std::map<int, std::string> denominators;
-    for (const TraceEvent& e : page.texts) {
-        if (e.text.size() > 2 || e.a < startX || e.a >= endX) continue;
-        if (e.b == top + m.halfLine) items.push_back({e.a, e.text, false});
-        if (e.b == top) items.push_back({e.a, e.text, true});
-        if (e.b == top + m.lineHeight + 2) denominators[e.a] = e.text;
-    }
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.x < b.x; });
-
-    std::string out;
-    int expectedX = startX;
-    for (size_t i = 0; i < items.size(); ++i) {
-        const Item& item = items[i];
-        if (!out.empty()) out += " ";
-        if (item.x != expectedX) out += "<gap> ";
-        out += item.text;
-        int advance = 2 * m.digitWidth;
-        if (item.fraction) {
-            out += "/" + (denominators.count(item.x) ? denominators[item.x] : std::string("?"));
-            bool bar = false;
-            for (const TraceEvent& s : page.shapes)
-                bar = bar || (s.kind == TraceEvent::Bar && s.a == item.x && s.b == top + m.lineHeight &&
-                              s.c == item.x + m.digitWidth && s.d == top + m.lineHeight + 2);
-            if (!bar) out += "(no bar)";
-        } else if (std::isdigit(static_cast<unsigned char>(item.text[0])) && i + 1 < items.size() &&
-                   items[i + 1].fraction) {
-            advance = m.digitWidth;  // the whole part of a mixed number
-        }
-        expectedX = item.x + advance;
-    }
-    return out;
-}
+using namespace page_reader;
 
 // ---- problems ----
 
@@ -572,40 +438,6 @@ TEST_P(Lesson8Pages, HeaderEmphasisAndInstructionsSampleFollowTheMeasuredText) {
     EXPECT_EQ(ReadRow(page, dValue, choices, m), "3/4");
 }
 
-// Nothing leaves the screen, no two texts overlap, and no bar, square or line
-// runs into a text (a bar's last row may carry the top of the denominator
-// set right under it), nor bars into one another.
-TEST_P(Lesson8Pages, NothingLeavesTheScreenOrOverlaps) {
-    for (size_t p = 0; p < pages.size(); ++p) {
-        SCOPED_TRACE("page " + std::to_string(p + 1));
-        const Page& page = pages[p];
-        std::vector<Box> texts;
-        for (const TraceEvent& e : page.texts) {
-            texts.push_back(TextBox(e));
-            EXPECT_TRUE(OnScreen(texts.back())) << '"' << e.text << "\" at " << Show(texts.back());
-        }
-        for (size_t i = 0; i < texts.size(); ++i)
-            for (size_t j = i + 1; j < texts.size(); ++j)
-                EXPECT_FALSE(Intersect(texts[i], texts[j]))
-                    << '"' << page.texts[i].text << "\" " << Show(texts[i]) << " overlaps \"" << page.texts[j].text
-                    << "\" " << Show(texts[j]);
-        for (size_t i = 0; i < page.shapes.size(); ++i) {
-            const TraceEvent& s = page.shapes[i];
-            const Box box = ShapeBox(s);
-            EXPECT_TRUE(OnScreen(box)) << Show(box);
-            for (size_t j = 0; j < texts.size(); ++j) {
-                const bool denominator = s.kind == TraceEvent::Bar && texts[j].y1 == box.y2 && texts[j].x1 == box.x1;
-                EXPECT_FALSE(Intersect(box, texts[j]) && !denominator)
-                    << Show(box) << " runs into \"" << page.texts[j].text << "\" " << Show(texts[j]);
-            }
-            for (size_t j = i + 1; j < page.shapes.size(); ++j) {
-                const bool bars = s.kind == TraceEvent::Bar && page.shapes[j].kind == TraceEvent::Bar;
-                EXPECT_FALSE(bars && Intersect(box, ShapeBox(page.shapes[j]))) << Show(box);
-            }
-        }
-    }
-}
-
 INSTANTIATE_TEST_SUITE_P(TallScreens, Lesson8Pages, testing::Values("vga", "ega", "herc", "att", "pc3270"));
 
 // Prose, headers and step labels in TextColor; expressions, bars, squares,
@@ -636,33 +468,6 @@ TEST_P(Lesson8PageColors, EachRoleHasItsColour) {
 INSTANTIATE_TEST_SUITE_P(ColourCounts, Lesson8PageColors, testing::Values("vga", "cga4", "herc"));
 
 // ---- the whole program ----
-
-// Types Enter at every footer and, in the quiz, the letters A, B, C, D in
-// turn from A for each question, so every question ends with its right
-// letter.
-struct Typist {
-    size_t greatJobs = 0;
-    int letter = 0;
-};
-
-void TypeNextKey(void* ctx) {
-    Typist& typist = *static_cast<Typist*>(ctx);
-    if (device::KeyPressed()) return;
-    size_t greatJobs = 0;
-    std::string last;
-    for (const headless::Recorded& r : headless::Record()) {
-        if (r.event.kind != TraceEvent::Text) continue;
-        last = r.event.text;
-        if (last == "Great Job!!!") ++greatJobs;
-    }
-    if (greatJobs != typist.greatJobs) typist = {greatJobs, 0};
-    if (last.rfind("Press <Enter>", 0) == 0) {
-        headless::PushKeys("\r");
-    } else {
-        headless::PushKeys(std::string(1, "ABCD"[typist.letter % 4]));
-        ++typist.letter;
-    }
-}
 
 class Lesson8Program : public testing::TestWithParam<const char*> {
 protected:

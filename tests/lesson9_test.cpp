@@ -730,33 +730,6 @@ INSTANTIATE_TEST_SUITE_P(ColourCounts, Lesson9PageColors, testing::Values("vga",
 
 // ---- the whole program ----
 
-// Types Enter at every footer and, in the quiz, the letters A, B, C, D in
-// turn from A for each question, so every question ends with its right
-// letter.
-struct Typist {
-    size_t greatJobs = 0;
-    int letter = 0;
-};
-
-void TypeNextKey(void* ctx) {
-    Typist& typist = *static_cast<Typist*>(ctx);
-    if (device::KeyPressed()) return;
-    size_t greatJobs = 0;
-    std::string last;
-    for (const headless::Recorded& r : headless::Record()) {
-        if (r.event.kind != TraceEvent::Text) continue;
-        last = r.event.text;
-        if (last == "Great Job!!!") ++greatJobs;
-    }
-    if (greatJobs != typist.greatJobs) typist = {greatJobs, 0};
-    if (last.rfind("Press <Enter>", 0) == 0) {
-        headless::PushKeys("\r");
-    } else {
-        headless::PushKeys(std::string(1, "ABCD"[typist.letter % 4]));
-        ++typist.letter;
-    }
-}
-
 class Lesson9Program : public testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {

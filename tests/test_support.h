@@ -58,3 +58,31 @@ inline const std::vector<AdapterCase>& AllAdapters() {
     };
     return cases;
 }
+
+// A pupil for a whole run of a lesson, as a key-wait hook: Enter at every
+// prompt ("Press <Enter> ...") and, in the quiz, the letters A, B, C, D in
+// turn from A for each question, so every question ends with its right
+// letter. Install with headless::SetKeyWaitHook(TypeNextKey, &typist).
+struct Typist {
+    size_t greatJobs = 0;
+    int letter = 0;
+};
+
+inline void TypeNextKey(void* ctx) {
+    Typist& typist = *static_cast<Typist*>(ctx);
+    if (device::KeyPressed()) return;
+    size_t greatJobs = 0;
+    std::string last;
+    for (const headless::Recorded& r : headless::Record()) {
+        if (r.event.kind != device::TraceEvent::Text) continue;
+        last = r.event.text;
+        if (last == "Great Job!!!") ++greatJobs;
+    }
+    if (greatJobs != typist.greatJobs) typist = {greatJobs, 0};
+    if (last.rfind("Press <Enter>", 0) == 0) {
+        headless::PushKeys("\r");
+    } else {
+        headless::PushKeys(std::string(1, "ABCD"[typist.letter % 4]));
+        ++typist.letter;
+    }
+}

@@ -1,0 +1,103 @@
+// lessons_test.cpp - every lesson of lessons.h on every screen of 348 lines or
+// more, the screens its pages are laid out for: no text, bar, square or line
+// of any page or quiz question leaves the screen or runs into another, so a
+// new or taller page cannot quietly break the fit.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "device/headless/headless.h"
+#include "graph/graph.h"
+#include "lessons.h"
+#include "page_reader.h"
+#include "runtime/quiz.h"
+#include "test_support.h"
+
+namespace {
+
+using namespace page_reader;
+
+struct LessonOnScreen {
+    size_t lesson;  // index into Lessons()
+    const char* adapter;
+};
+
+void PrintTo(const LessonOnScreen& c, std::ostream* os) { *os << Lessons()[c.lesson].name << " on " << c.adapter; }
+
+std::vector<LessonOnScreen> EveryLessonOnTallScreens() {
+    std::vector<LessonOnScreen> cases;
+    for (size_t i = 0; i < Lessons().size(); ++i)
+        for (const char* adapter : {"vga", "ega", "herc", "att", "pc3270"}) cases.push_back({i, adapter});
+    return cases;
+}
+
+class EveryLesson : public testing::TestWithParam<LessonOnScreen> {
+protected:
+    void SetUp() override { StartHeadless(GetParam().adapter); }
+    void TearDown() override {
+        headless::SetKeyWaitHook(nullptr, nullptr);
+        CloseGraph();
+        headless::Reset();
+    }
+    const LessonEntry& lesson() const { return Lessons()[GetParam().lesson]; }
+};
+
+// The list of pages is the lesson's own: the pages run one by one make as
+// many pages as the lesson shows in one run, in the same order.
+TEST_P(EveryLesson, PageListMatchesTheLesson) {
+    headless::PushKeys(std::string(lesson().pages.size(), '\r'));
+    lesson().showPages();
+    const std::vector<Page> whole = SplitPages();
+    ASSERT_EQ(whole.size(), lesson().pages.size());
+    for (size_t p = 0; p < whole.size(); ++p) {
+        headless::ClearRecord();
+        headless::PushKeys("\r");
+        lesson().pages[p]();
+        const std::vector<Page> alone = SplitPages();
+        ASSERT_EQ(alone.size(), 1u) << "page " << p + 1;
+        EXPECT_EQ(alone[0].texts.front().text, whole[p].texts.front().text) << "page " << p + 1;
+    }
+}
+
+TEST_P(EveryLesson, NoPageLeavesTheScreenOrOverlaps) {
+    for (size_t p = 0; p < lesson().pages.size(); ++p) {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        headless::ClearRecord();
+        headless::PushKeys("\r");
+        lesson().pages[p]();
+        const std::vector<Page> pages = SplitPages();
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_EQ(LayoutFaults(pages[0]), std::vector<std::string>{});
+    }
+}
+
+// A few quizzes, each with other random problems and choices.
+TEST_P(EveryLesson, NoQuizQuestionLeavesTheScreenOrOverlaps) {
+    if (lesson().questions->GenerateQuestion == nullptr) GTEST_SKIP() << "no quiz yet";
+    for (int clockStart : {0, 1, 2, 3}) {
+        SCOPED_TRACE("quiz started at 09:00:00." + std::to_string(clockStart));
+        headless::ClearRecord();
+        headless::SetClock(9, 0, 0, clockStart);
+        Typist typist;
+        headless::SetKeyWaitHook(TypeNextKey, &typist);
+        try {
+            RunQuiz(*lesson().questions);
+        } catch (const headless::ProgramExit&) {
+        }
+        headless::SetKeyWaitHook(nullptr, nullptr);
+        const std::vector<Page> questions = SplitQuestions();
+        ASSERT_EQ(questions.size(), 5u);
+        for (size_t q = 0; q < questions.size(); ++q)
+            EXPECT_EQ(LayoutFaults(questions[q]), std::vector<std::string>{}) << "question " << q + 1;
+        StartHeadless(GetParam().adapter);  // the quiz ended the program
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TallScreens, EveryLesson, testing::ValuesIn(EveryLessonOnTallScreens()),
+                         [](const testing::TestParamInfo<LessonOnScreen>& info) {
+                             return std::string(Lessons()[info.param.lesson].name) + "_" + info.param.adapter;
+                         });
+
+}  // namespace

@@ -1,0 +1,258 @@
+// page_reader.h - reading a lesson's pages back from the headless device's
+// record: boxes of what was drawn, a run split into its pages and quiz
+// questions, typeset rows read back as text ("1 1/3 - 2/3 ="), and the
+// layout faults of a screen (something off the screen, or two things drawn
+// over each other).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "device/headless/headless.h"
+#include "graph/graph.h"
+
+namespace page_reader {
+
+using device::TraceEvent;
+
+inline const char ContinueFooter[] = "Press <Enter> to continue:";
+inline const char QuizHeader[] = "Choose the correct answer.";
+
+// A pixel rectangle, both corners included.
+struct Box {
+    int x1, y1, x2, y2;
+};
+
+inline bool Intersect(const Box& a, const Box& b) {
+    return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
+}
+
+// Whether the box lies on the screen of the graphics mode now running.
+inline bool OnScreen(const Box& b) {
+    return b.x1 >= 0 && b.y1 >= 0 && b.x2 <= GetMaxX() && b.y2 <= GetMaxY();
+}
+
+inline std::string Show(const Box& b) {
+    return "(" + std::to_string(b.x1) + "," + std::to_string(b.y1) + ")-(" + std::to_string(b.x2) + "," +
+           std::to_string(b.y2) + ")";
+}
+
+// The box a text occupies: TextWidth x TextHeight placed by its justification.
+inline Box TextBox(const TraceEvent& e) {
+    int left = e.a, top = e.b;
+    if (e.justH == CenterText) left = e.a - e.textW / 2;
+    if (e.justH == RightText) left = e.a - e.textW + 1;
+    if (e.justV == CenterText) top = e.b - e.textH / 2;
+    if (e.justV == BottomText) top = e.b - e.textH + 1;
+    return {left, top, left + e.textW - 1, top + e.textH - 1};
+}
+
+// The box of a bar, rectangle or line.
+inline Box ShapeBox(const TraceEvent& e) {
+    return {std::min(e.a, e.c), std::min(e.b, e.d), std::max(e.a, e.c), std::max(e.b, e.d)};
+}
+
+// What one screen drew, and the pauses it made on the way.
+struct Page {
+    std::vector<TraceEvent> texts;
+    std::vector<TraceEvent> shapes;  // bars, rectangles and lines
+    std::vector<int> pauses;
+};
+
+inline bool IsShape(const TraceEvent& e) {
+    return e.kind == TraceEvent::Bar || e.kind == TraceEvent::Rectangle || e.kind == TraceEvent::Line;
+}
+
+// The pages of the record, each from its first text to its footer "Press
+// <Enter> to continue:" (the wipe after the footer is left out). A run of a
+// whole lesson gives its title page first; what follows the last footer (the
+// quiz) forms a last page without a footer.
+inline std::vector<Page> SplitPages() {
+    std::vector<Page> pages;
+    bool open = false;
+    for (const headless::Recorded& r : headless::Record()) {
+        const TraceEvent& e = r.event;
+        if (e.kind == TraceEvent::Text) {
+            if (!open) pages.emplace_back();
+            open = true;
+            pages.back().texts.push_back(e);
+            if (e.text == ContinueFooter) open = false;
+        } else if (!open) {
+            continue;
+        } else if (IsShape(e)) {
+            pages.back().shapes.push_back(e);
+        } else if (e.kind == TraceEvent::Pause) {
+            pages.back().pauses.push_back(e.a);
+        }
+    }
+    return pages;
+}
+
+// The quiz's questions as the pupil first sees each one: from the quiz header,
+// or from the clearing of everything below it, up to the first key read,
+// until the score page clears the whole screen. Every screen holds the
+// header, the problem and its choices; black bars (the clearing of the answer
+// cell and the feedback row) are left out.
+inline std::vector<Page> SplitQuestions() {
+    std::vector<Page> questions;
+    TraceEvent header;
+    bool inQuiz = false, open = false;
+    for (const headless::Recorded& r : headless::Record()) {
+        const TraceEvent& e = r.event;
+        if (e.kind == TraceEvent::Text && e.text == QuizHeader) {
+            header = e;
+            inQuiz = open = true;
+            questions.push_back({{header}, {}, {}});
+            continue;
+        }
+        if (!inQuiz) continue;
+        const bool black = e.kind == TraceEvent::Bar && e.fillColor == 0;
+        const bool toBottomRight = black && e.c == GetMaxX() && e.d == GetMaxY();
+        if (toBottomRight && e.a == 0 && e.b == 0) break;  // the score page begins
+        if (toBottomRight) {  // everything below the header cleared
+            open = true;
+            questions.push_back({{header}, {}, {}});
+        } else if (!open || black) {
+            continue;
+        } else if (e.kind == TraceEvent::Key) {
+            open = false;
+        } else if (e.kind == TraceEvent::Text) {
+            questions.back().texts.push_back(e);
+        } else if (IsShape(e)) {
+            questions.back().shapes.push_back(e);
+        }
+    }
+    // The last clearing leads to the score page, not to a question.
+    if (!questions.empty() && questions.back().texts.size() == 1 && questions.back().shapes.empty())
+        questions.pop_back();
+    return questions;
+}
+
+// The first text of `page` that reads `text`; fails the test if there is none.
+inline const TraceEvent* FindText(const Page& page, const std::string& text) {
+    for (const TraceEvent& e : page.texts)
+        if (e.text == text) return &e;
+    ADD_FAILURE() << "no text \"" << text << "\"";
+    return nullptr;
+}
+
+// Measured text sizes in Triplex of one size: the page quantities a page
+// derives from them (LineHeight on "W", HalfLine, DigitWidth of `digit`).
+struct Metrics {
+    int lineHeight, halfLine, digitWidth;
+};
+
+inline Metrics Measure(int size, const std::string& digit = "3") {
+    SetTextStyle(TriplexFont, HorizDir, size);
+    return {TextHeight("W") + 5, TextHeight("W") / 2, TextWidth(digit)};
+}
+
+inline int TriplexWidth(int size, const std::string& text) {
+    SetTextStyle(TriplexFont, HorizDir, size);
+    return TextWidth(text);
+}
+
+// Reads the typeset row whose numerators' tops lie at `top`, from x = `startX`
+// up to `endX`, as text, e.g. "1 1/3 - 2/3 =" or "10/7 = 1 3/7", checking
+// every item against the typesetting rules: signs and whole numbers half a
+// line down; a numerator over a 3-pixel bar one LineHeight below it, one
+// DigitWidth wide (two when a part has two characters), and its denominator
+// under the bar; the first item at `startX`, a mixed number's fraction one
+// DigitWidth after its whole part, a fraction with a two-digit part three
+// DigitWidths before the next item, and every other item two DigitWidths
+// before the next. A misplaced or missing piece shows in the text read
+// ("<gap>", "/?", "(no bar)"). The leading space of a one-digit part set
+// against a two-digit one is not shown.
+inline std::string ReadRow(const Page& page, int startX, int top, const Metrics& m, int endX = 1 << 30) {
+    struct Item {
+        int x;
+        std::string text;
+        bool fraction;
+    };
+    std::vector<Item> items;
+    std::map<int, std::string> denominators;
+    for (const TraceEvent& e : page.texts) {
+        if (e.text.size() > 2 || e.a < startX || e.a >= endX) continue;
+        if (e.b == top + m.halfLine) items.push_back({e.a, e.text, false});
+        if (e.b == top) items.push_back({e.a, e.text, true});
+        if (e.b == top + m.lineHeight + 2) denominators[e.a] = e.text;
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.x < b.x; });
+    auto trimmed = [](const std::string& s) { return s.size() > 1 && s[0] == ' ' ? s.substr(1) : s; };
+
+    std::string out;
+    int expectedX = startX;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& item = items[i];
+        if (!out.empty()) out += " ";
+        if (item.x != expectedX) out += "<gap> ";
+        int advance = 2 * m.digitWidth;
+        if (item.fraction) {
+            const bool found = denominators.count(item.x) > 0;
+            const std::string denominator = found ? denominators[item.x] : "?";
+            const bool wide = item.text.size() > 1 || denominator.size() > 1;
+            const int w = (wide ? 2 : 1) * m.digitWidth;
+            out += trimmed(item.text) + "/" + trimmed(denominator);
+            bool bar = false;
+            for (const TraceEvent& s : page.shapes)
+                bar = bar || (s.kind == TraceEvent::Bar && s.a == item.x && s.b == top + m.lineHeight &&
+                              s.c == item.x + w && s.d == top + m.lineHeight + 2);
+            if (!bar) out += "(no bar)";
+            if (wide) advance = 3 * m.digitWidth;
+        } else {
+            out += item.text;
+            if (std::isdigit(static_cast<unsigned char>(item.text[0])) && i + 1 < items.size() &&
+                items[i + 1].fraction)
+                advance = m.digitWidth;  // the whole part of a mixed number
+        }
+        expectedX = item.x + advance;
+    }
+    return out;
+}
+
+// Everything wrong with the layout of one screen, one line a fault: a text,
+// bar, rectangle or line off the screen; two texts whose boxes overlap; a
+// shape running into a text; two bars running into each other. A text set
+// right under a bar (its top row on the bar's last row, starting within the
+// bar: a denominator, or the lower fraction under a main bar) is no fault.
+// Black bars erase and are left out. Empty when the screen is clean.
+inline std::vector<std::string> LayoutFaults(const Page& page) {
+    std::vector<std::string> faults;
+    auto name = [](const TraceEvent& e, const Box& b) { return '"' + e.text + "\" " + Show(b); };
+    std::vector<Box> texts;
+    for (const TraceEvent& e : page.texts) {
+        texts.push_back(TextBox(e));
+        if (!OnScreen(texts.back())) faults.push_back(name(e, texts.back()) + " leaves the screen");
+    }
+    for (size_t i = 0; i < texts.size(); ++i)
+        for (size_t j = i + 1; j < texts.size(); ++j)
+            if (Intersect(texts[i], texts[j]))
+                faults.push_back(name(page.texts[i], texts[i]) + " overlaps " + name(page.texts[j], texts[j]));
+
+    std::vector<TraceEvent> shapes;
+    for (const TraceEvent& s : page.shapes)
+        if (!(s.kind == TraceEvent::Bar && s.fillColor == 0)) shapes.push_back(s);
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        const TraceEvent& s = shapes[i];
+        const Box box = ShapeBox(s);
+        if (!OnScreen(box)) faults.push_back("shape " + Show(box) + " leaves the screen");
+        for (size_t j = 0; j < texts.size(); ++j) {
+            const bool underBar = s.kind == TraceEvent::Bar && texts[j].y1 == box.y2 && texts[j].x1 >= box.x1 &&
+                                  texts[j].x1 <= box.x2;
+            if (Intersect(box, texts[j]) && !underBar)
+                faults.push_back("shape " + Show(box) + " runs into " + name(page.texts[j], texts[j]));
+        }
+        for (size_t j = i + 1; j < shapes.size(); ++j)
+            if (s.kind == TraceEvent::Bar && shapes[j].kind == TraceEvent::Bar &&
+                Intersect(box, ShapeBox(shapes[j])))
+                faults.push_back("bar " + Show(box) + " runs into bar " + Show(ShapeBox(shapes[j])));
+    }
+    return faults;
+}
+
+}  // namespace page_reader
