@@ -3,6 +3,7 @@
 // the scales chosen for the screen modes.
 #include "graph/font.h"
 #include "graph/graph.h"
+#include "runtime/startup.h"
 
 #include <gtest/gtest.h>
 
@@ -300,7 +301,15 @@ TEST(FontParse, CorruptImagesFailWithAMessage) {
 
 // ---- the text box ----
 
-TEST(FontBox, InkStaysInsideTheBoxAndReachesItsEdges) {
+// Whether a character's ink reaches below the capitals' foot.
+bool Descends(const Font& font, char c) {
+    for (const auto& stroke : font.glyphs[static_cast<unsigned char>(c) - 32].strokes)
+        for (const strokefont::Point& p : stroke)
+            if (p.y > font.baseline) return true;
+    return false;
+}
+
+TEST(FontBox, InkStaysInsideTheBoxAndOnlyDescendersHangBelowIt) {
     const int x = 7, y = 11;
     for (std::size_t f = 0; f < std::size(kImages); ++f) {
         const Font& font = Parsed(f);
@@ -309,7 +318,9 @@ TEST(FontBox, InkStaysInsideTheBoxAndReachesItsEdges) {
                 SCOPED_TRACE(Where(kImages[f], size, mode));
                 const Scale scale = strokefont::ScaleFor(font, size, mode.w, mode.h, mode.aspect);
                 const int h = strokefont::TextHeight(font, scale);
+                const int descent = strokefont::Descent(font, scale);
                 ASSERT_GT(h, 1);
+                EXPECT_LT(descent, h / 2 + 1);
                 for (const std::string& text : Samples()) {
                     SCOPED_TRACE("text \"" + text + "\"");
                     const int w = strokefont::TextWidth(font, scale, text);
@@ -322,21 +333,28 @@ TEST(FontBox, InkStaysInsideTheBoxAndReachesItsEdges) {
                     ASSERT_FALSE(segments.empty());
                     // Segments are straight, so their ends inside the box keep
                     // every pixel of them inside.
+                    const bool descends =
+                        std::any_of(text.begin(), text.end(), [&](char c) { return Descends(font, c); });
                     const Extent ink = InkOf(segments);
                     EXPECT_GE(ink.minX, x);
                     EXPECT_LE(ink.maxX, x + w - 1);
                     EXPECT_GE(ink.minY, y);
-                    EXPECT_LE(ink.maxY, y + h - 1);
+                    EXPECT_LE(ink.maxY, y + h - 1 + (descends ? descent : 0));
                     // No blank beyond the font's own spacing on either side
                     // (one pixel of rounding allowed).
                     EXPECT_LE(ink.minX - x, std::lround(before * scale.sx) + 1);
                     EXPECT_LE(x + w - 1 - ink.maxX, std::lround(after * scale.sx) + 1);
                 }
-                // The font's extent is the height: some characters reach the
-                // top row and some the bottom row of the box.
+                // Capitals and digits stand on the box's last row, under a
+                // margin of at least 2 rows; descenders reach Descent below.
+                for (const char* text : {"H", "0123456789", "EFT"}) {
+                    const Extent caps = InkOf(DrawSegments(font, scale, x, y, text));
+                    EXPECT_EQ(caps.maxY, y + h - 1) << text;
+                    EXPECT_GE(caps.minY, y + 2) << text;
+                    EXPECT_LE(caps.minY, y + 2 + h / 5) << text;
+                }
                 const Extent all = InkOf(DrawSegments(font, scale, x, y, AllPrintable()));
-                EXPECT_EQ(all.minY, y);
-                EXPECT_EQ(all.maxY, y + h - 1);
+                EXPECT_EQ(all.maxY, y + h - 1 + descent);
             }
     }
 }
@@ -419,6 +437,13 @@ TEST(FontScale, LongLineFitsTheWidthWithRoomToSpare) {
     }
 }
 
+std::vector<strokefont::PageBudget> LessonPages() {
+    std::vector<strokefont::PageBudget> pages;
+    for (int i = 0; i < TallestPageCount; ++i)
+        pages.push_back({TallestPages[i].size, TallestPages[i].lines, TallestPages[i].pixels});
+    return pages;
+}
+
 TEST(FontScale, TallestPagesFitOnScreensOf348LinesOrMore) {
     // The modes, and two screens a little shorter, where the text must be
     // squeezed a little to fit.
@@ -427,35 +452,41 @@ TEST(FontScale, TallestPagesFitOnScreensOf348LinesOrMore) {
         if (mode.h >= 348) screens.push_back(mode);
     screens.push_back({640, 340, 0.729});
     screens.push_back({720, 335, 0.644});
+    const std::vector<strokefont::PageBudget> pages = LessonPages();
+    ASSERT_FALSE(pages.empty());
     for (std::size_t f = 0; f < std::size(kImages); ++f)
         for (const Mode& mode : screens) {
             SCOPED_TRACE(Where(kImages[f], 4, mode));
             const Font& font = Parsed(f);
-            auto height = [&](int size) {
-                return strokefont::TextHeight(font, strokefont::ScaleFor(font, size, mode.w, mode.h, mode.aspect));
-            };
-            EXPECT_LE(13 * (height(4) + 5) + 40, mode.h);
-            EXPECT_LE(17.6 * (height(3) + 5) + 30, mode.h);
+            for (const strokefont::PageBudget& page : pages) {
+                const Scale s = strokefont::ScaleFor(font, page.size, mode.w, mode.h, mode.aspect, pages.data(),
+                                                     static_cast<int>(pages.size()));
+                EXPECT_LE(page.lines * (strokefont::TextHeight(font, s) + 5) + page.pixels, mode.h)
+                    << "size " << page.size << ", " << page.lines << " lines";
+            }
         }
 }
 
 TEST(FontScale, TextIsShapedForThePixelsAndLegibleAtEverySize) {
+    const std::vector<strokefont::PageBudget> pages = LessonPages();
+    const int count = static_cast<int>(pages.size());
     for (std::size_t f = 0; f < std::size(kImages); ++f)
         for (const Mode& mode : kModes) {
             const Font& font = Parsed(f);
             int lastHeight = 0, lastWidth = 0;
             for (int size = 1; size <= 4; ++size) {
                 SCOPED_TRACE(Where(kImages[f], size, mode));
-                const Scale s = strokefont::ScaleFor(font, size, mode.w, mode.h, mode.aspect);
+                const Scale s = strokefont::ScaleFor(font, size, mode.w, mode.h, mode.aspect, pages.data(), count);
                 // Larger sizes are never smaller.
                 const int h = strokefont::TextHeight(font, s), w = strokefont::TextWidth(font, s, kLongLine);
                 EXPECT_GE(h, lastHeight);
                 EXPECT_GE(w, lastWidth);
                 lastHeight = h, lastWidth = w;
                 // Where the screen has room, letters keep their shape on a 4:3
-                // picture, squeezed vertically by at most a fifth.
-                if (mode.h >= 348 && size >= 3) {
-                    EXPECT_LE(s.sy, s.sx * mode.aspect * 1.001);
+                // picture, drawn taller by at most a third where they would
+                // be too short to read, and squeezed by at most a fifth.
+                if (mode.h >= 348 && size >= 2) {
+                    EXPECT_LE(s.sy, s.sx * mode.aspect * 1.34 + 1e-9);
                     EXPECT_GE(s.sy, s.sx * mode.aspect * 0.8);
                 }
                 // Capitals of the sizes the lessons draw are at least 6 pixels.
@@ -464,21 +495,38 @@ TEST(FontScale, TextIsShapedForThePixelsAndLegibleAtEverySize) {
                     EXPECT_GE(cap.maxY - cap.minY + 1, 6);
                 }
             }
-            const int h2 = strokefont::TextHeight(font, strokefont::ScaleFor(font, 2, mode.w, mode.h, mode.aspect));
+            const int h2 =
+                strokefont::TextHeight(font, strokefont::ScaleFor(font, 2, mode.w, mode.h, mode.aspect, pages.data(), count));
             EXPECT_LT(h2, lastHeight) << "size 2 is smaller than size 4";
         }
 
     const Font& triplex = Parsed(0);
     auto height4 = [&](const Mode& m) {
-        return strokefont::TextHeight(triplex, strokefont::ScaleFor(triplex, 4, m.w, m.h, m.aspect));
+        return strokefont::TextHeight(triplex, strokefont::ScaleFor(triplex, 4, m.w, m.h, m.aspect, pages.data(), count));
     };
+    // On a 640x480 screen of square pixels: capitals of 15 rows and a margin.
     const int vga = height4({640, 480, 1.0});
-    EXPECT_GE(vga, 22);
-    EXPECT_LE(vga, 24);
+    EXPECT_GE(vga, 17);
+    EXPECT_LE(vga, 19);
     for (const Mode& mode : kModes) {
         if (mode.h >= 348 && mode.h <= 400) {
-            EXPECT_LE(height4(mode), 19) << mode.w << "x" << mode.h;
+            EXPECT_LE(height4(mode), 17) << mode.w << "x" << mode.h;
         }
+    }
+}
+
+// SmallFont is the small face: at size 4 it is clearly smaller than Triplex,
+// so a footer never outweighs the page's text.
+TEST(FontScale, SmallFontIsSmallerThanTriplexAtTheSameSize) {
+    const Font& triplex = Parsed(0);
+    const Font& small = Parsed(1);
+    const std::string footer = "Press <Enter> to continue:";
+    for (const Mode& mode : kModes) {
+        SCOPED_TRACE(std::to_string(mode.w) + "x" + std::to_string(mode.h));
+        const Scale t = strokefont::ScaleFor(triplex, 4, mode.w, mode.h, mode.aspect);
+        const Scale s = strokefont::ScaleFor(small, 4, mode.w, mode.h, mode.aspect);
+        EXPECT_LE(strokefont::TextHeight(small, s), strokefont::TextHeight(triplex, t) - 2);
+        EXPECT_LE(strokefont::TextWidth(small, s, footer), 0.8 * strokefont::TextWidth(triplex, t, footer));
     }
 }
 

@@ -2,6 +2,7 @@
 // exact pixels of bars, rectangles and lines, clipped at the screen's edges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <utility>
@@ -170,27 +171,39 @@ TEST(Graph, DrawingCallsAreRecordedWithTheirState) {
     EXPECT_EQ(text.d, 474 - TextHeight("Hi") + 1) << "bottom-justified box ends on the given row";
 }
 
-// Text lies inside its measured box for every justification the lessons use.
+// Text lies in its measured box for every justification the lessons use:
+// capitals and digits stand on the box's last row, and only descenders and
+// the feet of brackets hang below it, by less than half the box.
 TEST(Graph, TextInkStaysInItsJustifiedBox) {
     const int justifications[][2] = {{LeftText, TopText}, {CenterText, CenterText}, {LeftText, BottomText}};
-    for (const auto& j : justifications) {
-        StartHeadless("vga");
-        SetColor(15);
-        SetTextStyle(TriplexFont, HorizDir, 4);
-        SetTextJustify(j[0], j[1]);
-        const std::string text = "Tessaly (Level 8) gjpqy";
-        OutTextXY(320, 240, text);
-        const device::TraceEvent e = TextEvent(text);
-        const int w = TextWidth(text), h = TextHeight(text);
-        for (auto [x, y] : Lit()) {
-            EXPECT_GE(x, e.c);
-            EXPECT_LT(x, e.c + w);
-            EXPECT_GE(y, e.d);
-            EXPECT_LT(y, e.d + h);
+    for (const auto& j : justifications)
+        for (const std::string text : {"TESSALY 8 Ph.D.", "Tessaly (Level 8) gjpqy"}) {
+            SCOPED_TRACE(text + " justified " + std::to_string(j[0]) + "," + std::to_string(j[1]));
+            StartHeadless("vga");
+            SetColor(15);
+            SetTextStyle(TriplexFont, HorizDir, 4);
+            SetTextJustify(j[0], j[1]);
+            OutTextXY(320, 240, text);
+            const device::TraceEvent e = TextEvent(text);
+            const int w = TextWidth(text), h = TextHeight(text);
+            const bool descends = text.find('g') != std::string::npos;
+            int top = 1 << 30, bottom = -1;
+            for (auto [x, y] : Lit()) {
+                EXPECT_GE(x, e.c);
+                EXPECT_LT(x, e.c + w);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+            EXPECT_GE(top, e.d);
+            EXPECT_LE(top, e.d + 3) << "a small margin above the capitals";
+            if (descends) {
+                EXPECT_GT(bottom, e.d + h - 1);
+                EXPECT_LT(bottom, e.d + h - 1 + h / 2);
+            } else {
+                EXPECT_EQ(bottom, e.d + h - 1) << "capitals and digits stand on the box's last row";
+            }
+            if (j[0] == CenterText) EXPECT_EQ(e.c, 320 - w / 2);
+            if (j[1] == CenterText) EXPECT_EQ(e.d, 240 - h / 2);
         }
-        if (j[0] == CenterText) EXPECT_EQ(e.c, 320 - w / 2);
-        if (j[1] == CenterText) EXPECT_EQ(e.d, 240 - h / 2);
-    }
 }
 
 }  // namespace

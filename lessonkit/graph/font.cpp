@@ -175,15 +175,19 @@ long TotalUnits(const Font& font, const std::string& text) {
 // Size 4 is the normal size; the smaller sizes are these fractions of it, and
 // sizes above 4 grow in proportion.
 double SizeFactor(int size) {
-    static constexpr double kFactors[] = {0.5, 0.6, 0.75, 1.0};
+    static constexpr double kFactors[] = {0.5, 0.65, 0.8, 1.0};
     if (size < 1) size = 1;
     if (size <= 4) return kFactors[size - 1];
     return size / 4.0;
 }
 
-// At size 4 on a 640-pixel-wide screen of square pixels, the font's whole ink
-// extent spans this many pixels (TextHeight is one more).
-constexpr double kNormalExtentPixels = 22.0;
+// SmallFont is the small face: at the same size number it is drawn this much
+// smaller than the other faces, so a footer never outweighs a page's text.
+double FaceFactor(const Font& font) { return font.number == 2 ? 0.65 : 1.0; }
+
+// At size 4 on a 640-pixel-wide screen of square pixels, capitals span this
+// many pixels from their top to their foot.
+constexpr double kNormalCapPixels = 14.4375;
 
 // Horizontal scale relative to a 640-wide screen: in proportion on narrower
 // screens. A wider screen shows the same picture width in narrower pixels;
@@ -195,47 +199,51 @@ double WidthFactor(int screenW) {
     return r <= 1 ? r : 1 + (r - 1) / 2;
 }
 
-// The tallest lesson pages: lines of TextHeight + 5 pixels plus fixed margins,
-// at size 4 and at size 3.
-struct PageBudget { int size; double lines; int margin; };
-constexpr PageBudget kTallestPages[] = {{4, 13.0, 40}, {3, 17.6, 30}};
+// What follows depends on a text's factor f: its size's factor times its
+// face's, 1 for the normal size of a normal face.
 
-// Text may be squeezed vertically by at most this factor to fit those pages;
-// where even that is not enough the screen is too short to hold them at a
-// legible size, and legibility wins.
+// Capitals shorter than 4 + 10 f rows lose the shape of their strokes: where
+// the screen has room, text is drawn taller than its pixel shape would make
+// it, by at most kMaxStretch, to keep that height.
+double LegibleCapRows(double f) { return 4 + 10 * f; }
+constexpr double kMaxStretch = 1.34;
+
+// Text may be squeezed vertically by at most this factor to fit the tallest
+// pages; where even that is not enough the screen is too short to hold them
+// at a legible size, and legibility wins.
 constexpr double kMaxSqueeze = 0.8;
 
 // Legibility floors, which win over the pixel shape and the page budget on
-// screens too coarse for both: the capital height in pixels that each size
-// keeps at least, and the least horizontal scale (pixels per unit) of each
-// size, below which the strokes of a letter merge.
-constexpr double kMinCapPixels[] = {5.5, 6.5, 7.0, 8.0};
-constexpr double kMinScaleX[] = {0.22, 0.26, 0.30, 0.34};
+// screens too coarse for both: the least capital height in pixels, and the
+// least horizontal scale (pixels per unit), below which the strokes of a
+// letter merge.
+double MinCapPixels(double f) { return 2.5 + 5.5 * f; }
+double MinScaleX(double f) { return 0.14 + 0.2 * f; }
 
-int HeightFor(const Font& font, double sy) { return Round((font.bottom - font.top) * sy) + 1; }
+int CapUnits(const Font& font) { return std::max(1, font.baseline - font.capTop); }
 
-bool PagesFit(const Font& font, double sy4, int screenH) {
-    for (const PageBudget& page : kTallestPages) {
-        const double sy = sy4 * SizeFactor(page.size);
-        if (page.lines * (HeightFor(font, sy) + 5) + page.margin > screenH) return false;
-    }
-    return true;
+// Rows of the margin above the capitals: room for the font's ink above them.
+int MarginFor(const Font& font, double sy) { return std::max(2, Round((font.capTop - font.top) * sy)); }
+
+int HeightFor(const Font& font, double sy) { return MarginFor(font, sy) + Round(CapUnits(font) * sy) + 1; }
+
+// The vertical scale of a text of horizontal scale `sx` and factor `f`
+// under the vertical pressure `g` (1: as legibility asks; less: squeezed).
+double VerticalFor(const Font& font, double sx, double f, double pixelAspect, double g) {
+    const double natural = sx * pixelAspect;
+    // Capitals take Round(units x sy) + 1 rows.
+    const double legible = (LegibleCapRows(f) - 1.5) / CapUnits(font);
+    const double wanted = std::clamp(legible, natural, natural * kMaxStretch);
+    return std::max(natural * kMaxSqueeze, wanted * g);
 }
 
-// Capital height of the font in units: the ink of 'H', or two thirds of the
-// font's extent if 'H' has none.
-double CapUnits(const Font& font) {
-    const Glyph& h = font.glyphs['H' - 32];
-    int top = 0, bottom = 0;
-    bool any = false;
-    for (const auto& stroke : h.strokes)
-        for (const Point& p : stroke) {
-            top = any ? std::min(top, p.y) : p.y;
-            bottom = any ? std::max(bottom, p.y) : p.y;
-            any = true;
-        }
-    if (any && bottom > top) return bottom - top;
-    return (font.bottom - font.top) * 2.0 / 3.0;
+// Whether the budget's pages of text size `size` fit with the vertical scale
+// `sy` for that size.
+bool PagesFit(const Font& font, int size, double sy, int screenH, const PageBudget* budget, int count) {
+    for (int i = 0; i < count; ++i)
+        if (budget[i].size == size && budget[i].lines * (HeightFor(font, sy) + 5) + budget[i].pixels > screenH)
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -308,34 +316,49 @@ bool Parse(const unsigned char* data, std::size_t size, Font& out, std::string& 
         error = "the font has no ink in any glyph";
         return false;
     }
+    // The capitals' top and foot: the ink of 'H', or the whole extent.
+    out.capTop = out.top;
+    out.baseline = out.bottom;
+    bool capInk = false;
+    for (const auto& stroke : out.glyphs['H' - 32].strokes)
+        for (const Point& p : stroke) {
+            out.capTop = capInk ? std::min(out.capTop, p.y) : p.y;
+            out.baseline = capInk ? std::max(out.baseline, p.y) : p.y;
+            capInk = true;
+        }
+    if (out.baseline <= out.capTop) out.capTop = out.top, out.baseline = out.bottom;
     return true;
 }
 
-Scale ScaleFor(const Font& font, int size, int screenW, int screenH, double pixelAspect) {
+Scale ScaleFor(const Font& font, int size, int screenW, int screenH, double pixelAspect,
+               const PageBudget* budget, int budgetCount) {
     if (pixelAspect <= 0) pixelAspect = 1;
-    const int extent = std::max(1, font.bottom - font.top);
-    const double sx4 = kNormalExtentPixels / extent * WidthFactor(screenW);
-
-    // Vertical scale for the pixel shape, squeezed where the tallest pages
-    // need it (by the smallest step that makes them fit, within the limit).
-    double sy4 = sx4 * pixelAspect;
-    if (!PagesFit(font, sy4, screenH)) {
-        double squeezed = sy4;
-        for (double k = 0.99; k >= kMaxSqueeze - 1e-9; k -= 0.01) {
-            if (PagesFit(font, sy4 * k, screenH)) {
-                squeezed = sy4 * k;
-                break;
-            }
-        }
-        sy4 = squeezed;
+    double f[4], sx[4];
+    for (int i = 0; i < 4; ++i) {
+        f[i] = SizeFactor(i + 1) * FaceFactor(font);
+        sx[i] = kNormalCapPixels / CapUnits(font) * WidthFactor(screenW) * f[i];
     }
 
-    const double f = SizeFactor(size);
-    Scale s{sx4 * f, sy4 * f};
+    // Vertical scales as legibility asks, relieved where the tallest pages
+    // of a size need it (by the smallest step that makes them fit, within
+    // the limit); a size is never taller than the next larger one.
+    double sy[4];
+    for (int i = 0; i < 4; ++i) {
+        double g = 1.0;
+        sy[i] = VerticalFor(font, sx[i], f[i], pixelAspect, g);
+        while (g > 0.5 && !PagesFit(font, i + 1, sy[i], screenH, budget, budgetCount)) {
+            g -= 0.01;
+            sy[i] = VerticalFor(font, sx[i], f[i], pixelAspect, g);
+        }
+    }
+    for (int i = 2; i >= 0; --i) sy[i] = std::min(sy[i], sy[i + 1]);
+
+    const int index = std::clamp(size, 1, 4) - 1;
+    const double grow = size > 4 ? SizeFactor(size) : 1.0;
+    Scale s{sx[index] * grow, sy[index] * grow};
     // Legibility: capitals tall enough, letters wide enough.
-    const int sizeIndex = std::clamp(size, 1, 4) - 1;
-    s.sy = std::max(s.sy, kMinCapPixels[sizeIndex] / CapUnits(font));
-    s.sx = std::max(s.sx, kMinScaleX[sizeIndex]);
+    s.sy = std::max(s.sy, MinCapPixels(f[index]) / CapUnits(font));
+    s.sx = std::max(s.sx, MinScaleX(f[index]));
     return s;
 }
 
@@ -345,11 +368,16 @@ int TextWidth(const Font& font, Scale scale, const std::string& text) {
 
 int TextHeight(const Font& font, Scale scale) { return HeightFor(font, scale.sy); }
 
+int Descent(const Font& font, Scale scale) {
+    return Round((font.bottom - font.capTop) * scale.sy) - Round(CapUnits(font) * scale.sy);
+}
+
 void Draw(const Font& font, Scale scale, int x, int y, const std::string& text, LineFn line,
           void* ctx) {
     const int width = TextWidth(font, scale, text);
     if (width <= 0 || line == nullptr) return;
     const int lastX = x + width - 1;
+    const int capRow = y + MarginFor(font, scale.sy);  // the capitals' top row
     long units = 0;
     for (char c : text) {
         const Glyph* g = GlyphOf(font, c);
@@ -362,7 +390,7 @@ void Draw(const Font& font, Scale scale, int x, int y, const std::string& text, 
             int px = 0, py = 0;
             for (std::size_t i = 0; i < stroke.size(); ++i) {
                 const int qx = std::min(lastX, penX + Round((stroke[i].x - g->left) * scale.sx));
-                const int qy = y + Round((stroke[i].y - font.top) * scale.sy);
+                const int qy = capRow + Round((stroke[i].y - font.capTop) * scale.sy);
                 if (i > 0) line(ctx, px, py, qx, qy);
                 else if (stroke.size() == 1) line(ctx, qx, qy, qx, qy);
                 px = qx;

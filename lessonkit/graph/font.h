@@ -23,6 +23,7 @@ struct Font {
     int number = 0;            // TriplexFont, SmallFont, SansSerifFont or GothicFont
     Glyph glyphs[96];          // ' ' .. '\x7f'
     int top = 0, bottom = 0;   // ink extent of the whole font, in units (y down)
+    int capTop = 0, baseline = 0;  // top and foot of the capitals ('H'), in units
 };
 
 // Parses an image. On failure returns false and says why in `error`: a bad or
@@ -38,22 +39,37 @@ bool Parse(const unsigned char* data, std::size_t size, Font& out, std::string& 
 // Pixels per font unit, horizontally and vertically.
 struct Scale { double sx = 1, sy = 1; };
 
-// The scale of text size 1..4 (4 the normal size; smaller sizes are 0.5,
-// 0.6 and 0.75 of it) on a screen of the given size whose pixels have the
-// shape `pixelAspect` (width / height). Text keeps its shape on a 4:3
-// picture, squeezed vertically (by at most a fifth) where the tallest lesson
-// pages need it; on screens too coarse for that, legibility floors win.
-Scale ScaleFor(const Font& font, int size, int screenW, int screenH, double pixelAspect);
+// A tall page that text must fit on: `lines` lines of text of `size`, each
+// TextHeight + 5 pixels, and `pixels` more. The program names its tallest
+// pages so that the scale chosen for a screen leaves room for them.
+struct PageBudget { int size; double lines; int pixels; };
+
+// The scale of text size 1..4 (4 the normal size, smaller sizes smaller;
+// SmallFont is a size smaller than the others at the same size number) on a
+// screen of the given size whose pixels have the shape `pixelAspect` (width
+// / height). Text keeps its shape on a 4:3 picture, but small sizes are
+// drawn taller (by at most a third) where their capitals would be too short
+// to read, and text is squeezed vertically (by at most a fifth) where the
+// pages of `budget` need it; on screens too coarse for that, legibility
+// floors win.
+Scale ScaleFor(const Font& font, int size, int screenW, int screenH, double pixelAspect,
+               const PageBudget* budget = nullptr, int budgetCount = 0);
 
 // The sum of the characters' advances, scaled and rounded. Characters the
 // font does not hold (outside ' ' .. '\x7f') take no room and draw nothing.
 int TextWidth(const Font& font, Scale scale, const std::string& text);
-// The whole font's ink extent, scaled: the same for every text.
+
+// The text box's height, the same for every text: the capitals and digits,
+// which stand on the box's last row, and above them a margin as tall as the
+// font's ink above its capitals (brackets), at least 2 pixels. Descenders and
+// the feet of brackets hang below the box by at most Descent rows.
 int TextHeight(const Font& font, Scale scale);
+int Descent(const Font& font, Scale scale);
 
 // Draws `text` with its box's top left at (x, y): every stroke segment is
-// handed to `line` in pixels (both ends included), and all of them lie inside
-// the box of TextWidth x TextHeight. Each character starts at
+// handed to `line` in pixels (both ends included). They lie inside the box
+// of TextWidth x TextHeight, except for descenders, which reach at most
+// Descent rows below it. Each character starts at
 // x + round(advances before it x sx), so pieces measured and drawn side by
 // side line up with the whole text to within a pixel; every copy of a letter
 // is drawn alike, except that the last one may be pressed into the box by a

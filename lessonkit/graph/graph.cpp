@@ -110,6 +110,7 @@ int Fail(int code, std::string detail = {}) {
 
 strokefont::Font gFonts[5];
 bool gFontRegistered[5] = {};
+std::vector<strokefont::PageBudget> gBudget;
 
 device::Framebuffer gScreen;
 bool gActive = false;
@@ -206,7 +207,8 @@ const strokefont::Font* CurrentFont() {
 
 void UpdateScale() {
     if (const strokefont::Font* font = CurrentFont())
-        gState.scale = strokefont::ScaleFor(*font, gState.size, gScreen.width, gScreen.height, gScreen.pixelAspect);
+        gState.scale = strokefont::ScaleFor(*font, gState.size, gScreen.width, gScreen.height, gScreen.pixelAspect,
+                                            gBudget.data(), static_cast<int>(gBudget.size()));
 }
 
 }  // namespace
@@ -375,6 +377,12 @@ void SetTextStyle(int font, int /*direction*/, int size) {
     gState.font = font;
     gState.size = std::clamp(size, 1, 4);
     UpdateScale();
+}
+
+void SetTextBudget(const TextBudget* pages, int count) {
+    gBudget.clear();
+    for (int i = 0; i < count && pages != nullptr; ++i)
+        gBudget.push_back({pages[i].size, pages[i].lines, pages[i].pixels});
 }
 
 void SetTextJustify(int horiz, int vert) {

@@ -97,12 +97,24 @@ int GetPixel(int x, int y);
 
 // Stroked text. Size 4 is the font's normal size; 1 to 3 are smaller.
 void SetTextStyle(int font, int direction, int size);
+
+// The tallest pages the program shows: each is `lines` lines of text of
+// `size` (TextHeight + 5 pixels each) and `pixels` more. Text is scaled so
+// that they fit the screen where it can be (squeezed vertically within
+// limits, never below a legible size). Takes effect at the next InitGraph.
+struct TextBudget {
+    int size;
+    double lines;
+    int pixels;
+};
+void SetTextBudget(const TextBudget* pages, int count);
 void SetTextJustify(int horiz, int vert);
-// Draws `text` so that its ink lies inside the TextWidth x TextHeight box
-// placed at (x, y) by the justification in force.
+// Draws `text` in the TextWidth x TextHeight box placed at (x, y) by the
+// justification in force. The box holds the capitals and digits, standing on
+// its last row, and a margin above them; descenders hang below it.
 void OutTextXY(int x, int y, const std::string& text);
 int TextWidth(const std::string& text);
-// The height of a line of text in the current font and size; it does not
+// The height of the text box in the current font and size; it does not
 // depend on the characters of `text`.
 int TextHeight(const std::string& text);
 

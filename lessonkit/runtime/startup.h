@@ -3,8 +3,17 @@
 
 #include <string>
 
-// Registers the drivers and fonts the program carries, starts graphics with
-// detection and seeds the random generator. On failure it writes to the
+#include "graph/graph.h"
+
+// The tallest pages of the three lessons, which the text scale must leave
+// room for on every screen that can hold them: each entry is a page's height
+// down to the foot of its last line, and below it the footer's band.
+extern const TextBudget TallestPages[];
+extern const int TallestPageCount;
+
+// Registers the drivers and fonts the program carries, hands the tallest
+// pages to the text scaler, starts graphics with detection and seeds the
+// random generator. On failure it writes to the
 // console and ends the program with exit code 1.
 void StartGraphics();
 
