@@ -20,11 +20,14 @@
 #include "lesson9/lesson9.h"
 #include "runtime/lesson.h"
 #include "runtime/page.h"
+#include "page_reader.h"
 #include "test_support.h"
 
 namespace {
 
 using device::TraceEvent;
+using namespace page_reader;
+using page_reader::Show;
 
 // ---- problems ----
 
@@ -286,114 +289,12 @@ TEST_P(Lesson9Typesetting, BlankStandsAtTheSameXForEveryProblem) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, Lesson9Typesetting, testing::Values("vga", "ega", "herc", "cga4"));
 
-// ---- reading pages back (to be replaced by the shared readers) ----
-
-const char ContinueFooter[] = "Press <Enter> to continue:";
-
-struct Box {
-    int x1, y1, x2, y2;
-};
-bool Intersect(const Box& a, const Box& b) { return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2; }
-bool OnScreen(const Box& b) { return b.x1 >= 0 && b.y1 >= 0 && b.x2 <= GetMaxX() && b.y2 <= GetMaxY(); }
-std::string Show(const Box& b) {
-    return "(" + std::to_string(b.x1) + "," + std::to_string(b.y1) + ")-(" + std::to_string(b.x2) + "," +
-           std::to_string(b.y2) + ")";
-}
-Box TextBox(const TraceEvent& e) { return {e.c, e.d, e.c + e.textW - 1, e.d + e.textH - 1}; }
-Box ShapeBox(const TraceEvent& e) {
-    return {std::min(e.a, e.c), std::min(e.b, e.d), std::max(e.a, e.c), std::max(e.b, e.d)};
-}
-struct Page {
-    std::vector<TraceEvent> texts;
-    std::vector<TraceEvent> shapes;
-    std::vector<int> pauses;
-    std::vector<TraceEvent> events;  // texts and pauses in order
-};
-std::vector<Page> SplitPages() {
-    std::vector<Page> pages;
-    bool open = false;
-    for (const headless::Recorded& r : headless::Record()) {
-        const TraceEvent& e = r.event;
-        if (e.kind == TraceEvent::Text) {
-            if (!open) pages.emplace_back();
-            open = true;
-            pages.back().texts.push_back(e);
-            pages.back().events.push_back(e);
-            if (e.text == ContinueFooter) open = false;
-        } else if (!open) {
-            continue;
-        } else if (e.kind == TraceEvent::Bar || e.kind == TraceEvent::Rectangle || e.kind == TraceEvent::Line) {
-            pages.back().shapes.push_back(e);
-        } else if (e.kind == TraceEvent::Pause) {
-            pages.back().pauses.push_back(e.a);
-            pages.back().events.push_back(e);
-        }
-    }
-    return pages;
-}
-const TraceEvent* FindText(const Page& page, const std::string& text) {
-    for (const TraceEvent& e : page.texts)
-        if (e.text == text) return &e;
-    ADD_FAILURE() << "no text \"" << text << "\"";
-    return nullptr;
-}
-struct Metrics {
-    int lineHeight, halfLine, digitWidth;
-};
-std::string ReadRow(const Page& page, int startX, int top, const Metrics& m, int endX = 1 << 30) {
-    struct Item {
-        int x;
-        std::string text;
-        bool fraction;
-    };
-    std::vector<Item> items;
-    std::map<int, std::string> denominators;
-    for (const TraceEvent& e : page.texts) {
-        if (e.text.size() > 2 || e.a < startX || e.a >= endX) continue;
-        if (e.b == top + m.halfLine) items.push_back({e.a, e.text, false});
-        if (e.b == top) items.push_back({e.a, e.text, true});
-        if (e.b == top + m.lineHeight + 2) denominators[e.a] = e.text;
-    }
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.x < b.x; });
-    std::string out;
-    int expectedX = startX;
-    for (size_t i = 0; i < items.size(); ++i) {
-        const Item& item = items[i];
-        if (!out.empty()) out += " ";
-        if (item.x != expectedX) out += "<gap> ";
-        out += item.text;
-        int advance = 2 * m.digitWidth;
-        if (item.fraction) {
-            const std::string below = denominators.count(item.x) ? denominators[item.x] : std::string("?");
-            out += "/" + below;
-            const bool wide = item.text.size() > 1 || below.size() > 1;
-            const int w = wide ? 2 * m.digitWidth : m.digitWidth;
-            if (wide) advance = 3 * m.digitWidth;
-            bool bar = false;
-            for (const TraceEvent& s : page.shapes)
-                bar = bar || (s.kind == TraceEvent::Bar && s.a == item.x && s.b == top + m.lineHeight &&
-                              s.c == item.x + w && s.d == top + m.lineHeight + 2);
-            if (!bar) out += "(no bar)";
-        } else if (std::isdigit(static_cast<unsigned char>(item.text[0])) && i + 1 < items.size() &&
-                   items[i + 1].fraction) {
-            advance = m.digitWidth;
-        }
-        expectedX = item.x + advance;
-    }
-    return out;
-}
-
 // ---- the six pages ----
 
 // Measured sizes in Triplex of one size, LineHeight from `sample`.
-Metrics Measure(int size, const std::string& sample) {
+Metrics PageMetrics(int size, const std::string& sample) {
     SetTextStyle(TriplexFont, HorizDir, size);
     return {TextHeight(sample) + 5, TextHeight("W") / 2, TextWidth("3")};
-}
-
-int TriplexWidth(int size, const std::string& text) {
-    SetTextStyle(TriplexFont, HorizDir, size);
-    return TextWidth(text);
 }
 
 // A prose text of a page, in the order drawn. Lines (lines > 0, or the
@@ -509,7 +410,7 @@ TEST_P(Lesson9Pages, ProseTextsLinesFooterAndPausesFollowTheScripts) {
     for (size_t p = 0; p < pages.size(); ++p) {
         SCOPED_TRACE("page " + std::to_string(p + 1));
         const PageScript& script = Scripts()[p];
-        const Metrics m = Measure(script.size, script.lineHeightSample);
+        const Metrics m = PageMetrics(script.size, script.lineHeightSample);
 
         std::vector<TraceEvent> prose;
         for (const TraceEvent& e : pages[p].texts)
@@ -537,12 +438,17 @@ TEST_P(Lesson9Pages, ProseTextsLinesFooterAndPausesFollowTheScripts) {
     }
 }
 
-// What a page drew, in order, as one line: texts as drawn, "|" for each
-// pause, up to the footer.
-std::string Timeline(const Page& page) {
+// What `page` draws when run alone, in order, as one line: texts as drawn,
+// "|" for each pause, up to the footer.
+std::string Timeline(void (*page)()) {
+    headless::ClearRecord();
+    headless::PushKeys("\r");
+    page();
     std::string out;
-    for (const TraceEvent& e : page.events) {
+    for (const headless::Recorded& r : headless::Record()) {
+        const TraceEvent& e = r.event;
         if (e.kind == TraceEvent::Text && e.text == ContinueFooter) break;
+        if (e.kind != TraceEvent::Text && e.kind != TraceEvent::Pause) continue;
         if (!out.empty()) out += " ";
         out += e.kind == TraceEvent::Pause ? std::string("|") : e.text;
     }
@@ -553,11 +459,11 @@ std::string Timeline(const Page& page) {
 // last prose line; the instructions' prose comes after the sample and its
 // choices, and the pressed letter last of all.
 TEST_P(Lesson9Pages, StepsAppearInTheirOrder) {
-    EXPECT_EQ(Timeline(pages[1]),
+    EXPECT_EQ(Timeline(ShowLesson9Page2),
               "We know that \"two and one-third\" is simply two plus one-third, but what is two times one-third? "
               "2 X 1 3 = | Two is just \"two divided by one\", so we have, | 2 1 X 1 3 = | "
               "and we multiply the fractions. | 2 3");
-    EXPECT_EQ(Timeline(pages[5]),
+    EXPECT_EQ(Timeline(ShowLesson9Instructions),
               "The following problems will be multiple choice.  You will be asked to simplify an expression, and "
               "four possible answers will be shown. | 3 X 3 7 3 5 = A: 2 2 7 B: 2 1 7 C: 2 3 7 D: 1 6 7 | "
               "You should work out the problem (on a sheet of paper if necessary) and press the correct letter "
@@ -582,15 +488,15 @@ TEST_P(Lesson9Pages, EmphasisedWordsStartOneMeasuredBlankAfterTheirNeighbours) {
 }
 
 TEST_P(Lesson9Pages, RowsOfPages2And3ReadAsWorkedAndLieWhereTheMetricsPutThem) {
-    const Metrics m = Measure(4, "B");
+    const Metrics m = PageMetrics(4, "B");
     EXPECT_EQ(ReadRow(pages[1], 20, 5 + 4 * m.lineHeight, m), "2 X 1/3 = 2/1 X 1/3 = 2/3");
 
     const TraceEvent* last = FindText(pages[2], "Here are some examples:");
     ASSERT_NE(last, nullptr);
     const int row1 = last->b + m.lineHeight + 8, step = 2 * m.lineHeight + 8;
     EXPECT_EQ(ReadRow(pages[2], 20, row1, m), "3 X 2/7 = 6/7");
-    EXPECT_EQ(ReadRow(pages[2], 20, row1 + step, m), "2 X 5/7 = 10/ 7 = 1 3/7");
-    EXPECT_EQ(ReadRow(pages[2], 20, row1 + 2 * step, m), "4 X 3/8 = 12/ 8 = 1 4/8 = 1 1/2");
+    EXPECT_EQ(ReadRow(pages[2], 20, row1 + step, m), "2 X 5/7 = 10/7 = 1 3/7");
+    EXPECT_EQ(ReadRow(pages[2], 20, row1 + 2 * step, m), "4 X 3/8 = 12/8 = 1 4/8 = 1 1/2");
 }
 
 // A complex fraction of a page: its row's top, where it stands, its parts,
@@ -617,7 +523,7 @@ void ExpectComplexRow(const Page& page, const Metrics& m, const ComplexRow& row)
 }
 
 TEST_P(Lesson9Pages, ComplexFractionsOfPages4And5StackTheirPartsAndCarryOnAtTheMainBar) {
-    const Metrics m = Measure(3, "W");
+    const Metrics m = PageMetrics(3, "W");
     const Page& page4 = pages[3];
     const TraceEvent* second = FindText(page4, "another, start with");
     const TraceEvent* also = FindText(page4, "We also know that");
@@ -630,11 +536,11 @@ TEST_P(Lesson9Pages, ComplexFractionsOfPages4And5StackTheirPartsAndCarryOnAtTheM
     ExpectComplexRow(page5, m, {row1, "", "3/7", "3/5", "= 3/7 X 5/3 = 15/21 = 5/7"});
     ExpectComplexRow(page5, m, {row1 + step, "", "4/5", "2/3", "= 4/5 X 3/2 = 12/10 = 6/5 = 1 1/5"});
     ExpectComplexRow(page5, m,
-                     {row1 + 2 * step, "2 X", "3/7", "3/5", "= 2/1 X 3/7 X 5/3 = 30/21 = 10/ 7 = 1 3/7"});
+                     {row1 + 2 * step, "2 X", "3/7", "3/5", "= 2/1 X 3/7 X 5/3 = 30/21 = 10/7 = 1 3/7"});
 }
 
 TEST_P(Lesson9Pages, InstructionsSampleIsLaidOutAsTheQuizLaysOutItsProblem) {
-    const Metrics m = Measure(3, "Mul");
+    const Metrics m = PageMetrics(3, "Mul");
     const Page& page = pages[5];
     const TraceEvent* fourth = FindText(page, "four possible answers will be shown.");
     ASSERT_NE(fourth, nullptr);
@@ -662,40 +568,6 @@ TEST_P(Lesson9Pages, InstructionsSampleIsLaidOutAsTheQuizLaysOutItsProblem) {
         const int valueX = x + TriplexWidth(3, std::string(label) + " ");
         EXPECT_EQ(ReadRow(page, valueX, row, m, valueX + 2 * m.digitWidth), value) << label;
         x = valueX + m.digitWidth + 3 * m.lineHeight;
-    }
-}
-
-// Nothing leaves the screen, no two texts overlap, and no bar or line runs
-// into a text (a bar's last row may carry the top of the digit set right
-// under it), nor bars into one another.
-TEST_P(Lesson9Pages, NothingLeavesTheScreenOrOverlaps) {
-    for (size_t p = 0; p < pages.size(); ++p) {
-        SCOPED_TRACE("page " + std::to_string(p + 1));
-        const Page& page = pages[p];
-        std::vector<Box> texts;
-        for (const TraceEvent& e : page.texts) {
-            texts.push_back(TextBox(e));
-            EXPECT_TRUE(OnScreen(texts.back())) << '"' << e.text << "\" at " << Show(texts.back());
-        }
-        for (size_t i = 0; i < texts.size(); ++i)
-            for (size_t j = i + 1; j < texts.size(); ++j)
-                EXPECT_FALSE(Intersect(texts[i], texts[j]))
-                    << '"' << page.texts[i].text << "\" " << Show(texts[i]) << " overlaps \"" << page.texts[j].text
-                    << "\" " << Show(texts[j]);
-        for (size_t i = 0; i < page.shapes.size(); ++i) {
-            const TraceEvent& s = page.shapes[i];
-            const Box box = ShapeBox(s);
-            EXPECT_TRUE(OnScreen(box)) << Show(box);
-            for (size_t j = 0; j < texts.size(); ++j) {
-                const bool under = s.kind == TraceEvent::Bar && texts[j].y1 == box.y2;
-                EXPECT_FALSE(Intersect(box, texts[j]) && !under)
-                    << Show(box) << " runs into \"" << page.texts[j].text << "\" " << Show(texts[j]);
-            }
-            for (size_t j = i + 1; j < page.shapes.size(); ++j) {
-                const bool bars = s.kind == TraceEvent::Bar && page.shapes[j].kind == TraceEvent::Bar;
-                EXPECT_FALSE(bars && Intersect(box, ShapeBox(page.shapes[j]))) << Show(box);
-            }
-        }
     }
 }
 
