@@ -24,13 +24,18 @@ void MeasurePage(const std::string& sample) {
 }
 
 // A form of one times a fraction, k/k X a/b, packed tighter than other items:
-// one DigitWidth after k/k comes the "X", one DigitWidth after that a/b, and
-// the row goes on two DigitWidths after a/b.
+// k/k, the times sign "X", then a/b, and the row goes on two DigitWidths
+// after a/b. The X is as wide as a digit and, set half a line down like
+// every sign, level with the bars: one DigitWidth from k/k's left edge it
+// would touch both bars, so it stands a little clear of each, with
+// FormOfOneAir pixels on either side.
+int FormOfOneAir() { return DigitWidth / 4 + 1; }
+
 void FormOfOne(const std::string& k, const std::string& a, const std::string& b) {
     DrawFraction(k, k);
-    ExprCursor.x += DigitWidth;
+    ExprCursor.x += DigitWidth + FormOfOneAir();
     DrawInline("X");
-    ExprCursor.x += DigitWidth;
+    ExprCursor.x += TextWidth("X") + FormOfOneAir();
     DrawFraction(a, b);
     ExprCursor.x += 2 * DigitWidth;
 }

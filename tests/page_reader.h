@@ -219,8 +219,7 @@ inline std::string ReadRow(const Page& page, int startX, int top, const Metrics&
 // bar, rectangle or line off the screen; two texts whose boxes overlap; a
 // shape running into a text; two bars running into each other. A text set
 // right under a bar (its top row on the bar's last row, starting within the
-// bar: a denominator, or the lower fraction under a main bar) is no fault,
-// nor a text that starts on a bar's last column.
+// bar: a denominator, or the lower fraction under a main bar) is no fault.
 // Black bars erase and are left out. Empty when the screen is clean.
 inline std::vector<std::string> LayoutFaults(const Page& page) {
     std::vector<std::string> faults;
@@ -242,14 +241,10 @@ inline std::vector<std::string> LayoutFaults(const Page& page) {
         const TraceEvent& s = shapes[i];
         const Box box = ShapeBox(s);
         if (!OnScreen(box)) faults.push_back("shape " + Show(box) + " leaves the screen");
-        // A bar w wide covers w + 1 columns: its last one is the first column
-        // of an item set w after its start (a form of one's "X").
-        Box inked = box;
-        if (s.kind == TraceEvent::Bar && inked.x2 > inked.x1) --inked.x2;
         for (size_t j = 0; j < texts.size(); ++j) {
             const bool underBar = s.kind == TraceEvent::Bar && texts[j].y1 == box.y2 && texts[j].x1 >= box.x1 &&
                                   texts[j].x1 <= box.x2;
-            if (Intersect(inked, texts[j]) && !underBar)
+            if (Intersect(box, texts[j]) && !underBar)
                 faults.push_back("shape " + Show(box) + " runs into " + name(page.texts[j], texts[j]));
         }
         for (size_t j = i + 1; j < shapes.size(); ++j)
