@@ -1,10 +1,13 @@
 // lesson10_test.cpp - the Level 10 lesson on the headless device: every
 // outcome of the problem draws weighted by its probability, the draw order,
-// the answers of the edge cases, and the problem row and choices on the quiz
-// page.
+// the answers of the edge cases, the problem row and choices on the quiz
+// page, the five pages (texts, pauses, positions derived from measured text,
+// colours) and a whole run of the program on every adapter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <map>
 #include <numeric>
 #include <ostream>
 #include <set>
@@ -20,14 +23,12 @@
 #include "runtime/page.h"
 #include "runtime/quiz.h"
 #include "page_reader.h"
+#include "runtime/lesson.h"
 #include "test_support.h"
 
 namespace {
 
-using device::TraceEvent;
-using page_reader::Box;
-using page_reader::Intersect;
-using page_reader::TextBox;
+using namespace page_reader;
 
 // ---- problems ----
 
@@ -212,21 +213,61 @@ TEST(Lesson10Answers, GeneratorDrawsInOrderAndRedrawsWholeNumbers) {
 
 // ---- the problem on the quiz page ----
 
-// The first clock reading (hundredths since midnight) at which a quiz begins
-// with 1 2/3 + 2/9 = 1 8/9 and shows the choice 1 10/11 in slot C, with the
-// correct answer in slot A or B, so that slot D shows a two-digit
-// denominator as well: the widest row of choices the lesson can show.
-uint32_t ClockOfTheWidestChoices() {
+// A quiz that begins with 1 2/3 + 2/9 = 1 8/9 and shows the choice 1 10/11
+// in slot C, the correct answer in slot A or B, so that slot D shows a
+// two-digit denominator as well: the widest row of choices the lesson can
+// show. The clock reading (hundredths since midnight) it starts at, and its
+// first question.
+struct WidestQuiz {
+    uint32_t clock = 0;
+    Question first;
+};
+
+WidestQuiz FindWidestQuiz() {
     for (uint32_t clock = 0; clock < 8640000; ++clock) {
         RandSeed(clock);
         Question q;
         q.answer = Level10GenerateQuestion();
         if (Show(Level10CurrentProblem) != "1 2/3 + 2/9") continue;
         MakeChoices(q);
-        if (q.CorrectSlot <= 2 && Show(q.Choices[2]) == "1 10/11") return clock;
+        if (q.CorrectSlot <= 2 && Show(q.Choices[2]) == "1 10/11") return {clock, q};
     }
     ADD_FAILURE() << "no quiz begins with the choice 1 10/11";
-    return 0;
+    return {};
+}
+
+// Reads the choice value drawn digit by digit from x = `startX` up to `endX`
+// on the row of choices at `top`, e.g. "1 10/11": the whole part's digit
+// half a line down, the numerator's digits on the row, the denominator's
+// under a bar one or two DigitWidths wide (by its digit count) from the
+// fraction's x, each digit one DigitWidth after the one before.
+std::string ReadChoice(const Page& page, int startX, int endX, int top, const Metrics& m) {
+    std::string whole, numerator, denominator;
+    int fractionX = -1, wholeX = -1;
+    bool inStep = true;
+    for (const TraceEvent& e : page.texts) {
+        if (e.text.size() != 1 || e.a < startX || e.a >= endX) continue;
+        if (e.b == top + m.halfLine) whole += e.text, wholeX = e.a;
+        if (e.b == top) {
+            if (fractionX < 0) fractionX = e.a;
+            inStep = inStep && e.a == fractionX + static_cast<int>(numerator.size()) * m.digitWidth;
+            numerator += e.text;
+        }
+        if (e.b == top + m.lineHeight + 2) {
+            inStep = inStep && e.a == fractionX + static_cast<int>(denominator.size()) * m.digitWidth;
+            denominator += e.text;
+        }
+    }
+    std::string out = whole.empty() ? "" : whole + " ";
+    if (!whole.empty() && wholeX + m.digitWidth != fractionX) out += "<gap> ";
+    out += numerator + "/" + denominator;
+    if (!inStep) out += "(misplaced)";
+    bool bar = false;
+    for (const TraceEvent& b : page.shapes)
+        bar = bar || (b.kind == TraceEvent::Bar && b.a == fractionX && b.b == top + m.lineHeight &&
+                      b.c == fractionX + static_cast<int>(denominator.size()) * m.digitWidth &&
+                      b.d == top + m.lineHeight + 2);
+    return bar ? out : out + "(no bar)";
 }
 
 class Lesson10Quiz : public testing::TestWithParam<const char*> {
@@ -240,8 +281,8 @@ protected:
 };
 
 TEST_P(Lesson10Quiz, ProblemRowBlankEchoAndTwoDigitChoicesStandWhereTheQuizPutsThem) {
-    const uint32_t clock = ClockOfTheWidestChoices();
-    headless::SetClock(clock / 360000, clock / 6000 % 60, clock / 100 % 60, clock % 100);
+    const WidestQuiz quiz = FindWidestQuiz();
+    headless::SetClock(quiz.clock / 360000, quiz.clock / 6000 % 60, quiz.clock / 100 % 60, quiz.clock % 100);
     Typist typist;
     headless::SetKeyWaitHook(TypeNextKey, &typist);
     int code = -1;
@@ -251,77 +292,384 @@ TEST_P(Lesson10Quiz, ProblemRowBlankEchoAndTwoDigitChoicesStandWhereTheQuizPutsT
         code = exit.code;
     }
     ASSERT_EQ(code, 0);
+    const std::vector<Page> questions = SplitQuestions();
+    ASSERT_EQ(questions.size(), 5u);
+    const Page& q = questions[0];
 
-    // The first question, up to its praise.
-    std::vector<TraceEvent> texts, shapes;
-    for (const headless::Recorded& r : headless::Record()) {
-        const TraceEvent& e = r.event;
-        if (e.kind == TraceEvent::Text) texts.push_back(e);
-        if (e.kind == TraceEvent::Bar || e.kind == TraceEvent::Line) shapes.push_back(e);
-        if (e.kind == TraceEvent::Text && e.text == "Great Job!!!") break;
-    }
+    // The quiz's quantities: Triplex 4, LineHeight on "L", DigitWidth on "0".
     SetTextStyle(TriplexFont, HorizDir, 4);
-    const int lh = TextHeight("L") + 5, hl = TextHeight("W") / 2, dw = TextWidth("0");
-    const int row = 5 + 4 * lh, below = lh + 2;
-    const int blankX = 20 + 9 * dw, choices = row + 5 * lh;
-    auto drawn = [&](const std::string& text, int x, int y) {
-        for (const TraceEvent& e : texts)
-            if (e.text == text && e.a == x && e.b == y) return true;
-        return false;
-    };
-    auto barred = [&](int x, int y, int digits) {
-        for (const TraceEvent& e : shapes)
-            if (e.kind == TraceEvent::Bar && e.fillColor == TextColor && e.a == x && e.b == y + lh &&
-                e.c == x + digits * dw && e.d == y + lh + 2)
-                return true;
-        return false;
-    };
+    const Metrics m{TextHeight("L") + 5, TextHeight("W") / 2, TextWidth("0")};
+    const int row = 5 + 4 * m.lineHeight;
+    const int blankX = 20 + 9 * m.digitWidth, choices = row + 5 * m.lineHeight;
+    EXPECT_EQ(ReadRow(q, 20, row, m), "1 2/3 + 2/9 =");
+    std::vector<std::string> lines;
+    for (const TraceEvent& e : q.shapes)
+        if (e.kind == TraceEvent::Line) lines.push_back(Show(ShapeBox(e)));
+    const int blankY = row + m.lineHeight + m.halfLine + 4;
+    EXPECT_EQ(lines, std::vector<std::string>{Show(Box{blankX, blankY, blankX + m.digitWidth, blankY})});
 
-    // 1 2/3 + 2/9 = and the blank, 9 digit widths right of x = 20.
-    const std::vector<std::tuple<const char*, int, int>> problem = {
-        {"1", 20, row + hl},          {"2", 20 + dw, row},          {"3", 20 + dw, row + below},
-        {"+", 20 + 3 * dw, row + hl}, {"2", 20 + 5 * dw, row},      {"9", 20 + 5 * dw, row + below},
-        {"=", 20 + 7 * dw, row + hl},
-    };
-    for (const auto& [text, x, y] : problem) EXPECT_TRUE(drawn(text, x, y)) << text << " at " << x << "," << y;
-    EXPECT_TRUE(barred(20 + dw, row, 1));
-    EXPECT_TRUE(barred(20 + 5 * dw, row, 1));
-    bool blank = false;
-    for (const TraceEvent& e : shapes)
-        blank = blank || (e.kind == TraceEvent::Line && e.a == blankX && e.c == blankX + dw &&
-                          e.b == row + lh + hl + 4 && e.d == e.b);
-    EXPECT_TRUE(blank);
-    EXPECT_TRUE(drawn("A", blankX, row + hl));  // the first key, echoed in the cell above the blank
-
-    // The choices: C shows 1 10/11 with a bar two digits wide.
-    const int cFraction = 20 + TextWidth("A: ") + dw + 3 * lh + TextWidth("B: ") + dw + 3 * lh + TextWidth("C: ") + dw;
-    EXPECT_TRUE(drawn("A:", 20, choices + hl));
-    for (const auto& [text, x, y] : std::vector<std::tuple<const char*, int, int>>{
-             {"C:", cFraction - dw - TextWidth("C: "), choices + hl},
-             {"1", cFraction - dw, choices + hl},
-             {"1", cFraction, choices},
-             {"0", cFraction + dw, choices},
-             {"1", cFraction, choices + below},
-             {"1", cFraction + dw, choices + below}})
-        EXPECT_TRUE(drawn(text, x, y)) << text << " at " << x << "," << y;
-    EXPECT_TRUE(barred(cFraction, choices, 2));
-    EXPECT_TRUE(drawn("Great Job!!!", 5, choices + 3 * lh));
-
-    // Nothing of the question leaves the screen, and no two texts shown
-    // together overlap (a wrong key's echo and "Sorry...try again" are
-    // cleared before the next key).
-    std::vector<TraceEvent> shown;
-    for (const TraceEvent& e : texts)
-        if (!(e.a == blankX && e.b == row + hl) && e.text != "Sorry...try again") shown.push_back(e);
-    for (size_t i = 0; i < shown.size(); ++i) {
-        const Box b = TextBox(shown[i]);
-        EXPECT_TRUE(b.x1 >= 0 && b.y1 >= 0 && b.x2 <= GetMaxX() && b.y2 <= GetMaxY()) << shown[i].text;
-        for (size_t j = i + 1; j < shown.size(); ++j)
-            EXPECT_FALSE(Intersect(b, TextBox(shown[j]))) << shown[i].text << " and " << shown[j].text;
+    // Each label, then its value; the next label 3 LineHeights after the
+    // value's fraction. C shows 1 10/11 over a bar two digits wide.
+    int x = 20;
+    std::vector<std::string> shown, wanted;
+    for (int slot = 0; slot < 4; ++slot) {
+        const std::string label = std::string(1, "ABCD"[slot]) + ":";
+        const TraceEvent* e = FindText(q, label);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(std::pair(e->a, e->b), std::pair(x, choices + m.halfLine)) << label;
+        const int value = x + TextWidth(label + " ");
+        x = value + m.digitWidth + 3 * m.lineHeight;  // every value here has a whole part
+        shown.push_back(ReadChoice(q, value, x, choices, m));
+        wanted.push_back(Show(quiz.first.Choices[slot]));
     }
-    for (const TraceEvent& e : shapes) EXPECT_TRUE(e.c <= GetMaxX() && e.d <= GetMaxY());
+    EXPECT_EQ(shown, wanted);
+    EXPECT_EQ(shown[2], "1 10/11");
+    EXPECT_EQ(LayoutFaults(q), std::vector<std::string>{});
+
+    // The first key, A, is echoed in the cell above the blank; the praise
+    // stands 3 LineHeights under the choices.
+    std::vector<std::string> echoes;
+    bool keyRead = false, praised = false;
+    for (const headless::Recorded& r : headless::Record()) {
+        keyRead = keyRead || r.event.kind == TraceEvent::Key;
+        if (r.event.kind != TraceEvent::Text || !keyRead) continue;
+        if (r.event.text == "Great Job!!!") {
+            EXPECT_EQ(std::pair(r.event.a, r.event.b), std::pair(5, choices + 3 * m.lineHeight));
+            praised = true;
+            break;
+        }
+        if (r.event.text.size() == 1) {
+            echoes.push_back(r.event.text);
+            EXPECT_EQ(std::pair(r.event.a, r.event.b), std::pair(blankX, row + m.halfLine)) << r.event.text;
+        }
+    }
+    EXPECT_TRUE(praised);
+    ASSERT_FALSE(echoes.empty());
+    EXPECT_EQ(echoes.front(), "A");
 }
 
 INSTANTIATE_TEST_SUITE_P(TallScreens, Lesson10Quiz, testing::Values("vga", "ega", "herc", "att", "pc3270"));
+
+// ---- the five pages ----
+
+// A prose text of a page, in the order drawn: at x = 5, `lines` LineHeights
+// and `pixels` below the prose text before (the header at y = 5).
+struct ProseText {
+    const char* text;
+    int lines, pixels;
+};
+
+struct PageScript {
+    int size;                      // Triplex size of the page
+    const char* lineHeightSample;  // LineHeight is measured on it
+    std::vector<ProseText> prose;  // every text of more than two characters
+    std::vector<int> pauses;
+};
+
+const std::vector<PageScript>& Scripts() {
+    static const std::vector<PageScript> scripts = {
+        {4, "B",
+         {{"Introduction:", 0, 0},
+          {"In this section, we will continue with", 1, 0},
+          {"adding and subtracting fractions.", 1, 0},
+          {"We will learn how to add or subtract", 1, 0},
+          {"fractions with different denominators.", 1, 0}},
+         {}},
+        {4, "B",
+         {{"Three key points we will use are:", 0, 0},
+          {"1. You can only add or subtract", 1, 8},
+          {"fractions if they have the same,", 1, 0},
+          {"or a common, denominator.", 1, 0},
+          {"2. One times any number is just", 1, 8},
+          {"that number.", 1, 0},
+          {"3. Any number divided by itself", 1, 8},
+          {"is one.", 1, 0}},
+         {300, 300, 300}},
+        {4, "B",
+         {{"Let's use these facts to solve:", 0, 0},
+          {"The denominators are different so", 5, 0},  // 3 LineHeights below the row
+          {"we can't add them directly.", 1, 0},
+          {"But if I multiplied the first", 1, 0},
+          {"denominator by 2, they would", 1, 0},
+          {"both be 4, and we could add.", 1, 0},
+          {"So we multiply the first fraction", 1, 0},
+          {"by two-halves,", 1, 0},
+          {"and then we add.", 1, 0}},
+         {300, 200, 200, 200, 200, 300, 300}},
+        {3, "B", {{"Here are more examples:", 0, 0}}, std::vector<int>(15, 200)},
+        {3, "Mul",
+         {{"The following problems will be multiple choice.", 0, 0},
+          {"You will be asked to add or subtract two numbers", 1, 0},
+          {"and four possible answers will be shown.", 1, 0},
+          {"You should work out the problem (on", 1, 0},  // at 5 + 3 LineHeights, above the sample
+          {"a sheet of paper if necessary) and", 1, 0},
+          {"press the correct letter key.", 1, 0}},
+         {200, 400, 400}},
+    };
+    return scripts;
+}
+
+// The page quantities of page `p` (from 0) as the page measures them.
+Metrics PageMetrics(size_t p) {
+    const PageScript& script = Scripts()[p];
+    SetTextStyle(TriplexFont, HorizDir, script.size);
+    return {TextHeight(script.lineHeightSample) + 5, TextHeight("W") / 2, TextWidth("3")};
+}
+
+bool IsProse(const TraceEvent& e) { return e.text.size() > 2 && e.text != ContinueFooter; }
+
+// Where the parts of a form of one k/k X a/b starting at x stand: the X
+// clear of both bars by a quarter DigitWidth and a pixel, and a/b as far
+// after the X. The row goes on two DigitWidths after a/b.
+struct FormOfOneAt {
+    int times, fraction, next;
+};
+FormOfOneAt FormParts(int x, const Metrics& m, int timesWidth) {
+    const int air = m.digitWidth / 4 + 1;
+    const int times = x + m.digitWidth + air, fraction = times + timesWidth + air;
+    return {times, fraction, fraction + 2 * m.digitWidth};
+}
+
+// Reads a form of one at `x` on the row at `top` (e.g. "2/2 X 1/2"), each
+// part where FormParts puts it, and checks that its X stands clear of both
+// bars.
+std::string ReadFormOfOne(const Page& page, int x, int top, const Metrics& m, int timesWidth) {
+    const FormOfOneAt at = FormParts(x, m, timesWidth);
+    const std::string k = ReadRow(page, x, top, m, x + 1);
+    const std::string times = ReadRow(page, at.times, top, m, at.times + 1);
+    const std::string fraction = ReadRow(page, at.fraction, top, m, at.fraction + 1);
+    std::string out = k + " " + times + " " + fraction;
+    const Box timesBox{at.times, top + m.halfLine, at.times + timesWidth - 1, top + m.halfLine + m.lineHeight - 6};
+    for (const TraceEvent& s : page.shapes)
+        if (s.kind == TraceEvent::Bar && Intersect(ShapeBox(s), timesBox)) out += " (X on a bar)";
+    return out;
+}
+
+// Reads a row with a form of one at each x of `forms`: the items before,
+// between and after them as ReadRow reads them.
+std::string ReadRowWithForms(const Page& page, int startX, int top, const Metrics& m, int size,
+                             std::vector<int> forms) {
+    const int timesWidth = TriplexWidth(size, "X");
+    std::string out;
+    int x = startX;
+    for (int form : forms) {
+        out += ReadRow(page, x, top, m, form) + " " + ReadFormOfOne(page, form, top, m, timesWidth) + " ";
+        x = FormParts(form, m, timesWidth).next;
+    }
+    return out + ReadRow(page, x, top, m);
+}
+
+// Runs the five pages on `adapter`, Enter pressed for each, and splits what
+// they drew. Graphics stays on so a test can measure text.
+class Lesson10PagesOn : public testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        StartHeadless(GetParam());
+        headless::PushKeys("\r\r\r\r\r");
+        ShowLesson10Pages();
+        pages = SplitPages();
+        ASSERT_EQ(pages.size(), 5u);
+        textColor = std::min(13, GetMaxColor());
+        figureColor = std::max(1, textColor - 1);
+    }
+    void TearDown() override {
+        CloseGraph();
+        headless::Reset();
+    }
+
+    std::vector<Page> pages;
+    int textColor = 0, figureColor = 0;
+};
+
+class Lesson10Pages : public Lesson10PagesOn {};  // screens of 348 lines or more
+class Lesson10PageColors : public Lesson10PagesOn {};
+
+TEST_P(Lesson10Pages, ProseTextsLinesFooterAndPausesFollowTheScripts) {
+    for (size_t p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        const PageScript& script = Scripts()[p];
+        const int lineHeight = PageMetrics(p).lineHeight;
+        std::vector<TraceEvent> prose;
+        for (const TraceEvent& e : pages[p].texts)
+            if (IsProse(e)) prose.push_back(e);
+        ASSERT_EQ(prose.size(), script.prose.size());
+        int previousY = 5;
+        for (size_t i = 0; i < prose.size(); ++i) {
+            const ProseText& want = script.prose[i];
+            EXPECT_EQ(prose[i].text, want.text);
+            EXPECT_EQ(std::tie(prose[i].font, prose[i].size, prose[i].justH, prose[i].justV),
+                      std::make_tuple(int(TriplexFont), script.size, int(LeftText), int(TopText)))
+                << want.text;
+            EXPECT_EQ(prose[i].a, 5) << want.text;
+            EXPECT_EQ(prose[i].b, previousY + want.lines * lineHeight + want.pixels) << want.text;
+            previousY = prose[i].b;
+        }
+        const TraceEvent& footer = pages[p].texts.back();
+        EXPECT_EQ(footer.text, ContinueFooter);
+        EXPECT_EQ(std::tie(footer.a, footer.b, footer.justH, footer.justV, footer.font, footer.size),
+                  std::make_tuple(5, GetMaxY() - 5, int(LeftText), int(BottomText), int(SmallFont), 4));
+        EXPECT_EQ(pages[p].pauses, script.pauses);
+        for (const TraceEvent& e : pages[p].texts)
+            EXPECT_EQ(std::tie(e.font, e.size), std::make_tuple(e.text == ContinueFooter ? int(SmallFont) : int(TriplexFont),
+                                                               e.text == ContinueFooter ? 4 : script.size))
+                << e.text;
+    }
+}
+
+// Page 3: one row grows to the right at its own y while the prose grows
+// below it; nothing is erased before the footer.
+TEST_P(Lesson10Pages, PageThreeRowKeepsGrowingAboveItsProse) {
+    const Page& page = pages[2];
+    const Metrics m = PageMetrics(2);
+    const int row = 5 + 2 * m.lineHeight;
+    const int dw = m.digitWidth;
+    const int form = 20 + 8 * dw;
+    EXPECT_EQ(ReadRowWithForms(page, 20, row, m, 4, {form}), "1/2 + 1/4 = 2/2 X 1/2 + 1/4 = 2/4 + 1/4 = 3/4");
+    int last = 0;  // the x of the row's last item, 3/4
+    for (const TraceEvent& e : page.texts)
+        if (e.b == row) last = std::max(last, e.a);
+
+    // The row's items in the order drawn, with the prose lines between them.
+    std::vector<std::string> order;
+    for (const TraceEvent& e : page.texts) {
+        if (IsProse(e) && e.b > row) order.push_back(e.text);
+        if (e.b == row && (e.a == 20 || e.a == form || e.a == last))
+            order.push_back(e.text + (e.a == 20 ? " first" : e.a == form ? " of the form" : " last"));
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{
+                         "1 first", "The denominators are different so", "we can't add them directly.",
+                         "But if I multiplied the first", "denominator by 2, they would",
+                         "both be 4, and we could add.", "So we multiply the first fraction", "by two-halves,",
+                         "2 of the form", "and then we add.", "3 last"}));
+    for (const TraceEvent& s : page.shapes) EXPECT_NE(s.fillColor, 0) << "something erased";
+}
+
+// Page 4: three examples; the fourth and fifth rows start their "=" under
+// the third row's "=", wherever 2 1/2 - 5/6 ended.
+TEST_P(Lesson10Pages, PageFourRowsAndTheirEqualsColumn) {
+    const Page& page = pages[3];
+    const Metrics m = PageMetrics(3);
+    const int dw = m.digitWidth;
+    const int row1 = 5 + 2 * m.lineHeight, row2 = row1 + 3 * m.lineHeight, row3 = row2 + 3 * m.lineHeight;
+    const int row4 = row3 + 2 * m.lineHeight, row5 = row4 + 2 * m.lineHeight;
+    EXPECT_EQ(ReadRowWithForms(page, 20, row1, m, 3, {20 + 8 * dw}),
+              "1/3 + 1/6 = 2/2 X 1/3 + 1/6 = 2/6 + 1/6 = 3/6 = 1/2");
+    EXPECT_EQ(ReadRowWithForms(page, 20, row2, m, 3, {20 + 12 * dw}),
+              "5/6 - 1/2 = 5/6 - 3/3 X 1/2 = 5/6 - 3/6 = 2/6 = 1/3");
+    EXPECT_EQ(ReadRowWithForms(page, 20, row3, m, 3, {20 + 17 * dw}),
+              "2 1/2 - 5/6 = 6/6 + 6/6 + 3/3 X 1/2 - 5/6");
+
+    // The column is where the third row's first "=" was drawn.
+    int column = -1;
+    for (const TraceEvent& e : page.texts)
+        if (e.text == "=" && e.b == row3 + m.halfLine && column < 0) column = e.a;
+    EXPECT_EQ(column, 20 + 7 * dw);
+    EXPECT_EQ(ReadRow(page, column, row4, m), "= 6/6 + 6/6 + 3/6 - 5/6");
+    EXPECT_EQ(ReadRow(page, column, row5, m), "= 10/6 = 1 4/6 = 1 2/3");
+    // "10" over " 6": the one-digit denominator with its leading space.
+    const TraceEvent* six = FindText(page, " 6");
+    ASSERT_NE(six, nullptr);
+    EXPECT_EQ(std::pair(six->a, six->b), std::pair(column + 2 * dw, row5 + m.lineHeight + 2));
+}
+
+// Page 5: the sample problem and its choices laid out like a quiz question
+// in the page's size-3 quantities, and the letter B on the blank.
+TEST_P(Lesson10Pages, InstructionsSampleProblemChoicesAndLetter) {
+    const Page& page = pages[4];
+    const Metrics m = PageMetrics(4);
+    const int row = 5 + 7 * m.lineHeight, blankX = 20 + 9 * m.digitWidth;
+    EXPECT_EQ(ReadRow(page, 20, row, m), "3 1/2 + 1/6 =");
+    std::vector<std::string> lines;
+    for (const TraceEvent& s : page.shapes)
+        if (s.kind == TraceEvent::Line) lines.push_back(Show(ShapeBox(s)));
+    const int blankY = row + m.lineHeight + m.halfLine + 4;
+    EXPECT_EQ(lines, std::vector<std::string>{Show(Box{blankX, blankY, blankX + m.digitWidth, blankY})});
+
+    // B stands 2 pixels lower than the quiz's echo at the row's y + HalfLine.
+    const TraceEvent* letter = FindText(page, "B");
+    ASSERT_NE(letter, nullptr);
+    EXPECT_EQ(std::pair(letter->a, letter->b), std::pair(blankX, row + m.halfLine + 2));
+    EXPECT_EQ(letter->text, page.texts[page.texts.size() - 2].text) << "the letter comes last, before the footer";
+
+    const int choices = row + 5 * m.lineHeight;
+    int x = 20;
+    std::vector<std::string> shown;
+    for (const char* label : {"A:", "B:", "C:", "D:"}) {
+        const TraceEvent* e = FindText(page, label);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(std::pair(e->a, e->b), std::pair(x, choices + m.halfLine)) << label;
+        const int value = x + TriplexWidth(3, std::string(label) + " ");
+        x = value + m.digitWidth + 3 * m.lineHeight;
+        shown.push_back(ReadRow(page, value, choices, m, x));
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"3 1/3", "3 2/3", "2 5/6", "3 5/6"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(TallScreens, Lesson10Pages, testing::Values("vga", "ega", "herc", "att", "pc3270"));
+
+// Prose and footers in TextColor; digits, signs, the times sign, bars, the
+// blank, the sample's labels and its letter in FigureColor; one colour with
+// two.
+TEST_P(Lesson10PageColors, EachRoleHasItsColour) {
+    const std::map<std::string, std::pair<int, int>> expected = {{"vga", {13, 12}}, {"cga4", {3, 2}}, {"cga", {1, 1}}};
+    EXPECT_EQ(std::pair(textColor, figureColor), expected.at(GetParam()));
+    for (size_t p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        for (const TraceEvent& e : pages[p].texts)
+            EXPECT_EQ(e.color, IsProse(e) || e.text == ContinueFooter ? textColor : figureColor) << e.text;
+        for (const TraceEvent& s : pages[p].shapes) {
+            EXPECT_EQ(s.color, figureColor);
+            if (s.kind == TraceEvent::Bar) {
+                EXPECT_EQ(s.fillColor, figureColor);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ColourCounts, Lesson10PageColors, testing::Values("vga", "cga4", "cga"));
+
+// ---- the whole program ----
+
+class Lesson10Program : public testing::TestWithParam<AdapterCase> {
+protected:
+    void SetUp() override {
+        headless::Reset();
+        setenv("LESSONKIT_ADAPTER", GetParam().setting, 1);
+    }
+    void TearDown() override {
+        headless::SetKeyWaitHook(nullptr, nullptr);
+        headless::Reset();
+    }
+};
+
+TEST_P(Lesson10Program, RunsFromTitleToScorePageAndExitsWithZero) {
+    Typist typist;
+    headless::SetKeyWaitHook(TypeNextKey, &typist);
+    int code = -1;
+    try {
+        RunLesson(Lesson10Title, ShowLesson10Pages, &Lesson10Questions);
+    } catch (const headless::ProgramExit& exit) {
+        code = exit.code;
+    }
+    EXPECT_EQ(code, 0);
+    std::vector<std::string> milestones;
+    for (const headless::Recorded& r : headless::Record()) {
+        const std::string& t = r.event.text;
+        if (r.event.kind == TraceEvent::Text &&
+            (t == Lesson10Title || t == ContinueFooter || t == QuizHeader || t == "Great Job!!!" ||
+             t == "Your score was" || t == "Press <Enter> to exit:"))
+            milestones.push_back(t);
+    }
+    std::vector<std::string> wanted = {Lesson10Title};
+    for (int page = 0; page < 6; ++page) wanted.push_back(ContinueFooter);  // the title page and five pages
+    wanted.push_back(QuizHeader);
+    for (int question = 0; question < 5; ++question) wanted.push_back("Great Job!!!");
+    wanted.push_back("Your score was");
+    wanted.push_back("Press <Enter> to exit:");
+    EXPECT_EQ(milestones, wanted);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryAdapter, Lesson10Program, testing::ValuesIn(AllAdapters()),
+                         [](const testing::TestParamInfo<AdapterCase>& info) { return std::string(info.param.setting); });
 
 }  // namespace
