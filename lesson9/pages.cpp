@@ -241,7 +241,8 @@ void ShowLesson9Instructions() {
     // The key a pupil would press, where the quiz echoes it.
     SetColor(FigureColor);
     Pause(400);
-    OutTextXY(blankX, top + LineHeight + HalfLine + 2, "B");
+    ExprCursor = {blankX, top + LineHeight + 2};  // the middle row
+    DrawInline("B");
     ContinuePrompt(TextColor);
 }
 
