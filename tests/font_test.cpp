@@ -110,10 +110,16 @@ bool GlyphInk(const strokefont::Glyph& g, int& minX, int& maxX) {
 
 // The font's own blank space before the first ink and after the last ink of
 // `text`, in font units. False if the text has no ink.
-bool BlankUnits(const Font& font, const std::string& text, int& before, int& after) {
+// The glyph of `c` in the form that `scale` draws.
+const strokefont::Glyph& GlyphFor(const Font& font, Scale scale, char c) {
+    const int i = static_cast<unsigned char>(c) - 32;
+    return scale.thin ? font.thin[i] : font.glyphs[i];
+}
+
+bool BlankUnits(const Font& font, Scale scale, const std::string& text, int& before, int& after) {
     int units = 0, firstInk = INT_MAX, lastInk = INT_MIN;
     for (char c : text) {
-        const strokefont::Glyph& g = font.glyphs[static_cast<unsigned char>(c) - 32];
+        const strokefont::Glyph& g = GlyphFor(font, scale, c);
         int minX, maxX;
         if (GlyphInk(g, minX, maxX)) {
             firstInk = std::min(firstInk, units + minX - g.left);
@@ -186,9 +192,9 @@ std::string Join(const std::vector<std::string>& lines) {
 }
 
 bool SameGlyphs(const Font& a, const Font& b) {
-    if (a.number != b.number || a.top != b.top || a.bottom != b.bottom) return false;
-    for (int i = 0; i < 96; ++i) {
-        const strokefont::Glyph &ga = a.glyphs[i], &gb = b.glyphs[i];
+    if (a.number != b.number || a.top != b.top || a.bottom != b.bottom || a.hasThin != b.hasThin) return false;
+    for (int i = 0; i < 2 * 96; ++i) {
+        const strokefont::Glyph &ga = i < 96 ? a.glyphs[i] : a.thin[i - 96], &gb = i < 96 ? b.glyphs[i] : b.thin[i - 96];
         if (ga.left != gb.left || ga.right != gb.right || ga.strokes.size() != gb.strokes.size())
             return false;
         for (std::size_t s = 0; s < ga.strokes.size(); ++s) {
@@ -270,8 +276,11 @@ TEST(FontParse, CorruptImagesFailWithAMessage) {
         {"extra glyph after the last", [](auto& l) { l.push_back(l[2]); }, "after"},
         {"no ink at all", [](auto& l) { for (std::size_t i = 1; i < l.size(); ++i) l[i] = " 3199  1JZ"; }, "ink"},
     };
-    const std::vector<std::string> lines = Lines(TriplexImage());
-    ASSERT_EQ(lines.size(), 97u);
+    // The Triplex image without its single-stroke form.
+    const std::vector<std::string> whole = Lines(TriplexImage());
+    ASSERT_EQ(whole.size(), 97u + 1 + 96);
+    ASSERT_EQ(whole[97], "single-stroke form");
+    const std::vector<std::string> lines(whole.begin(), whole.begin() + 97);
     ASSERT_EQ(lines[2].substr(0, 10), " 3214 34MX");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,13 +294,42 @@ TEST(FontParse, CorruptImagesFailWithAMessage) {
         EXPECT_NE(error.find(c.mentions), std::string::npos) << "message: " << error;
     }
 
-    // Cut at every length: a truncated image never parses.
+    // The single-stroke form must be whole as well.
+    const struct { const char* name; Edit edit; const char* mentions; } thinCases[] = {
+        {"single-stroke form cut short", [](auto& l) { l.resize(150); }, "single-stroke form: "},
+        {"bad pair count in it", [](auto& l) { l[100].replace(5, 3, " 3x"); }, "single-stroke form: "},
+        {"its header misspelt", [](auto& l) { l[97] = "single stroke form"; }, "after"},
+    };
+    for (const auto& c : thinCases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> edited = whole;
+        c.edit(edited);
+        Font font;
+        std::string error;
+        EXPECT_FALSE(ParseString(Join(edited), font, error));
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << "message: " << error;
+    }
+
+    // Cut at every length: a truncated image never parses, except where the
+    // cut leaves the font whole without its single-stroke form.
     const std::string image = TriplexImage();
+    const std::size_t mainPart = Join(lines).size();
     for (std::size_t n = 0; n + 1 < image.size(); n += 7) {
         Font font;
         std::string error;
-        EXPECT_FALSE(strokefont::Parse(TriplexFontData.data, n, font, error)) << "cut at " << n;
+        const bool parsed = strokefont::Parse(TriplexFontData.data, n, font, error);
+        if (n + 1 == mainPart || n == mainPart) {
+            EXPECT_TRUE(parsed) << error;
+            EXPECT_FALSE(font.hasThin);
+            continue;
+        }
+        EXPECT_FALSE(parsed) << "cut at " << n;
         EXPECT_FALSE(error.empty()) << "cut at " << n;
+    }
+    for (std::size_t n : {mainPart - 1, mainPart, mainPart + 5, mainPart + 19, mainPart + 40}) {
+        Font font;
+        std::string error;
+        EXPECT_EQ(strokefont::Parse(TriplexFontData.data, n, font, error), n <= mainPart) << "cut at " << n;
     }
     Font font;
     std::string error;
@@ -302,8 +340,8 @@ TEST(FontParse, CorruptImagesFailWithAMessage) {
 // ---- the text box ----
 
 // Whether a character's ink reaches below the capitals' foot.
-bool Descends(const Font& font, char c) {
-    for (const auto& stroke : font.glyphs[static_cast<unsigned char>(c) - 32].strokes)
+bool Descends(const Font& font, Scale scale, char c) {
+    for (const auto& stroke : GlyphFor(font, scale, c).strokes)
         for (const strokefont::Point& p : stroke)
             if (p.y > font.baseline) return true;
     return false;
@@ -326,7 +364,7 @@ TEST(FontBox, InkStaysInsideTheBoxAndOnlyDescendersHangBelowIt) {
                     const int w = strokefont::TextWidth(font, scale, text);
                     const std::vector<Segment> segments = DrawSegments(font, scale, x, y, text);
                     int before = 0, after = 0;
-                    if (!BlankUnits(font, text, before, after)) {
+                    if (!BlankUnits(font, scale, text, before, after)) {
                         EXPECT_TRUE(segments.empty());
                         continue;
                     }
@@ -334,7 +372,7 @@ TEST(FontBox, InkStaysInsideTheBoxAndOnlyDescendersHangBelowIt) {
                     // Segments are straight, so their ends inside the box keep
                     // every pixel of them inside.
                     const bool descends =
-                        std::any_of(text.begin(), text.end(), [&](char c) { return Descends(font, c); });
+                        std::any_of(text.begin(), text.end(), [&](char c) { return Descends(font, scale, c); });
                     const Extent ink = InkOf(segments);
                     EXPECT_GE(ink.minX, x);
                     EXPECT_LE(ink.maxX, x + w - 1);
@@ -415,14 +453,18 @@ TEST(FontBox, PiecesDrawnSideBySideMatchTheWholeText) {
 
 TEST(FontScale, LongLineFitsTheWidthWithRoomToSpare) {
     const Font& triplex = Parsed(0);
-    auto width = [&](const Mode& m) {
-        return strokefont::TextWidth(triplex, strokefont::ScaleFor(triplex, 4, m.w, m.h, m.aspect), kLongLine);
-    };
+    auto scale = [&](const Mode& m) { return strokefont::ScaleFor(triplex, 4, m.w, m.h, m.aspect); };
+    auto width = [&](const Mode& m) { return strokefont::TextWidth(triplex, scale(m), kLongLine); };
     const int on640 = width({640, 480, 1.0});
     for (const Mode& mode : kModes) {
         SCOPED_TRACE(std::to_string(mode.w) + "x" + std::to_string(mode.h));
         const int w = width(mode);
         EXPECT_LE(w, mode.w * 580 / 640);
+        if (scale(mode).thin) {
+            // The single-stroke form is narrower, never wider.
+            EXPECT_LT(w, on640 * mode.w / 640 * 1.1);
+            continue;
+        }
         if (mode.w == 640) {
             EXPECT_EQ(w, on640);
         }

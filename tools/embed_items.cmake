@@ -1,10 +1,17 @@
 # Writes a C++ source that holds the display drivers and stroked fonts each
 # lesson program carries, so that nothing is read from disk at run time.
 #   cmake -DOUT=file.cpp -DDRIVER_DIR=dir -DHERSHEY_DIR=dir -P embed_items.cmake
-# A font image is a header line naming the font, then the Hershey glyph text.
+# A font image is a header line naming the font, then the Hershey glyph text
+# (for Triplex followed by a line and the glyphs of its single-stroke form).
 
+# Extra arguments: a line and a second file that follow the first.
 function(append_item symbol header file)
   file(READ "${file}" hex HEX)
+  if(ARGC GREATER 4)
+    file(READ "${ARGV4}" more HEX)
+    string(HEX "${ARGV3}" line_hex)
+    set(hex "${hex}${line_hex}${more}")
+  endif()
   string(HEX "${header}" header_hex)
   set(hex "${header_hex}${hex}")
   string(LENGTH "${hex}" n)
@@ -21,7 +28,9 @@ append_item(EgaVgaDriver "" "${DRIVER_DIR}/egavga.drv")
 append_item(HercDriver "" "${DRIVER_DIR}/herc.drv")
 append_item(AttDriver "" "${DRIVER_DIR}/att.drv")
 append_item(Pc3270Driver "" "${DRIVER_DIR}/pc3270.drv")
-append_item(TriplexFontData "lessonkit-font TRIP\n" "${HERSHEY_DIR}/rowmant.jhf")
+# Triplex carries the simplex of the same design as its single-stroke form.
+append_item(TriplexFontData "lessonkit-font TRIP\n" "${HERSHEY_DIR}/rowmant.jhf"
+            "single-stroke form\n" "${HERSHEY_DIR}/rowmans.jhf")
 append_item(SmallFontData "lessonkit-font LITT\n" "${HERSHEY_DIR}/futural.jhf")
 append_item(SansSerifFontData "lessonkit-font SANS\n" "${HERSHEY_DIR}/rowmans.jhf")
 append_item(GothicFontData "lessonkit-font GOTH\n" "${HERSHEY_DIR}/gothiceng.jhf")

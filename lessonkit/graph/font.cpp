@@ -19,6 +19,8 @@ constexpr FontName kFontNames[] = {
 };
 
 constexpr char kMagic[] = "lessonkit-font ";
+// The line that starts the optional single-stroke form of a font.
+constexpr char kThinHeader[] = "single-stroke form";
 constexpr int kGlyphCount = 96;  // printable ASCII ' ' .. '\x7f'
 
 // Coordinates are stored as characters offset from 'R'. Any printable
@@ -154,19 +156,71 @@ bool ParseGlyph(const unsigned char* data, std::size_t size, std::size_t& pos, i
     return true;
 }
 
+// Parses the 96 glyph records of one set starting at `pos`; `what` names
+// the set in a message.
+bool ParseGlyphSet(const unsigned char* data, std::size_t size, std::size_t& pos, Glyph* set,
+                   const std::string& what, std::string& error) {
+    for (int i = 0; i < kGlyphCount; ++i) {
+        while (pos < size && IsLineBreak(data[pos])) ++pos;
+        if (pos >= size) {
+            error = what + "the image holds only " + std::to_string(i) + " of the " +
+                    std::to_string(kGlyphCount) + " glyphs (missing glyphs)";
+            return false;
+        }
+        if (!ParseGlyph(data, size, pos, i, set[i], error)) {
+            error = what + error;
+            return false;
+        }
+    }
+    return true;
+}
+
+// Widens broken bearings of a set and grows the ink extent [top, bottom] by
+// its ink (`anyInk`: whether the extent holds ink already). Returns whether
+// the set has ink.
+bool FinishGlyphSet(Glyph* set, int& top, int& bottom, bool anyInk) {
+    bool setInk = false;
+    for (int i = 0; i < kGlyphCount; ++i) {
+        Glyph& g = set[i];
+        bool glyphInk = false;
+        int minX = 0, maxX = 0;
+        for (const auto& stroke : g.strokes)
+            for (const Point& p : stroke) {
+                minX = glyphInk ? std::min(minX, p.x) : p.x;
+                maxX = glyphInk ? std::max(maxX, p.x) : p.x;
+                top = anyInk ? std::min(top, p.y) : p.y;
+                bottom = anyInk ? std::max(bottom, p.y) : p.y;
+                glyphInk = anyInk = setInk = true;
+            }
+        // A few glyphs in the published data have bearings that do not span
+        // their ink (the triplex 'J' has an advance of 0). Widen such bearings
+        // to the ink, keeping the gap of the sound side on the broken side.
+        if (glyphInk && (minX < g.left || maxX > g.right)) {
+            const int leftGap = minX >= g.left ? minX - g.left : -1;
+            const int rightGap = maxX <= g.right ? g.right - maxX : -1;
+            const int gap = std::max({leftGap, rightGap, 0});
+            if (minX < g.left) g.left = minX - (rightGap >= 0 ? rightGap : gap);
+            if (maxX > g.right) g.right = maxX + (leftGap >= 0 ? leftGap : gap);
+        }
+    }
+    return setInk;
+}
+
 int Round(double v) { return static_cast<int>(v >= 0 ? v + 0.5 : v - 0.5); }
 
 // The character's glyph, or null for characters the font does not hold.
-const Glyph* GlyphOf(const Font& font, char c) {
+// The character's glyph in the form the scale draws, or null for characters
+// the font does not hold.
+const Glyph* GlyphOf(const Font& font, Scale scale, char c) {
     const unsigned char u = static_cast<unsigned char>(c);
     if (u < 32 || u >= 32 + kGlyphCount) return nullptr;
-    return &font.glyphs[u - 32];
+    return scale.thin && font.hasThin ? &font.thin[u - 32] : &font.glyphs[u - 32];
 }
 
-long TotalUnits(const Font& font, const std::string& text) {
+long TotalUnits(const Font& font, Scale scale, const std::string& text) {
     long units = 0;
     for (char c : text)
-        if (const Glyph* g = GlyphOf(font, c)) units += g->right - g->left;
+        if (const Glyph* g = GlyphOf(font, scale, c)) units += g->right - g->left;
     return units;
 }
 
@@ -217,8 +271,10 @@ constexpr double kMaxSqueeze = 0.8;
 // screens too coarse for both: the least capital height in pixels, and the
 // least horizontal scale (pixels per unit), below which the strokes of a
 // letter merge.
-double MinCapPixels(double f) { return 2.5 + 5.5 * f; }
+double MinCapPixels(double f) { return 2.5 + 6.5 * f; }
 double MinScaleX(double f) { return 0.14 + 0.2 * f; }
+
+constexpr double kThinBelow = 0.5;
 
 int CapUnits(const Font& font) { return std::max(1, font.baseline - font.capTop); }
 
@@ -272,15 +328,17 @@ bool Parse(const unsigned char* data, std::size_t size, Font& out, std::string& 
     }
 
     out.top = out.bottom = 0;
+    out.hasThin = false;
     std::size_t pos = magicLen + 5;
-    for (int i = 0; i < kGlyphCount; ++i) {
-        while (pos < size && IsLineBreak(data[pos])) ++pos;
-        if (pos >= size) {
-            error = "the image holds only " + std::to_string(i) + " of the " +
-                    std::to_string(kGlyphCount) + " glyphs (missing glyphs)";
-            return false;
-        }
-        if (!ParseGlyph(data, size, pos, i, out.glyphs[i], error)) return false;
+    if (!ParseGlyphSet(data, size, pos, out.glyphs, "", error)) return false;
+    while (pos < size && IsLineBreak(data[pos])) ++pos;
+    // An optional second set: the single-stroke form of the same design.
+    const std::size_t thinLen = sizeof kThinHeader - 1;
+    if (pos + thinLen < size && std::memcmp(data + pos, kThinHeader, thinLen) == 0 &&
+        IsLineBreak(data[pos + thinLen])) {
+        pos += thinLen;
+        if (!ParseGlyphSet(data, size, pos, out.thin, "single-stroke form: ", error)) return false;
+        out.hasThin = true;
     }
     while (pos < size && (IsLineBreak(data[pos]) || data[pos] == ' ')) ++pos;
     if (pos < size) {
@@ -288,30 +346,8 @@ bool Parse(const unsigned char* data, std::size_t size, Font& out, std::string& 
         return false;
     }
 
-    bool anyInk = false;
-    for (int i = 0; i < kGlyphCount; ++i) {
-        Glyph& g = out.glyphs[i];
-        bool glyphInk = false;
-        int minX = 0, maxX = 0;
-        for (const auto& stroke : g.strokes)
-            for (const Point& p : stroke) {
-                minX = glyphInk ? std::min(minX, p.x) : p.x;
-                maxX = glyphInk ? std::max(maxX, p.x) : p.x;
-                out.top = anyInk ? std::min(out.top, p.y) : p.y;
-                out.bottom = anyInk ? std::max(out.bottom, p.y) : p.y;
-                glyphInk = anyInk = true;
-            }
-        // A few glyphs in the published data have bearings that do not span
-        // their ink (the triplex 'J' has an advance of 0). Widen such bearings
-        // to the ink, keeping the gap of the sound side on the broken side.
-        if (glyphInk && (minX < g.left || maxX > g.right)) {
-            const int leftGap = minX >= g.left ? minX - g.left : -1;
-            const int rightGap = maxX <= g.right ? g.right - maxX : -1;
-            const int gap = std::max({leftGap, rightGap, 0});
-            if (minX < g.left) g.left = minX - (rightGap >= 0 ? rightGap : gap);
-            if (maxX > g.right) g.right = maxX + (leftGap >= 0 ? leftGap : gap);
-        }
-    }
+    bool anyInk = FinishGlyphSet(out.glyphs, out.top, out.bottom, false);
+    if (out.hasThin) anyInk = FinishGlyphSet(out.thin, out.top, out.bottom, anyInk) || anyInk;
     if (!anyInk) {
         error = "the font has no ink in any glyph";
         return false;
@@ -359,11 +395,15 @@ Scale ScaleFor(const Font& font, int size, int screenW, int screenH, double pixe
     // Legibility: capitals tall enough, letters wide enough.
     s.sy = std::max(s.sy, MinCapPixels(f[index]) / CapUnits(font));
     s.sx = std::max(s.sx, MinScaleX(f[index]));
+    // Below half a pixel per unit the triplex's parallel strokes, a unit
+    // apart, fall into the same pixels and fill the counters of letters and
+    // digits ("3" reads as "8"): the single-stroke form is drawn instead.
+    s.thin = font.hasThin && std::min(s.sx, s.sy) < kThinBelow;
     return s;
 }
 
 int TextWidth(const Font& font, Scale scale, const std::string& text) {
-    return Round(TotalUnits(font, text) * scale.sx);
+    return Round(TotalUnits(font, scale, text) * scale.sx);
 }
 
 int TextHeight(const Font& font, Scale scale) { return HeightFor(font, scale.sy); }
@@ -380,7 +420,7 @@ void Draw(const Font& font, Scale scale, int x, int y, const std::string& text, 
     const int capRow = y + MarginFor(font, scale.sy);  // the capitals' top row
     long units = 0;
     for (char c : text) {
-        const Glyph* g = GlyphOf(font, c);
+        const Glyph* g = GlyphOf(font, scale, c);
         if (g == nullptr) continue;
         // Each character starts at its pen position rounded to a pixel, and its
         // points are rounded relative to that, so every copy of a letter is

@@ -3,7 +3,9 @@
 //
 // A font image is a header line "lessonkit-font NAME" (NAME one of TRIP,
 // LITT, SANS, GOTH) followed by the glyphs of printable ASCII in the Hershey
-// text format. Glyph coordinates are font units; a Scale maps them to pixels.
+// text format; a line "single-stroke form" and a second such set may follow,
+// a lighter form of the same design drawn where the pixels are too coarse
+// for the font's own strokes. Glyph coordinates are font units; a Scale maps them to pixels.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +26,9 @@ struct Font {
     Glyph glyphs[96];          // ' ' .. '\x7f'
     int top = 0, bottom = 0;   // ink extent of the whole font, in units (y down)
     int capTop = 0, baseline = 0;  // top and foot of the capitals ('H'), in units
+    // The single-stroke form of the same design, for small pixel sizes.
+    bool hasThin = false;
+    Glyph thin[96];
 };
 
 // Parses an image. On failure returns false and says why in `error`: a bad or
@@ -36,8 +41,9 @@ struct Font {
 // that do not span their glyph's ink are widened to it.
 bool Parse(const unsigned char* data, std::size_t size, Font& out, std::string& error);
 
-// Pixels per font unit, horizontally and vertically.
-struct Scale { double sx = 1, sy = 1; };
+// Pixels per font unit, horizontally and vertically, and whether the font's
+// single-stroke form is drawn (and measured) instead of its own glyphs.
+struct Scale { double sx = 1, sy = 1; bool thin = false; };
 
 // A tall page that text must fit on: `lines` lines of text of `size`, each
 // TextHeight + 5 pixels, and `pixels` more. The program names its tallest
