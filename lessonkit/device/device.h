@@ -127,6 +127,7 @@ struct TraceEvent {
     int font = 0, size = 0;          // SetTextStyle
     int justH = 0, justV = 0;        // SetTextJustify
     int textW = 0, textH = 0;        // Text: TextWidth / TextHeight of `text`
+    bool leftOut = false;            // Bar, Rectangle, Line, Text: kept off the bottom band, not drawn
 };
 
 void Trace(const TraceEvent& event);

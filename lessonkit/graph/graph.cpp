@@ -122,6 +122,7 @@ struct DrawState {
     int justH = LeftText, justV = TopText;
     int cpX = 0, cpY = 0;
     strokefont::Scale scale;
+    int bandTop = 1 << 30;  // first row kept clear (SetBottomBand)
 } gState;
 
 int MaxColor() { return gScreen.colors - 1; }
@@ -390,18 +391,36 @@ void SetTextJustify(int horiz, int vert) {
     gState.justV = vert;
 }
 
+void SetBottomBand(int y) { gState.bandTop = y; }
+
 // ---- drawing ----
 
+namespace {
+
+// Traces a shape whose lowest row is `bottom`; says whether to draw it (it
+// is left out when it would reach the bottom band).
+bool TraceShape(device::TraceEvent::Kind kind, int x1, int y1, int x2, int y2) {
+    device::TraceEvent e = Event(kind, x1, y1, x2, y2);
+    e.leftOut = std::max(y1, y2) >= gState.bandTop;
+    device::Trace(e);
+    return !e.leftOut;
+}
+
+void NoteInkRow(void* ctx, int, int y1, int, int y2) {
+    int& bottom = *static_cast<int*>(ctx);
+    bottom = std::max({bottom, y1, y2});
+}
+
+}  // namespace
+
 void Bar(int x1, int y1, int x2, int y2) {
-    if (!gActive) return;
-    device::Trace(Event(device::TraceEvent::Bar, x1, y1, x2, y2));
+    if (!gActive || !TraceShape(device::TraceEvent::Bar, x1, y1, x2, y2)) return;
     FillRect(x1, y1, x2, y2, gState.fillPattern == EmptyFill ? 0 : Ink(gState.fillColor));
     Changed();
 }
 
 void Rectangle(int x1, int y1, int x2, int y2) {
-    if (!gActive) return;
-    device::Trace(Event(device::TraceEvent::Rectangle, x1, y1, x2, y2));
+    if (!gActive || !TraceShape(device::TraceEvent::Rectangle, x1, y1, x2, y2)) return;
     const uint8_t ink = Ink(gState.color);
     DrawLine(x1, y1, x2, y1, ink);
     DrawLine(x2, y1, x2, y2, ink);
@@ -421,14 +440,13 @@ void LineTo(int x, int y) {
 }
 
 void Line(int x1, int y1, int x2, int y2) {
-    if (!gActive) return;
-    device::Trace(Event(device::TraceEvent::Line, x1, y1, x2, y2));
+    if (!gActive || !TraceShape(device::TraceEvent::Line, x1, y1, x2, y2)) return;
     DrawLine(x1, y1, x2, y2, Ink(gState.color));
     Changed();
 }
 
 void PutPixel(int x, int y, int color) {
-    if (!gActive) return;
+    if (!gActive || y >= gState.bandTop) return;
     Plot(x, y, Ink(color));
     Changed();
 }
@@ -462,7 +480,13 @@ void OutTextXY(int x, int y, const std::string& text) {
     device::TraceEvent e = Event(device::TraceEvent::Text, x, y, left, top);
     e.text = text;
     e.textW = w, e.textH = h;
+    // A line of text is shown whole or not at all: its ink (descenders
+    // included) must stay above the bottom band.
+    int inkBottom = -(1 << 30);
+    strokefont::Draw(*font, gState.scale, left, top, text, NoteInkRow, &inkBottom);
+    e.leftOut = inkBottom >= gState.bandTop;
     device::Trace(e);
+    if (e.leftOut) return;
 
     uint8_t ink = Ink(gState.color);
     strokefont::Draw(*font, gState.scale, left, top, text, TextLine, &ink);

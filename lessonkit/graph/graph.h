@@ -93,6 +93,12 @@ void MoveTo(int x, int y);
 void LineTo(int x, int y);
 void Line(int x1, int y1, int x2, int y2);
 void PutPixel(int x, int y, int color);
+
+// Keeps the rows from `y` to the bottom of the screen clear, for a band that
+// is drawn later (a page's footer): a text, bar, rectangle or line that would
+// put a pixel there is left out whole, so what shows is never cut. A row
+// below the screen (GetMaxY() + 1) lifts the band; InitGraph starts without.
+void SetBottomBand(int y);
 int GetPixel(int x, int y);
 
 // Stroked text. Size 4 is the font's normal size; 1 to 3 are smaller.

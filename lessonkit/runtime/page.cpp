@@ -20,6 +20,7 @@ int DigitWidth = 0;
 int HalfLine = 0;
 Cursor TextCursor;
 Cursor ExprCursor;
+int FooterBand = 1 << 30;
 
 void BeginPage(int size) {
     TextColor = 13;
@@ -27,6 +28,11 @@ void BeginPage(int size) {
     FigureColor = TextColor - 1;
     if (FigureColor < 1) FigureColor = 1;
     TextCursor = {5, 5};
+    // The footer's band, from two rows above the footer's box to the bottom
+    // of the screen, stays clear of the page: on a screen too short for it,
+    // what would run into the footer is left out.
+    FooterBand = FooterTop() - FooterClearance;
+    SetBottomBand(FooterBand);
     SetTextStyle(TriplexFont, HorizDir, size);
     SetTextJustify(LeftText, TopText);
     SetColor(TextColor);
@@ -74,6 +80,9 @@ void DrawFraction(const std::string& numerator, const std::string& denominator) 
     const std::string bottom = wide && denominator.size() == 1 ? " " + denominator : denominator;
     const int x = ExprCursor.x, y = ExprCursor.y;
     const int w = wide ? 2 * DigitWidth : DigitWidth;
+    // A fraction shows whole or not at all: on a screen too short for the
+    // page, one whose denominator would reach the footer's band is left out.
+    if (y + LineHeight + 2 + TextHeight(bottom) > FooterBand) return;
 
     OutTextXY(x, y, top);
     SetFillStyle(SolidFill, GetColor());
@@ -123,8 +132,15 @@ void AnswerBlank(int x, int y) {
     LineTo(x + DigitWidth, y);
 }
 
+int FooterTop() {
+    SetTextStyle(SmallFont, HorizDir, 4);
+    return GetMaxY() - 5 - TextHeight("P") + 1;
+}
+
 void ContinuePrompt(int color) {
     TextCursor = {5, GetMaxY() - 5};
+    FooterBand = GetMaxY() + 1;
+    SetBottomBand(FooterBand);
     SetTextStyle(SmallFont, HorizDir, 4);
     SetTextJustify(LeftText, BottomText);
     SetColor(color);

@@ -20,8 +20,9 @@ extern int HalfLine;     // TextHeight("W") div 2
 extern Cursor TextCursor;  // where the next prose line goes
 extern Cursor ExprCursor;  // where the next typeset item goes
 
-// Chooses the page colours, puts TextCursor at (5, 5) and selects Triplex of
-// `size`, left/top justified, in TextColor. It also measures LineHeight ("L"),
+// Chooses the page colours, puts TextCursor at (5, 5), keeps the footer's
+// band clear (see FooterTop) and selects Triplex of `size`, left/top
+// justified, in TextColor. It also measures LineHeight ("L"),
 // HalfLine and DigitWidth ("0") in that font, so nothing of the previous page
 // carries over; a page measures again after it changes font or size.
 void BeginPage(int size);
@@ -70,5 +71,15 @@ int DrawItems(const std::string& items);
 void AnswerBlank(int x, int y);
 
 // The footer "Press <Enter> to continue:" in `color`, the wait for Enter and
-// a wipe in a random style.
+// a wipe in a random style. The footer's band is lifted first.
 void ContinuePrompt(int color);
+
+// The top row of the footer's box (SmallFont size 4, its foot 5 pixels above
+// the bottom of the screen); it leaves SmallFont size 4 selected. Between
+// BeginPage and ContinuePrompt nothing is drawn in the footer's band: from
+// FooterClearance rows above that row to the bottom of the screen.
+int FooterTop();
+constexpr int FooterClearance = 2;
+// The first row of the footer's band while a page is drawn (BeginPage sets
+// it, ContinuePrompt lifts it below the screen).
+extern int FooterBand;

@@ -178,6 +178,8 @@ int DrawAnswerValue(int x, int y, const AnswerValue& value) {
 
 void RunQuiz(const QuestionSource& source) {
     BeginPage(4);
+    FooterBand = GetMaxY() + 1;  // no footer here: the page is the whole screen
+    SetBottomBand(FooterBand);
     Randomize();
     OutTextXY(5, 5, "Choose the correct answer.");
     MeasureLineHeight("L");
