@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -55,21 +56,33 @@ TEST_F(HeadlessDevice, KeysKeepOrderAndTwoCodeKeysAcrossScheduledArrivals) {
 }
 
 TEST_F(HeadlessDevice, FullBufferDropsTheNewestKeyWhole) {
-    const int scanKeys = device::KeyBuffer::Capacity / 2 - 1;  // 126 codes
+    const int capacity = device::KeyBuffer::Capacity;
+    EXPECT_EQ(capacity, 16);  // a PC keyboard's type-ahead: bounds how long a burst of tries lasts
+    const int scanKeys = capacity / 2 - 1;       // 14 codes
     for (int i = 0; i < scanKeys; ++i) headless::PushScanKey(static_cast<uint8_t>(i + 1));
-    headless::PushKeys("x");                     // 127 codes
+    headless::PushKeys("x");                     // 15 codes
     headless::PushScanKey(99);                   // needs two, one is free: dropped
-    headless::PushKeys("y");                     // 128 codes: full
+    headless::PushKeys("y");                     // 16 codes: full
     headless::PushKeys("z");                     // dropped
     headless::ScheduleKeys(headless::Now(), "w"); // arrives at the first read: dropped
 
-    const std::vector<int> codes = ReadCodes(device::KeyBuffer::Capacity);
+    const std::vector<int> codes = ReadCodes(capacity);
     for (int i = 0; i < scanKeys; ++i) {
         ASSERT_EQ(codes[2 * i], 0) << "key " << i;
         ASSERT_EQ(codes[2 * i + 1], i + 1) << "key " << i;
     }
-    EXPECT_EQ(codes[126], 'x');
-    EXPECT_EQ(codes[127], 'y');
+    EXPECT_EQ(codes[capacity - 2], 'x');
+    EXPECT_EQ(codes[capacity - 1], 'y');
+    EXPECT_THROW(device::ReadKey(), headless::OutOfKeys);
+
+    // Once read empty, the buffer takes a full load again, in order, across
+    // the end of its ring.
+    headless::PushKeys("abc");
+    EXPECT_EQ(ReadCodes(2), (std::vector<int>{'a', 'b'}));
+    headless::PushKeys(std::string(capacity, 'k'));  // room for 15 more
+    const std::vector<int> ring = ReadCodes(capacity);
+    EXPECT_EQ(ring.front(), 'c');
+    EXPECT_EQ(std::count(ring.begin(), ring.end(), 'k'), capacity - 1);
     EXPECT_THROW(device::ReadKey(), headless::OutOfKeys);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "device/headless/headless.h"
+#include "device/keybuffer.h"
 #include "graph/console.h"
 #include "graph/graph.h"
 #include "runtime/page.h"
@@ -615,6 +616,57 @@ TEST_F(Quiz, KeysTypedDuringAPauseOrAToneAreReadInOrderEachAsATry) {
     ASSERT_EQ(score.size(), 6u);
     EXPECT_EQ(score[2].text, "3");  // questions 3 to 5 were right at once
     EXPECT_EQ(score[4].text, "Pretty Good!");
+}
+
+// A pupil leaning on the keyboard: 200 digits typed in a burst during the
+// first buzz, and the right letter straight after them. The buffer keeps the
+// first 16 codes and drops the rest, the letter among them; the quiz answers
+// those 16 tries and then waits for a key again, well within 45 seconds, and
+// the right letter typed then is taken (scoring nothing: it was no first try).
+struct Burst {
+    int reads = 0;
+    uint32_t burstAt = 0, answerableAt = 0;
+    std::string right, rest;
+};
+
+void BurstHook(void* ctx) {
+    auto* b = static_cast<Burst*>(ctx);
+    ++b->reads;
+    if (b->reads == 1) {
+        b->burstAt = headless::Now() + 10;
+        std::string digits;
+        for (int i = 0; i < 200; ++i) digits += static_cast<char>('0' + i % 10);
+        headless::ScheduleKeys(b->burstAt, digits);
+        headless::ScheduleKeys(b->burstAt + 30, b->right);
+    }
+    if (b->reads == 1 + 1 + device::KeyBuffer::Capacity) {  // "x", then every buffered digit
+        b->answerableAt = headless::Now();
+        EXPECT_FALSE(device::KeyPressed());
+        headless::PushKeys(b->right + b->rest);
+    }
+}
+
+TEST_F(Quiz, ABurstOfKeysCostsAtMostABufferOfTries) {
+    Start("vga");
+    Burst burst;
+    burst.right = Upper(0);
+    burst.rest = Upper(1) + Upper(2) + Upper(3) + Upper(4) + "\r";
+    headless::PushKeys("x");
+    headless::SetKeyWaitHook(BurstHook, &burst);
+    ASSERT_EQ(Run(), 0);
+    headless::SetKeyWaitHook(nullptr, nullptr);
+
+    std::string keys;
+    for (const TraceEvent& e : Events(TraceEvent::Key)) keys += static_cast<char>(e.a);
+    EXPECT_EQ(keys, "x0123456789012345" + burst.right + burst.rest);
+    EXPECT_LE(burst.answerableAt - burst.burstAt, 4500u);
+    const auto questions = Questions();
+    ASSERT_EQ(questions.size(), 5u);
+    EXPECT_EQ(CountText(questions[0], "Sorry...try again"), 17);
+    EXPECT_EQ(CountText(questions[0], "Great Job!!!"), 1);
+    const std::vector<TraceEvent> score = ScorePage();
+    ASSERT_EQ(score.size(), 6u);
+    EXPECT_EQ(score[2].text, "4");
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST(TitleScreen, TextsFontsColoursAndCentres) {
     const Case cases[] = {{"vga", 1, 3, 4}, {"cga4", 1, 3, 1}, {"herc", 1, 1, 1}, {"cga", 1, 1, 1}};
     for (const Case& c : cases) {
         StartHeadless(c.adapter);
-        headless::PushKeys("typed before Enter\r");
+        headless::PushKeys("typed ahead\r");
         TitleScreen("Tessaly (Level 9)");
 
         const int x = GetMaxX() / 2;

@@ -1,9 +1,11 @@
 // keybuffer.h - the keyboard buffer every backend shares.
 //
 // Keys pressed while the program is busy wait here and are read in order.
-// Like a PC's type-ahead buffer it holds a fixed number of keys; when it is
-// full the newest key is dropped. A key without a character is stored as its
-// two codes (0, scan code) and is kept or dropped as a whole.
+// Like a PC's type-ahead buffer it holds 16 codes; when it is full the newest
+// key is dropped. So a pupil who leans on the keyboard during a pause queues
+// at most 16 tries (each wrong try costs two and a half seconds), and the
+// quiz is answerable again within 40 seconds. A key without a character is
+// stored as its two codes (0, scan code) and is kept or dropped as a whole.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +14,7 @@ namespace device {
 
 class KeyBuffer {
 public:
-    static constexpr int Capacity = 128;  // codes: 64 two-code keys, or 128 plain ones
+    static constexpr int Capacity = 16;  // codes: 8 two-code keys, or 16 plain ones
 
     // Adds a key with a character. Returns false if the buffer was full.
     bool PushChar(uint8_t code) { return Push(&code, 1); }
