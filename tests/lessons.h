@@ -14,20 +14,21 @@ struct LessonEntry {
     void (*showPages)();             // all pages in one run, as RunLesson shows them
     std::vector<void (*)()> pages;   // the same pages one by one, in order
     const QuestionSource* questions;
+    const char* title;               // the title line RunLesson shows
 };
 
 inline const std::vector<LessonEntry>& Lessons() {
     static const std::vector<LessonEntry> lessons = {
         {"Level8", ShowLesson8Pages,
          {ShowLesson8Page1, ShowLesson8Page2, ShowLesson8Page3, ShowLesson8Page4, ShowLesson8Instructions},
-         &Lesson8Questions},
+         &Lesson8Questions, Lesson8Title},
         {"Level9", ShowLesson9Pages,
          {ShowLesson9Page1, ShowLesson9Page2, ShowLesson9Page3, ShowLesson9Page4, ShowLesson9Page5,
           ShowLesson9Instructions},
-         &Lesson9Questions},
+         &Lesson9Questions, Lesson9Title},
         {"Level10", ShowLesson10Pages,
          {ShowLesson10Page1, ShowLesson10Page2, ShowLesson10Page3, ShowLesson10Page4, ShowLesson10Instructions},
-         &Lesson10Questions},
+         &Lesson10Questions, Lesson10Title},
     };
     return lessons;
 }

@@ -130,6 +130,30 @@ TEST(StartGraphics, UnknownAdapterNamesItInTheMessage) {
     EXPECT_NE(out.find("accepted: cga, cga4, ega, vga, herc, att, pc3270, none"), std::string::npos) << out;
 }
 
+// A value from outside reaches the console cut to a line's worth, with
+// control characters (a terminal's escapes among them) and other bytes that
+// are not printable ASCII written out as \xNN.
+TEST(StartGraphics, UnknownAdapterIsShownCutAndEscaped) {
+    struct Case {
+        std::string value, shown;
+    };
+    const Case cases[] = {
+        {"vga\x1b[2J\r\n", "\"vga\\x1b[2J\\x0d\\x0a\""},
+        {"caf\xc3\xa9 \\x41", "\"caf\\xc3\\xa9 \\x5cx41\""},  // a backslash too, so nothing reads as an escape
+        {std::string(100000, 'v'), "\"" + std::string(32, 'v') + "...\""},
+        {std::string(32, 'v'), "\"" + std::string(32, 'v') + "\""},
+    };
+    for (const Case& c : cases) {
+        headless::Reset();
+        setenv("LESSONKIT_ADAPTER", c.value.c_str(), 1);
+        EXPECT_EQ(ExitCodeOf([] { StartGraphics(); }), 1);
+        const std::string out = headless::ConsoleOutput();
+        EXPECT_NE(out.find(c.shown + " in LESSONKIT_ADAPTER"), std::string::npos) << out;
+        EXPECT_LT(out.size(), 200u);
+        for (char ch : out) EXPECT_TRUE(ch == '\n' || (ch >= 32 && ch < 127)) << out;
+    }
+}
+
 // The whole life of a lesson without pages or quiz: title, Enter, wipe, end.
 TEST(RunLesson, TitleEnterWipeEnd) {
     headless::Reset();

@@ -165,7 +165,7 @@ void DrawLine(int x1, int y1, int x2, int y2, uint8_t ink) {
     if ((x1 < 0 && x2 < 0) || (y1 < 0 && y2 < 0) || (x1 >= w && x2 >= w) || (y1 >= h && y2 >= h)) return;
     const long long span = static_cast<long long>(std::abs(static_cast<long long>(x2) - x1)) +
                            std::abs(static_cast<long long>(y2) - y1);
-    if (span > 4 * (w + h)) {
+    if (span > 4LL * (w + h)) {
         // A very long line: cut it to the screen (Liang-Barsky) first, so a
         // wild coordinate costs no more than a line across the screen.
         double t0 = 0, t1 = 1;
@@ -252,6 +252,28 @@ int RegisterFont(const EmbeddedItem& font) {
 
 namespace {
 
+// A value from outside as it may be shown on the console: at most 32
+// characters of it, each byte that is not printable ASCII (control
+// characters, escapes, bytes of other encodings) written as \xNN, and
+// "..." where it was cut.
+std::string Printable(const std::string& value) {
+    constexpr std::size_t kShown = 32;
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (std::size_t i = 0; i < value.size() && i < kShown; ++i) {
+        const unsigned char c = static_cast<unsigned char>(value[i]);
+        if (c >= 32 && c < 127 && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    if (value.size() > kShown) out += "...";
+    return out;
+}
+
 // Finds the adapter, checks its driver is registered and opens the display.
 // Returns grOk, or the failure code (with its message left by Fail).
 int DetectAndOpen(int& driver, int& mode) {
@@ -265,8 +287,8 @@ int DetectAndOpen(int& driver, int& mode) {
         for (const Adapter& a : kAdapters)
             if (wanted == a.setting) adapter = &a;
         if (adapter == nullptr)
-            return Fail(grError, "Unknown display adapter \"" + wanted + "\" in LESSONKIT_ADAPTER (accepted: " +
-                                     kAdapterList + ")");
+            return Fail(grError, "Unknown display adapter \"" + Printable(wanted) +
+                                     "\" in LESSONKIT_ADAPTER (accepted: " + kAdapterList + ")");
     }
     if (!device::DisplayAvailable())
         return Fail(grNotDetected, "Graphics hardware not detected (no display is available)");

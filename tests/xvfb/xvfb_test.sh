@@ -370,12 +370,14 @@ fi
 #
 # A lesson from title to score page. Enter for the title and each of its
 # pages is typed at once: each waits in the key buffer until its page's
-# prompt. Then the letters A, B, C, D over and over: each question takes
-# letters until its own, so 24 letters answer all five (the rest are ignored
-# by the score page's wait for Enter). The quiz page is drawn in light magenta
-# (FF55FF), the score page in light red (FF5555) alone; its Enter ends the
-# lesson. (A wrong letter costs the pupil two and a half seconds, so this
-# takes some minutes of real time.)
+# prompt.
+# Then the letters A, B, C, D, a handful every few seconds until the score
+# page shows: each question takes letters until its own, and letters typed
+# while the buffer (16 codes) is full are dropped, which only means more
+# handfuls (the score page's wait for Enter ignores any left over). The quiz
+# page is drawn in light magenta (FF55FF), the score page in light red
+# (FF5555) alone; its Enter ends the lesson. (A wrong letter costs the pupil
+# two and a half seconds, so this takes a minute or two of real time.)
 
 # lesson_run_steps PAGES: the steps for a lesson of that many pages after
 # its title.
@@ -383,9 +385,10 @@ lesson_run_steps() {
     local pages=$1
     wait_color 0000AA || return 1
     keys $(for _ in $(seq $((pages + 1))); do echo Return; done) || return 1
-    keys $(for _ in 1 2 3 4 5 6; do echo a b c d; done) || return 1
-    local seen=0
+    local seen=0 n=0
     for _ in $(seq 2400); do   # up to 4 minutes
+        n=$((n + 1))
+        [ $((n % 40)) = 0 ] && { keys a b c d || return 1; }
         kill -0 "$PROG_PID" 2>/dev/null || { say "the lesson ended before its score page"; return 1; }
         # The score page: no magenta, and red from its centred lines down to
         # its footer at the left edge (a page's wipe may leave red alone for
