@@ -68,12 +68,75 @@ TEST(KeyMap, PressesGiveTheirCodes) {
         {"Alt+Enter switches full screen", press(Key::Enter, false, true), KeyOutcome::ToggleFullscreen, {}},
         {"Alt+keypad Enter too", press(Key::KeypadEnter, false, true), KeyOutcome::ToggleFullscreen, {}},
         {"a held F11 switches only once", press(Key::F11, false, false, false, true), KeyOutcome::None, {}},
+        {"a held Enter is one press", press(Key::Enter, false, false, false, true), KeyOutcome::None, {}},
+        {"a held arrow is one press", press(Key::Up, false, false, false, true), KeyOutcome::None, {}},
     };
     for (const PressCase& c : cases) {
         KeyBuffer keys;
         EXPECT_EQ(device::PushKeyPress(c.press, keys), c.outcome) << c.name;
         EXPECT_EQ(Drain(keys), c.codes) << c.name;
     }
+}
+
+// Ctrl+letter gives the letter's control code whatever the case, from the
+// letter the layout puts on the key; with Alt (AltGr) or held down it gives
+// nothing, and Ctrl with a key that is no letter keeps that key's code.
+TEST(KeyMap, CtrlLetterGivesItsControlCode) {
+    struct Case {
+        const char* name;
+        char letter;
+        bool shift, alt, repeat;
+        Key key;
+        std::vector<int> codes;
+    };
+    const Case cases[] = {
+        {"Ctrl+A", 'a', false, false, false, Key::Other, {1}},
+        {"Ctrl+Shift+C", 'c', true, false, false, Key::Other, {3}},
+        {"Ctrl+M is 13 but no Enter key", 'm', false, false, false, Key::Other, {13}},
+        {"Ctrl+Z", 'z', false, false, false, Key::Other, {26}},
+        {"Ctrl+Alt+Q is AltGr: text, no code", 'q', false, true, false, Key::Other, {}},
+        {"a held Ctrl+B", 'b', false, false, true, Key::Other, {}},
+        {"Ctrl+Enter", 0, false, false, false, Key::Enter, {13}},
+        {"Ctrl+Up", 0, false, false, false, Key::Up, {0, 72}},
+    };
+    for (const Case& c : cases) {
+        KeyPress p;
+        p.key = c.key;
+        p.letter = c.letter;
+        p.ctrl = true;
+        p.shift = c.shift;
+        p.alt = c.alt;
+        p.repeat = c.repeat;
+        KeyBuffer keys;
+        device::PushKeyPress(p, keys);
+        EXPECT_EQ(Drain(keys), c.codes) << c.name;
+    }
+}
+
+// A held key: the press and its text count once; the text of each repeat is
+// dropped with it; the next real press types again.
+TEST(KeyMap, AutoRepeatTextIsDropped) {
+    KeyBuffer keys;
+    device::TextAfterPress text;
+    KeyPress press;
+    press.letter = 'd';
+    text.OnPress(press);
+    text.OnText("d", keys);
+    press.repeat = true;
+    for (int i = 0; i < 20; ++i) {
+        text.OnPress(press);
+        EXPECT_EQ(device::PushKeyPress(press, keys), KeyOutcome::None);
+        text.OnText("d", keys);
+    }
+    KeyPress shift;  // a modifier's own press brings no text
+    shift.repeat = false;
+    text.OnPress(shift);
+    press.repeat = false;
+    press.letter = 'e';
+    text.OnPress(press);
+    text.OnText("E", keys);
+    text.OnText("x", keys);  // text without a press (an input method): typed
+    EXPECT_EQ(Drain(keys), (std::vector<int>{'d', 'E', 'x'}));
 }
 
 TEST(KeyMap, TextGivesPrintableAsciiOnly) {

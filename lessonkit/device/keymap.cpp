@@ -40,10 +40,15 @@ int ScanCode(const KeyPress& p) {
 }
 
 KeyOutcome PushKeyPress(const KeyPress& p, KeyBuffer& keys) {
+    // A key held down: its repeats are no new presses.
+    if (p.repeat) return KeyOutcome::None;
     const bool enter = p.key == Key::Enter || p.key == Key::KeypadEnter;
     // The display's own keys: never passed to the program.
-    if ((enter && p.alt) || p.key == Key::F11) {
-        return p.repeat ? KeyOutcome::None : KeyOutcome::ToggleFullscreen;
+    if ((enter && p.alt) || p.key == Key::F11) return KeyOutcome::ToggleFullscreen;
+    // Ctrl+letter: its control code (no text comes with it). With Alt too it
+    // is AltGr on some layouts, which types text of its own.
+    if (p.ctrl && !p.alt && p.letter >= 'a' && p.letter <= 'z') {
+        return keys.PushChar(uint8_t(p.letter - 'a' + 1)) ? KeyOutcome::Buffered : KeyOutcome::None;
     }
     bool pushed = false;
     switch (p.key) {

@@ -14,6 +14,7 @@ namespace {
 constexpr int kKeyWaitMs = 50;  // longest sleep in ReadKey between pumps
 
 KeyBuffer gKeys;
+TextAfterPress gText;
 int64_t gLastEmptyPollNs = 0;
 
 Key KeyOf(SDL_Scancode sc) {
@@ -49,17 +50,20 @@ Key KeyOf(SDL_Scancode sc) {
 
 void OnKeyEvent(const SDL_Event& ev) {
     if (ev.type == SDL_TEXTINPUT) {
-        PushKeyText(ev.text.text, gKeys);
+        gText.OnText(ev.text.text, gKeys);
         return;
     }
     if (ev.type != SDL_KEYDOWN) return;
     const SDL_Keysym& k = ev.key.keysym;
     KeyPress press;
     press.key = KeyOf(k.scancode);
+    if (k.sym >= SDLK_a && k.sym <= SDLK_z) press.letter = char('a' + (k.sym - SDLK_a));
     press.shift = (k.mod & KMOD_SHIFT) != 0;
-    press.alt = (k.mod & KMOD_ALT) != 0;
+    press.ctrl = (k.mod & KMOD_CTRL) != 0;
+    press.alt = (k.mod & (KMOD_ALT | KMOD_MODE)) != 0;
     press.numLock = (k.mod & KMOD_NUM) != 0;
     press.repeat = ev.key.repeat != 0;
+    gText.OnPress(press);
     if (PushKeyPress(press, gKeys) == KeyOutcome::ToggleFullscreen) ToggleFullscreen();
     // Anything else either arrives as text (SDL_TEXTINPUT) or has no code.
 }
