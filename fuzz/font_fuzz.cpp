@@ -2,7 +2,8 @@
 //
 // Any byte string is either refused with a reason or gives a font that every
 // screen mode can measure and draw: for each text size on each adapter's
-// screen, every stroke of every character lies inside the text's measured box.
+// screen, every stroke of every character lies inside the text's measured
+// box, descenders at most Descent rows below it.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -48,8 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const strokefont::Scale scale = strokefont::ScaleFor(font, size4, s.w, s.h, 4.0 * s.h / (3.0 * s.w));
             const int width = strokefont::TextWidth(font, scale, all);
             const int height = strokefont::TextHeight(font, scale);
-            if (width < 0 || height < 0) __builtin_trap();
-            const Box box{10, 20, 10 + width - 1, 20 + height - 1};
+            const int descent = strokefont::Descent(font, scale);
+            if (width < 0 || height < 0 || descent < 0) __builtin_trap();
+            const Box box{10, 20, 10 + width - 1, 20 + height - 1 + descent};
             strokefont::Draw(font, scale, box.x1, box.y1, all, CheckInside, const_cast<Box*>(&box));
         }
     }
