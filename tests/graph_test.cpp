@@ -207,3 +207,63 @@ TEST(Graph, TextInkStaysInItsJustifiedBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a frame sends: the rectangle of pixels the drawing calls since the last
+// frame wrote, cut to the screen; a call that writes nothing adds nothing.
+TEST(Graph, DrawingMarksExactlyThePixelsItChanged) {
+    struct Case {
+        const char* name;
+        void (*draw)();
+        device::Rect changed;
+    };
+    const Case cases[] = {
+        {"a bar", [] { Bar(10, 20, 30, 40); }, {10, 20, 30, 40}},
+        {"a bar given corners the other way", [] { Bar(30, 40, 10, 20); }, {10, 20, 30, 40}},
+        {"a bar over the edge, cut to the screen", [] { Bar(-5, 470, 3, 500); }, {0, 470, 3, 479}},
+        {"a bar wholly off the screen", [] { Bar(700, 10, 800, 20); }, {}},
+        {"a line", [] { Line(100, 5, 90, 50); }, {90, 5, 100, 50}},
+        {"a rectangle", [] { Rectangle(1, 2, 3, 4); }, {1, 2, 3, 4}},
+        {"a pixel off the screen", [] { PutPixel(-1, 0, 3); }, {}},
+        {"two bars: one rectangle over both", [] { Bar(0, 0, 1, 1); Bar(50, 60, 51, 61); }, {0, 0, 51, 61}},
+        // One wipe strip: the full width, ten rows.
+        {"a wipe strip", [] { SetFillStyle(SolidFill, 0); Bar(0, 99, 639, 109); }, {0, 99, 639, 109}},
+    };
+    for (const Case& c : cases) {
+        StartHeadless("vga");
+        const device::Framebuffer* fb = headless::Screen();
+        EXPECT_EQ(fb->changed.right, 639) << "a new screen is changed all over";
+        EXPECT_EQ(fb->changed.bottom, 479);
+        fb->changed = device::Rect{};  // shown
+        c.draw();
+        EXPECT_EQ(fb->changed.Empty(), c.changed.Empty()) << c.name;
+        if (c.changed.Empty()) continue;
+        EXPECT_EQ(fb->changed.left, c.changed.left) << c.name;
+        EXPECT_EQ(fb->changed.top, c.changed.top) << c.name;
+        EXPECT_EQ(fb->changed.right, c.changed.right) << c.name;
+        EXPECT_EQ(fb->changed.bottom, c.changed.bottom) << c.name;
+    }
+}
+
+TEST(Graph, TextMarksItsInkInsideItsBox) {
+    StartHeadless("vga");
+    const device::Framebuffer* fb = headless::Screen();
+    fb->changed = device::Rect{};
+    SetTextStyle(TriplexFont, HorizDir, 4);
+    SetTextJustify(LeftText, TopText);
+    OutTextXY(100, 200, "Fraction");
+    const device::Rect r = fb->changed;
+    ASSERT_FALSE(r.Empty());
+    EXPECT_GE(r.left, 100);
+    EXPECT_GE(r.top, 200);
+    EXPECT_LE(r.right, 100 + TextWidth("Fraction") - 1);
+    EXPECT_LE(r.bottom, 200 + TextHeight("F") - 1);
+    // Every lit pixel lies in it.
+    for (int y = 0; y < fb->height; ++y)
+        for (int x = 0; x < fb->width; ++x)
+            if (fb->pixels[size_t(y) * fb->width + x] != 0)
+                ASSERT_TRUE(x >= r.left && x <= r.right && y >= r.top && y <= r.bottom) << x << "," << y;
+}
+
+}  // namespace

@@ -38,6 +38,34 @@ TEST(Pause, EndsAtTheFirstReadingPastItsLength) {
     }
 }
 
+// Between its readings a pause sleeps, asking the device to wake it at the
+// hundredth that ends it, or at the change of the hour, which ends it sooner.
+TEST(Pause, SleepsUntilTheHundredthThatEndsIt) {
+    constexpr uint32_t H = 360000;  // hundredths in an hour
+    struct Case {
+        int hour, minute, second, hundredths;
+        uint16_t length;
+        std::vector<uint32_t> sleeps;  // the times of day asked for
+    };
+    const Case cases[] = {
+        {9, 0, 0, 0, 300, {9 * H + 301}},   // start at 9 h, one more reading, then 300 to go
+        {9, 0, 0, 0, 3, {9 * H + 4}},       // a wipe step
+        {9, 0, 0, 0, 0, {}},                // the second reading already ends it
+        {9, 59, 59, 98, 300, {10 * H}},     // the hour's change comes first
+        {23, 59, 59, 90, 20, {24 * H}},     // midnight: the device wraps the day
+    };
+    for (const Case& c : cases) {
+        StartHeadless("vga");
+        headless::SetClock(c.hour, c.minute, c.second, c.hundredths);
+        headless::ClearRecord();
+        Pause(c.length);
+        std::vector<uint32_t> sleeps;
+        for (const device::TraceEvent& e : Events(device::TraceEvent::Sleep)) sleeps.push_back(uint32_t(e.a));
+        EXPECT_EQ(sleeps, c.sleeps) << c.hour << ":" << c.minute << ":" << c.second << "." << c.hundredths
+                                    << " Pause(" << c.length << ")";
+    }
+}
+
 struct Strip {
     int x1, y1, x2, y2;
     bool operator==(const Strip&) const = default;

@@ -65,8 +65,9 @@ TEST(TitleScreen, TextsFontsColoursAndCentres) {
         EXPECT_EQ(footer.color, c.footer) << c.adapter;
 
         EXPECT_EQ(Texts().size(), 3u) << "nothing else is drawn";
-        EXPECT_TRUE(headless::Record().back().event.kind == device::TraceEvent::Frame ||
-                    headless::Record().back().event.kind == device::TraceEvent::Pause)
+        const device::TraceEvent::Kind last = headless::Record().back().event.kind;
+        EXPECT_TRUE(last == device::TraceEvent::Frame || last == device::TraceEvent::Pause ||
+                    last == device::TraceEvent::Sleep)
             << "the page ends with a wipe";
         const device::Framebuffer* fb = headless::Screen();
         EXPECT_EQ(std::count(fb->pixels.begin(), fb->pixels.end(), 0), static_cast<long>(fb->pixels.size()))

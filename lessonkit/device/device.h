@@ -30,9 +30,30 @@
 
 namespace device {
 
-// An 8-bit palette picture. The graphics library writes `pixels` and bumps
-// `version` after every change, so a backend can tell whether it must show
-// the picture again.
+// A rectangle of pixels, both corners included; empty when right < left or
+// bottom < top.
+struct Rect {
+    int left = 0, top = 0, right = -1, bottom = -1;
+
+    bool Empty() const { return right < left || bottom < top; }
+    // Grows to cover the rectangle (x1, y1)-(x2, y2) as well (x1 <= x2, y1 <= y2).
+    void Add(int x1, int y1, int x2, int y2) {
+        if (Empty()) {
+            *this = Rect{x1, y1, x2, y2};
+            return;
+        }
+        if (x1 < left) left = x1;
+        if (y1 < top) top = y1;
+        if (x2 > right) right = x2;
+        if (y2 > bottom) bottom = y2;
+    }
+};
+
+// An 8-bit palette picture. The graphics library writes `pixels`, bumps
+// `version` after every change and grows `changed` over the pixels it wrote,
+// so a backend can tell whether it must show the picture again and which part
+// of it: a backend that has shown the changed part empties `changed` (it is
+// the backend's to clear, hence mutable).
 struct Framebuffer {
     int width = 0;
     int height = 0;
@@ -41,6 +62,7 @@ struct Framebuffer {
     uint32_t palette[16] = {};      // 0xRRGGBB per colour number
     std::vector<uint8_t> pixels;    // width * height colour numbers, row by row
     uint64_t version = 0;
+    mutable Rect changed;           // written since a backend last showed it
 };
 
 // ---- display ----
@@ -72,8 +94,9 @@ bool KeyPressed();
 
 // ---- clock ----
 
-// The time of day in hundredths of a second since midnight. A reading taken in
-// a polling loop sleeps until the clock has moved on, so waiting costs no CPU.
+// The time of day in hundredths of a second since midnight. Reading it does
+// not sleep (a backend whose host must be given control now and then may
+// yield here); a program that waits for a time sleeps in SleepUntilCentis.
 uint32_t ClockCentis();
 
 // Sleeps until the time of day reaches `centis` (hundredths since midnight),

@@ -50,6 +50,8 @@ void GetTime(int& hour, int& minute, int& second, int& hundredths) {
     hundredths = static_cast<int>(now % 100);
 }
 
+void SleepUntil(uint32_t centis) { device::SleepUntilCentis(centis); }
+
 int Random(int n) {
     if (n <= 0) return 0;
     // Rejection keeps every value equally likely.

@@ -25,6 +25,11 @@ void NoSound();
 // The time of day.
 void GetTime(int& hour, int& minute, int& second, int& hundredths);
 
+// Sleeps until the time of day reaches `centis` hundredths since midnight
+// (returning at once when it is not ahead; possibly earlier, so a caller that
+// must wait reads the time again).
+void SleepUntil(uint32_t centis);
+
 // Uniform in 0 .. n - 1 (0 when n <= 0).
 int Random(int n);
 // Seeds the generator from the clock.

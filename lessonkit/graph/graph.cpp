@@ -144,8 +144,10 @@ device::TraceEvent Event(device::TraceEvent::Kind kind, int a = 0, int b = 0, in
 // ---- pixel core ----
 
 inline void Plot(int x, int y, uint8_t ink) {
-    if (x >= 0 && y >= 0 && x < gScreen.width && y < gScreen.height)
+    if (x >= 0 && y >= 0 && x < gScreen.width && y < gScreen.height) {
         gScreen.pixels[static_cast<size_t>(y) * gScreen.width + x] = ink;
+        gScreen.changed.Add(x, y, x, y);
+    }
 }
 
 void FillRect(int x1, int y1, int x2, int y2, uint8_t ink) {
@@ -154,6 +156,7 @@ void FillRect(int x1, int y1, int x2, int y2, uint8_t ink) {
     x1 = std::max(x1, 0), y1 = std::max(y1, 0);
     x2 = std::min(x2, gScreen.width - 1), y2 = std::min(y2, gScreen.height - 1);
     if (x1 > x2 || y1 > y2) return;
+    gScreen.changed.Add(x1, y1, x2, y2);
     for (int y = y1; y <= y2; ++y)
         std::memset(&gScreen.pixels[static_cast<size_t>(y) * gScreen.width + x1], ink, x2 - x1 + 1);
 }
@@ -309,6 +312,7 @@ int DetectAndOpen(int& driver, int& mode) {
     std::fill(std::begin(gScreen.palette), std::end(gScreen.palette), 0u);
     std::copy(palette, palette + chosen->colors, gScreen.palette);
     gScreen.pixels.assign(static_cast<size_t>(gScreen.width) * gScreen.height, 0);
+    gScreen.changed = device::Rect{0, 0, gScreen.width - 1, gScreen.height - 1};
     ++gScreen.version;
     if (!device::OpenDisplay(&gScreen))
         return Fail(grNotDetected, "Graphics hardware not detected (the display could not be opened)");

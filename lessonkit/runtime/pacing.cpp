@@ -9,11 +9,16 @@
 
 namespace {
 
-// Hundredths of a second within the hour, folded into 16 bits.
-uint16_t ClockReading() {
-    int hour, minute, second, hundredths;
-    GetTime(hour, minute, second, hundredths);
-    return static_cast<uint16_t>(minute * 6000 + second * 100 + hundredths);
+constexpr uint32_t kHourCentis = 60 * 60 * 100;
+
+// The clock reading: hundredths of a second within the hour, folded into 16
+// bits; `hour` and `inHour` (unfolded) tell when the reading was taken.
+uint16_t ClockReading(uint32_t& hour, uint32_t& inHour) {
+    int h, minute, second, hundredths;
+    GetTime(h, minute, second, hundredths);
+    hour = static_cast<uint32_t>(h);
+    inHour = static_cast<uint32_t>(minute * 6000 + second * 100 + hundredths);
+    return static_cast<uint16_t>(inHour);
 }
 
 // One step of a wipe: the strip drawn so far, shown as a frame of its own.
@@ -24,12 +29,19 @@ void WipeStep(int x1, int y1, int x2, int y2) {
 
 }  // namespace
 
+// Ends at the first clock reading more than `hundredths` after the first.
+// Between readings it sleeps until the hundredth at which that will be so,
+// or until the hour changes, whichever is sooner: the change of the hour
+// makes the folded difference huge and ends every pause at once.
 void Pause(uint16_t hundredths) {
     TracePause(hundredths);
-    const uint16_t start = ClockReading();
+    uint32_t hour = 0, inHour = 0;
+    const uint16_t start = ClockReading(hour, inHour);
     for (;;) {
-        const uint16_t elapsed = static_cast<uint16_t>(ClockReading() - start);
+        const uint16_t elapsed = static_cast<uint16_t>(ClockReading(hour, inHour) - start);
         if (elapsed > hundredths) return;
+        const uint32_t end = std::min(inHour + (hundredths + 1u - elapsed), kHourCentis);
+        SleepUntil(hour * kHourCentis + end);
     }
 }
 

@@ -11,13 +11,15 @@
 //          prints "wipe: STEPS steps CENTIS centis", waits for Enter, exits 0
 //   sound  plays 440 Hz for 20 hundredths, 10 of silence, 880 Hz for 10, timed
 //          by the clock; prints "sound: CENTIS centis" and exits 0
-//   clock  polls the clock for 1 s, then KeyPressed for 1 s; prints
-//          "clock: P %" and "keypressed: P %" (CPU share of each) and exits 0
+//   clock  pauses for 1 s (the lessons' Pause), then polls KeyPressed for
+//          1 s; prints "clock: P %" and "keypressed: P %" (CPU share of each)
+//          and exits 0
 //
 // When graphics cannot start it prints "Graphics error: MESSAGE" and exits 1.
 
 #include "graph/console.h"
 #include "graph/graph.h"
+#include "runtime/pacing.h"
 
 #include <sys/resource.h>
 
@@ -31,13 +33,6 @@ long Centis() {
     int h, m, s, c;
     GetTime(h, m, s, c);
     return ((h * 60L + m) * 60L + s) * 100L + c;
-}
-
-// Like the lessons' Pause: polls the clock until more than n hundredths passed.
-void Pause(long n) {
-    const long start = Centis();
-    while ((Centis() - start + 8640000L) % 8640000L <= n) {
-    }
 }
 
 double CpuSeconds() {

@@ -1,10 +1,11 @@
 // sdl_console.cpp - the desktop backend's event pump, signals, clock, console
 // text and exit.
 //
-// Waiting: every wait (ReadKey, KeyPressed, ClockCentis, PresentFrame) pumps
-// SDL's events, so the window answers and the picture stays up to date while
-// the program waits. ClockCentis sleeps until the next hundredth when the
-// reading has not moved on, so a polling loop wakes about 100 times a second.
+// Waiting: every wait (ReadKey, KeyPressed, SleepUntilCentis, PresentFrame)
+// pumps SDL's events and shows the picture if it changed, so the window
+// answers and the picture stays up to date while the program waits. Reading
+// the clock only takes the events: it never sleeps, and a pause sleeps in
+// SleepUntilCentis until the hundredth that ends it.
 //
 // Ending: closing the window ends the program with exit code 0. SIGINT and
 // SIGTERM are recorded by our own handler (SDL's are switched off); the event
@@ -20,6 +21,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <set>
+#include <string>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -75,7 +78,6 @@ void InstallSignalHandlers() {
 }
 
 bool gSdlReady = false;           // hints set, our signal handlers installed
-uint32_t gLastCentis = UINT32_MAX;
 
 void HandleEvent(const SDL_Event& ev) {
     switch (ev.type) {
@@ -84,8 +86,6 @@ void HandleEvent(const SDL_Event& ev) {
         if (ev.window.event == SDL_WINDOWEVENT_CLOSE) QuitAndExit(0);
         OnWindowEvent(ev);
         break;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET: OnWindowEvent(ev); break;
     case SDL_KEYDOWN:
     case SDL_TEXTINPUT: OnKeyEvent(ev); break;
     default: break;
@@ -111,12 +111,7 @@ void EnsureSdl() {
     if (gSdlReady) return;
     gSdlReady = true;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    // One palette picture, redrawn when it changes: the software renderer on
-    // the window's own framebuffer (MIT-SHM on X11) shows it in a few
-    // milliseconds a frame, and starts in a fraction of the time and memory of
-    // an OpenGL context. SDL_RENDER_DRIVER in the environment still chooses.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // The window's own surface is all the picture needs: no GPU context.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     InstallSignalHandlers();
 }
@@ -178,6 +173,12 @@ void QuitAndExit(int code) {
     std::exit(code);
 }
 
+void ReportOnce(const char* what) {
+    static std::set<std::string> reported;
+    if (!reported.insert(what).second) return;
+    std::fprintf(stderr, "lessonkit: %s failed: %s\n", what, SDL_GetError());
+}
+
 uint8_t ReadConsoleKey() {
     char c = 0;
     if (!ReadStdinByte(c)) return 13;  // the end of input reads as Enter
@@ -194,19 +195,7 @@ using namespace device::sdl;
 
 uint32_t ClockCentis() {
     Pump();
-    PresentIfChanged();
-    for (;;) {
-        int64_t into = 0;
-        const uint32_t centis = LocalCentis(&into);
-        if (centis != gLastCentis) {
-            gLastCentis = centis;
-            return centis;
-        }
-        // Same hundredth as the last reading: sleep until the next one.
-        SleepNs(10'000'000 - into + 20'000);
-        Pump();
-        PresentIfChanged();
-    }
+    return LocalCentis();
 }
 
 void SleepUntilCentis(uint32_t centis) {

@@ -51,6 +51,10 @@ void HandleSignal();
 // Speaker off, window and SDL closed, then exit(code).
 [[noreturn]] void QuitAndExit(int code);
 
+// Writes "lessonkit: WHAT failed: SDL's error" on stderr the first time WHAT
+// fails; later failures of the same call are not repeated.
+void ReportOnce(const char* what);
+
 // One key from the console's standard input (ReadKey while no window is
 // open): a line's end reads as Enter, and so does the end of input.
 uint8_t ReadConsoleKey();
@@ -72,7 +76,7 @@ void PresentIfChanged();
 // Switches between full screen and a window.
 void ToggleFullscreen();
 
-// Closes the window, its renderer and texture.
+// Closes the window.
 void DestroyWindow();
 
 // ---- sdl_keys.cpp ----

@@ -1,19 +1,25 @@
 // sdl_window.cpp - the desktop backend's window, picture and frames.
 //
-// The picture: the framebuffer's palette pixels are converted into one
-// streaming texture and drawn as the largest 4:3 rectangle that fits the
-// window, centred on black and scaled by nearest neighbour. The program starts
-// full-screen at the desktop resolution; Alt+Enter and F11 switch between
-// full-screen and a window and never reach the lesson.
+// The picture: the framebuffer's palette pixels are converted straight onto
+// the window's own surface (shared memory with the X server on X11), as the
+// largest 4:3 rectangle that fits the window, centred on black and scaled by
+// nearest neighbour. Only the part the graphics library changed since the
+// last frame is converted and sent (SDL_UpdateWindowSurfaceRects); the whole
+// window only when it was exposed, resized or switched.
 //
-// Presenting: the graphics library bumps fb->version after each change.
-// Whenever the program waits (ReadKey, KeyPressed, ClockCentis) the picture is
-// shown again if the version moved. PresentFrame shows it as a frame of its
-// own, at least kFrameNs after the previous one.
+// Full screen: under a window manager the window asks for full screen at the
+// desktop's resolution; where no manager runs nobody would answer, so the
+// window is made at the desktop's size and origin instead. Alt+Enter and F11
+// switch between full screen and a window and never reach the lesson.
+//
+// Presenting: whenever the program waits (ReadKey, KeyPressed,
+// SleepUntilCentis) the picture is shown again if it changed. PresentFrame
+// shows it as a frame of its own, at least kFrameNs after the previous one.
 
 #include "device/clock.h"
 #include "device/device.h"
 #include "device/fit.h"
+#include "device/picture.h"
 #include "device/sdl/sdl_internal.h"
 
 namespace device::sdl {
@@ -27,78 +33,55 @@ struct WindowState {
     bool videoReady = false;  // SDL video initialised
     const Framebuffer* fb = nullptr;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    int texW = 0, texH = 0;
-    uint64_t uploadedVersion = 0;
-    bool uploaded = false;    // texture holds fb at uploadedVersion
-    bool needRedraw = false;  // window exposed, resized or switched
+    bool needFull = false;    // the whole window must be drawn (new, exposed, resized)
+    bool managed = true;      // a window manager answers full-screen requests
     bool fullscreen = true;
     int windowedW = 960, windowedH = 720;
+    int desktopW = 0, desktopH = 0;
     int64_t lastFrameNs = 0;
 };
 
 WindowState g;
 
-bool EnsureTexture() {
-    const Framebuffer* fb = g.fb;
-    if (g.texture && g.texW == fb->width && g.texH == fb->height) return true;
-    if (g.texture) SDL_DestroyTexture(g.texture);
-    g.texture = nullptr;
-    g.uploaded = false;
-    if (fb->width <= 0 || fb->height <= 0) return false;
-    g.texture = SDL_CreateTexture(g.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                  fb->width, fb->height);
-    if (!g.texture) return false;
-    g.texW = fb->width;
-    g.texH = fb->height;
-    return true;
-}
-
-void Upload() {
-    const Framebuffer* fb = g.fb;
-    void* raw = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(g.texture, nullptr, &raw, &pitch) != 0) return;
-    const size_t need = size_t(fb->width) * size_t(fb->height);
-    const uint8_t* src = fb->pixels.size() >= need ? fb->pixels.data() : nullptr;
-    for (int y = 0; y < fb->height; ++y) {
-        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(raw) + size_t(y) * pitch);
-        if (!src) {
-            for (int x = 0; x < fb->width; ++x) row[x] = 0;
-            continue;
-        }
-        const uint8_t* s = src + size_t(y) * fb->width;
-        for (int x = 0; x < fb->width; ++x) row[x] = 0xFF000000u | fb->palette[s[x] & 15];
-    }
-    SDL_UnlockTexture(g.texture);
-    g.uploadedVersion = fb->version;
-    g.uploaded = true;
-}
-
-// Draws the current picture and presents it.
+// Draws what changed (or the whole window) onto the window's surface and
+// sends it to the display. A failure is reported once and the change dropped,
+// so a broken surface costs one attempt per change, not one per event.
 void Render() {
-    if (!g.renderer || !g.fb) return;
-    g.needRedraw = false;
-    SDL_SetRenderDrawColor(g.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(g.renderer);
-    if (EnsureTexture()) {
-        if (!g.uploaded || g.uploadedVersion != g.fb->version) Upload();
-        int ow = 0, oh = 0;
-        if (SDL_GetRendererOutputSize(g.renderer, &ow, &oh) != 0 || ow <= 0 || oh <= 0) {
-            SDL_GetWindowSize(g.window, &ow, &oh);
-        }
-        const Placement p = Fit43(ow, oh);
-        const SDL_Rect dst{p.x, p.y, p.w, p.h};
-        SDL_RenderCopy(g.renderer, g.texture, nullptr, &dst);
+    const Framebuffer* fb = g.fb;
+    const bool full = g.needFull;
+    const Rect part = full ? Rect{0, 0, fb->width - 1, fb->height - 1} : fb->changed;
+    g.needFull = false;
+    fb->changed = Rect{};
+    SDL_Surface* surface = SDL_GetWindowSurface(g.window);
+    if (!surface) {
+        ReportOnce("SDL_GetWindowSurface");
+        return;
     }
-    SDL_RenderPresent(g.renderer);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+        ReportOnce("SDL_LockSurface");
+        return;
+    }
+    const PixelTarget target{static_cast<uint8_t*>(surface->pixels), surface->pitch,
+                             surface->format->BytesPerPixel, surface->w, surface->h};
+    uint32_t colors[16];
+    for (int i = 0; i < 16; ++i) {
+        const uint32_t c = fb->palette[i];
+        colors[i] = SDL_MapRGB(surface->format, uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c));
+    }
+    if (full) FillTarget(target, SDL_MapRGB(surface->format, 0, 0, 0));
+    const Rect sent = DrawScaled(*fb, colors, part, Fit43(surface->w, surface->h), target);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    int result = 0;
+    if (full) {
+        result = SDL_UpdateWindowSurface(g.window);
+    } else if (!sent.Empty()) {
+        const SDL_Rect r{sent.left, sent.top, sent.right - sent.left + 1, sent.bottom - sent.top + 1};
+        result = SDL_UpdateWindowSurfaceRects(g.window, &r, 1);
+    }
+    if (result != 0) ReportOnce("SDL_UpdateWindowSurface");
 }
 
-bool Changed() {
-    return g.fb && g.renderer &&
-           (g.needRedraw || !g.uploaded || g.uploadedVersion != g.fb->version);
-}
+bool Changed() { return g.fb && g.window && (g.needFull || !g.fb->changed.Empty()); }
 
 }  // namespace
 
@@ -111,52 +94,45 @@ void PresentIfChanged() {
 }
 
 void DestroyWindow() {
-    if (g.texture) SDL_DestroyTexture(g.texture);
-    if (g.renderer) SDL_DestroyRenderer(g.renderer);
     if (g.window) SDL_DestroyWindow(g.window);
     ForgetXWindow();
-    g.texture = nullptr;
-    g.renderer = nullptr;
     g.window = nullptr;
-    g.texW = g.texH = 0;
-    g.uploaded = false;
 }
 
 void ToggleFullscreen() {
     if (!g.window) return;
-    g.fullscreen = !g.fullscreen;
-    if (g.fullscreen) {
-        SDL_SetWindowFullscreen(g.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-        SDL_ShowCursor(SDL_DISABLE);
+    const bool want = !g.fullscreen;
+    if (g.managed) {
+        if (SDL_SetWindowFullscreen(g.window, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            ReportOnce("SDL_SetWindowFullscreen");
+            return;  // still as it was: the next switch goes the same way
+        }
+        if (!want) {
+            SDL_SetWindowSize(g.window, g.windowedW, g.windowedH);
+            SDL_SetWindowPosition(g.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
+    } else if (want) {
+        // No manager: the desktop-sized window at the origin is full screen.
+        SDL_SetWindowPosition(g.window, 0, 0);
+        SDL_SetWindowSize(g.window, g.desktopW, g.desktopH);
     } else {
-        SDL_SetWindowFullscreen(g.window, 0);
         SDL_SetWindowSize(g.window, g.windowedW, g.windowedH);
-        SDL_SetWindowPosition(g.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-        SDL_ShowCursor(SDL_ENABLE);
+        SDL_SetWindowPosition(g.window, (g.desktopW - g.windowedW) / 2, (g.desktopH - g.windowedH) / 2);
     }
-    g.needRedraw = true;
+    g.fullscreen = want;
+    SDL_ShowCursor(want ? SDL_DISABLE : SDL_ENABLE);
+    g.needFull = true;
 }
 
 void OnWindowEvent(const SDL_Event& ev) {
-    switch (ev.type) {
-    case SDL_WINDOWEVENT:
-        switch (ev.window.event) {
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESIZED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: g.needRedraw = true; break;
-        default: break;
-        }
-        break;
-    case SDL_RENDER_TARGETS_RESET: g.needRedraw = true; break;
-    case SDL_RENDER_DEVICE_RESET:
-        if (g.texture) SDL_DestroyTexture(g.texture);
-        g.texture = nullptr;
-        g.texW = g.texH = 0;
-        g.uploaded = false;
-        break;
+    if (ev.type != SDL_WINDOWEVENT) return;
+    switch (ev.window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED: g.needFull = true; break;
     default: break;
     }
 }
@@ -200,25 +176,22 @@ bool OpenDisplay(const Framebuffer* fb) {
         if (h < 240) h = 240;
         g.windowedH = h;
         g.windowedW = h * 4 / 3;
+        g.desktopW = dm.w;
+        g.desktopH = dm.h;
     }
-    // A window manager makes the window full-screen. Where none runs, nobody
-    // answers that request, so the window is made at the desktop's size and
-    // origin instead and fills the screen by itself. (With a manager the
-    // windowed size is quicker: the switch to full-screen is seen at once.)
-    const bool managed = WindowManagerRuns() || dm.w <= 0 || dm.h <= 0;
-    g.window = SDL_CreateWindow(kTitle, managed ? int(SDL_WINDOWPOS_CENTERED) : 0,
-                                managed ? int(SDL_WINDOWPOS_CENTERED) : 0,
-                                managed ? g.windowedW : dm.w, managed ? g.windowedH : dm.h,
-                                SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE |
-                                    SDL_WINDOW_ALLOW_HIGHDPI);
+    // A window manager makes the window full-screen (from the windowed size:
+    // the switch is seen at once). Where none runs, nobody answers that
+    // request and SDL would wait for an answer, so none is made: the window
+    // is made at the desktop's size and origin and fills the screen by itself.
+    g.managed = WindowManagerRuns() || dm.w <= 0 || dm.h <= 0;
+    if (g.managed) {
+        g.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, g.windowedW,
+                                    g.windowedH,
+                                    SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    } else {
+        g.window = SDL_CreateWindow(kTitle, 0, 0, dm.w, dm.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    }
     if (!g.window) {
-        g.fb = nullptr;
-        return false;
-    }
-    g.renderer = SDL_CreateRenderer(g.window, -1, 0);
-    if (!g.renderer) g.renderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!g.renderer) {
-        DestroyWindow();
         g.fb = nullptr;
         return false;
     }
@@ -227,7 +200,9 @@ bool OpenDisplay(const Framebuffer* fb) {
     SDL_SetWindowMinimumSize(g.window, 320, 240);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
-    Render();
+    // Nothing is shown yet: the first frame is the first picture the program
+    // waits on (the title), drawn whole.
+    g.needFull = true;
     g.lastFrameNs = MonoNs();
     return true;
 }

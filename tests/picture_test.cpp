@@ -1,0 +1,112 @@
+// The palette picture scaled onto a true-colour pixel buffer: only the part
+// that changed is written, each target pixel shows the framebuffer pixel under
+// its centre, and nothing outside the picture's place is touched.
+#include "device/picture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kUntouched = 0xDEADBEEF;
+
+struct Canvas {
+    int w, h;
+    std::vector<uint32_t> px;
+    Canvas(int w_, int h_) : w(w_), h(h_), px(size_t(w_) * h_, kUntouched) {}
+    device::PixelTarget Target() {
+        return {reinterpret_cast<uint8_t*>(px.data()), w * 4, 4, w, h};
+    }
+    uint32_t At(int x, int y) const { return px[size_t(y) * w + x]; }
+};
+
+// A framebuffer whose pixel (x, y) has colour (x + 3 * y) % 16, and colour
+// values that name the colour number (0x100 + n).
+device::Framebuffer Pattern(int w, int h) {
+    device::Framebuffer fb;
+    fb.width = w, fb.height = h, fb.colors = 16;
+    fb.pixels.resize(size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) fb.pixels[size_t(y) * w + x] = uint8_t((x + 3 * y) % 16);
+    return fb;
+}
+const uint32_t kColors[16] = {0x100, 0x101, 0x102, 0x103, 0x104, 0x105, 0x106, 0x107,
+                              0x108, 0x109, 0x10A, 0x10B, 0x10C, 0x10D, 0x10E, 0x10F};
+
+struct ScaleCase {
+    const char* name;
+    int fbW, fbH, outW, outH;
+    device::Rect part;      // framebuffer pixels changed
+    device::Rect expected;  // target pixels written
+};
+
+TEST(Picture, OnlyTheChangedPartIsWrittenAndShowsThePixelsUnderItsCentres) {
+    const ScaleCase cases[] = {
+        // 640x480 on a 5:4 screen: 1280x960 with 32 black rows above and below.
+        {"a wipe strip, doubled", 640, 480, 1280, 1024, {0, 100, 639, 109}, {0, 232, 1279, 251}},
+        {"one pixel, doubled", 640, 480, 1280, 1024, {5, 7, 5, 7}, {10, 46, 11, 47}},
+        {"the whole picture", 640, 480, 1280, 1024, {0, 0, 639, 479}, {0, 32, 1279, 991}},
+        {"a part beyond the picture is cut to it", 640, 480, 1280, 1024, {600, 470, 900, 900}, {1200, 972, 1279, 991}},
+        // 320x200 (cga4) on 1024x768: 3.2 target pixels a column, 3.84 a row.
+        {"an uneven scale", 320, 200, 1024, 768, {10, 10, 19, 19}, {32, 38, 63, 76}},
+        // Smaller than the picture: some framebuffer rows show nowhere.
+        {"shrunk", 640, 480, 320, 240, {0, 0, 1, 1}, {0, 0, 0, 0}},
+    };
+    for (const ScaleCase& c : cases) {
+        const device::Framebuffer fb = Pattern(c.fbW, c.fbH);
+        Canvas canvas(c.outW, c.outH);
+        const device::Placement place = device::Fit43(c.outW, c.outH);
+        const device::Rect sent = device::DrawScaled(fb, kColors, c.part, place, canvas.Target());
+        EXPECT_EQ(sent.left, c.expected.left) << c.name;
+        EXPECT_EQ(sent.top, c.expected.top) << c.name;
+        EXPECT_EQ(sent.right, c.expected.right) << c.name;
+        EXPECT_EQ(sent.bottom, c.expected.bottom) << c.name;
+        int wrong = 0, outside = 0;
+        for (int y = 0; y < c.outH; ++y) {
+            for (int x = 0; x < c.outW; ++x) {
+                const bool in = x >= sent.left && x <= sent.right && y >= sent.top && y <= sent.bottom;
+                if (!in) {
+                    outside += canvas.At(x, y) != kUntouched;
+                    continue;
+                }
+                // The framebuffer pixel under the centre of this target pixel.
+                const int sx = int((2.0 * (x - place.x) + 1) * c.fbW / (2.0 * place.w));
+                const int sy = int((2.0 * (y - place.y) + 1) * c.fbH / (2.0 * place.h));
+                wrong += canvas.At(x, y) != kColors[fb.pixels[size_t(sy) * c.fbW + sx]];
+            }
+        }
+        EXPECT_EQ(wrong, 0) << c.name;
+        EXPECT_EQ(outside, 0) << c.name << ": pixels written outside the rectangle sent";
+    }
+}
+
+TEST(Picture, NothingChangedNothingWritten) {
+    const device::Framebuffer fb = Pattern(640, 480);
+    Canvas canvas(800, 600);
+    const device::Rect sent = device::DrawScaled(fb, kColors, device::Rect{}, device::Fit43(800, 600), canvas.Target());
+    EXPECT_TRUE(sent.Empty());
+    for (uint32_t v : canvas.px) ASSERT_EQ(v, kUntouched);
+}
+
+TEST(Picture, TwoAndThreeBytePixels) {
+    device::Framebuffer fb = Pattern(2, 1);  // colours 0 and 1
+    const uint32_t colors[16] = {0x112233, 0x445566};
+    for (int bpp : {2, 3}) {
+        std::vector<uint8_t> out(size_t(4 * bpp) * 3, 0xEE);
+        const device::PixelTarget t{out.data(), 4 * bpp, bpp, 4, 3};
+        // 2x1 on 4x3: 4x3 fits exactly; columns 0-1 show colour 0, 2-3 colour 1.
+        device::DrawScaled(fb, colors, device::Rect{0, 0, 1, 0}, device::Fit43(4, 3), t);
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 4; ++x) {
+                uint32_t v = 0;
+                std::memcpy(&v, &out[size_t(y) * 4 * bpp + size_t(x) * bpp], size_t(bpp));
+                const uint32_t want = (x < 2 ? colors[0] : colors[1]) & (bpp == 2 ? 0xFFFFu : 0xFFFFFFu);
+                EXPECT_EQ(v, want) << bpp << " bytes, pixel " << x << "," << y;
+            }
+        }
+    }
+}
+
+}  // namespace
