@@ -2,6 +2,8 @@
 // fraction, divided by a second fraction, its answer in lowest terms, and the
 // problem typeset as a complex fraction on the quiz page. The complex
 // fraction itself is drawn here too; the introduction pages use it as well.
+#include <string>
+
 #include "graph/console.h"
 #include "graph/graph.h"
 #include "lesson9/lesson9.h"
@@ -16,6 +18,16 @@ void DrawComplexFraction(const Level9Fraction& upper, const Level9Fraction& lowe
     // further left, under whatever stands before the complex fraction too.
     const int mainBarLeft = 20 - 8;
     const int x = ExprCursor.x, y = ExprCursor.y;
+    const Cursor middleRow = {x + 2 * DigitWidth + 8, y + LineHeight + 2};
+
+    // Like a fraction, the stacked form shows whole or not at all: on a
+    // screen too short for the page, one whose lower denominator would reach
+    // the footer's band is left out, its place on the row kept.
+    const std::string lowest = DigitText(lower.denominator);
+    if (y + 3 * LineHeight + 7 + TextHeight(lowest) > FooterBand) {
+        ExprCursor = middleRow;
+        return;
+    }
 
     DrawFraction(DigitText(upper.numerator), DigitText(upper.denominator));
 
@@ -23,10 +35,10 @@ void DrawComplexFraction(const Level9Fraction& upper, const Level9Fraction& lowe
     Bar(mainBarLeft, y + 2 * LineHeight + 2, x + DigitWidth + 8, y + 2 * LineHeight + 5);
 
     ExprCursor.y = y + 2 * LineHeight + 5;
-    DrawFraction(DigitText(lower.numerator), DigitText(lower.denominator));
+    DrawFraction(DigitText(lower.numerator), lowest);
 
     // The middle row: inline items after it stand level with the main bar.
-    ExprCursor = {x + 2 * DigitWidth + 8, y + LineHeight + 2};
+    ExprCursor = middleRow;
 }
 
 AnswerValue Level9Answer(const Level9Problem& problem) {

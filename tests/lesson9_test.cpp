@@ -216,6 +216,26 @@ TEST_P(Lesson9Typesetting, ComplexFractionStacksItsPartsAndLeavesTheCursorOnTheM
     }
 }
 
+// Near the footer the form shows whole or not at all: it is drawn when its
+// lower denominator ends on the row above the footer's band, and left out a
+// row lower (its place on the row kept), never cut or drawn in part.
+TEST_P(Lesson9Typesetting, ComplexFractionNearTheFooterIsDrawnWholeOrLeftOut) {
+    BeginPage(3);
+    MeasureLineHeight("W");
+    MeasureDigits("3");
+    const int height = 3 * LineHeight + 7 + TextHeight("5");  // top to the foot of the lower denominator
+    for (int below : {0, 1}) {
+        SCOPED_TRACE(below ? "one row into the band" : "clear of the band");
+        const int x = 20, y = FooterBand - height + below;
+        ExprCursor = {x, y};
+        headless::ClearRecord();
+        DrawComplexFraction({3, 7}, {4, 5});
+        EXPECT_EQ(std::pair(ExprCursor.x, ExprCursor.y), std::pair(x + 2 * DigitWidth + 8, y + LineHeight + 2));
+        EXPECT_EQ(Drawn(), below ? std::vector<std::string>{}
+                                 : ComplexFraction(x, y, LineHeight, DigitWidth, "3", "7", "4", "5"));
+    }
+}
+
 // The quiz page's state: Triplex 4 with the quiz's own measurements.
 void QuizPage() {
     BeginPage(4);
