@@ -191,11 +191,7 @@ void ShowLesson10Instructions() {
 
     // The sample choices, laid out like the quiz's row of answers.
     const int choiceRow = row + 5 * LineHeight;
-    int x = 20;
-    x = SampleChoice(x, choiceRow, "A:", "3 1/3");
-    x = SampleChoice(x, choiceRow, "B:", "3 2/3");
-    x = SampleChoice(x, choiceRow, "C:", "2 5/6");
-    SampleChoice(x, choiceRow, "D:", "3 5/6");
+    SampleChoiceRow(choiceRow, {"3 1/3", "3 2/3", "2 5/6", "3 5/6"});
     Pause(400);
 
     // The prose goes on under the first two lines, above the sample.

@@ -256,11 +256,7 @@ void ShowLesson8Instructions() {
 
     // The sample choices, laid out like the quiz's row of answers.
     const int choiceRow = row + 3 * LineHeight;
-    int x = 20;
-    x = SampleChoice(x, choiceRow, "A:", "1 1/2");
-    x = SampleChoice(x, choiceRow, "B:", "2");
-    x = SampleChoice(x, choiceRow, "C:", "1/2");
-    SampleChoice(x, choiceRow, "D:", "3/4");
+    SampleChoiceRow(choiceRow, {"1 1/2", "2", "1/2", "3/4"});
     Pause(400);
 
     SetColor(TextColor);

@@ -225,11 +225,7 @@ void ShowLesson9Instructions() {
 
     // The sample choices on the answer row, as the quiz draws them.
     const int choiceRow = top + 5 * LineHeight;
-    int x = 20;
-    x = SampleChoice(x, choiceRow, "A:", "2 2/7");
-    x = SampleChoice(x, choiceRow, "B:", "2 1/7");
-    x = SampleChoice(x, choiceRow, "C:", "2 3/7");
-    SampleChoice(x, choiceRow, "D:", "1 6/7");
+    SampleChoiceRow(choiceRow, {"2 2/7", "2 1/7", "2 3/7", "1 6/7"});
     Pause(400);
 
     // The rest of the instructions, in the space above the sample.

@@ -311,12 +311,6 @@ INSTANTIATE_TEST_SUITE_P(Screens, Lesson9Typesetting, testing::Values("vga", "eg
 
 // ---- the six pages ----
 
-// Measured sizes in Triplex of one size, LineHeight from `sample`.
-Metrics PageMetrics(int size, const std::string& sample) {
-    SetTextStyle(TriplexFont, HorizDir, size);
-    return {TextHeight(sample) + 5, TextHeight("W") / 2, TextWidth("3")};
-}
-
 // A prose text of a page, in the order drawn. Lines (lines > 0, or the
 // header with lines == 0) lie at x = 5, `lines` LineHeights and `digits`
 // DigitWidths below the line before; other texts (lines < 0) are placed by
@@ -430,7 +424,7 @@ TEST_P(Lesson9Pages, ProseTextsLinesFooterAndPausesFollowTheScripts) {
     for (size_t p = 0; p < pages.size(); ++p) {
         SCOPED_TRACE("page " + std::to_string(p + 1));
         const PageScript& script = Scripts()[p];
-        const Metrics m = PageMetrics(script.size, script.lineHeightSample);
+        const Metrics m = Measure(script.size, script.lineHeightSample);
 
         std::vector<TraceEvent> prose;
         for (const TraceEvent& e : pages[p].texts)
@@ -508,7 +502,7 @@ TEST_P(Lesson9Pages, EmphasisedWordsStartOneMeasuredBlankAfterTheirNeighbours) {
 }
 
 TEST_P(Lesson9Pages, RowsOfPages2And3ReadAsWorkedAndLieWhereTheMetricsPutThem) {
-    const Metrics m = PageMetrics(4, "B");
+    const Metrics m = Measure(4, "B");
     EXPECT_EQ(ReadRow(pages[1], 20, 5 + 4 * m.lineHeight, m), "2 X 1/3 = 2/1 X 1/3 = 2/3");
 
     const TraceEvent* last = FindText(pages[2], "Here are some examples:");
@@ -543,7 +537,7 @@ void ExpectComplexRow(const Page& page, const Metrics& m, const ComplexRow& row)
 }
 
 TEST_P(Lesson9Pages, ComplexFractionsOfPages4And5StackTheirPartsAndCarryOnAtTheMainBar) {
-    const Metrics m = PageMetrics(3, "W");
+    const Metrics m = Measure(3, "W");
     const Page& page4 = pages[3];
     const TraceEvent* second = FindText(page4, "another, start with");
     const TraceEvent* also = FindText(page4, "We also know that");
@@ -560,7 +554,7 @@ TEST_P(Lesson9Pages, ComplexFractionsOfPages4And5StackTheirPartsAndCarryOnAtTheM
 }
 
 TEST_P(Lesson9Pages, InstructionsSampleIsLaidOutAsTheQuizLaysOutItsProblem) {
-    const Metrics m = PageMetrics(3, "Mul");
+    const Metrics m = Measure(3, "Mul");
     const Page& page = pages[5];
     const TraceEvent* fourth = FindText(page, "four possible answers will be shown.");
     ASSERT_NE(fourth, nullptr);

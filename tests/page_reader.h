@@ -107,7 +107,7 @@ inline std::vector<Page> SplitQuestions() {
         if (e.kind == TraceEvent::Text && e.text == QuizHeader) {
             header = e;
             inQuiz = open = true;
-            questions.push_back({{header}, {}, {}});
+            questions.emplace_back().texts.push_back(header);
             continue;
         }
         if (!inQuiz) continue;
@@ -116,7 +116,7 @@ inline std::vector<Page> SplitQuestions() {
         if (toBottomRight && e.a == 0 && e.b == 0) break;  // the score page begins
         if (toBottomRight) {  // everything below the header cleared
             open = true;
-            questions.push_back({{header}, {}, {}});
+            questions.emplace_back().texts.push_back(header);
         } else if (!open || black) {
             continue;
         } else if (e.kind == TraceEvent::Key) {
@@ -142,14 +142,15 @@ inline const TraceEvent* FindText(const Page& page, const std::string& text) {
 }
 
 // Measured text sizes in Triplex of one size: the page quantities a page
-// derives from them (LineHeight on "W", HalfLine, DigitWidth of `digit`).
+// derives from them (LineHeight on `lineHeightSample`, HalfLine, DigitWidth
+// of "3").
 struct Metrics {
     int lineHeight, halfLine, digitWidth;
 };
 
-inline Metrics Measure(int size, const std::string& digit = "3") {
+inline Metrics Measure(int size, const std::string& lineHeightSample = "W") {
     SetTextStyle(TriplexFont, HorizDir, size);
-    return {TextHeight("W") + 5, TextHeight("W") / 2, TextWidth(digit)};
+    return {TextHeight(lineHeightSample) + 5, TextHeight("W") / 2, TextWidth("3")};
 }
 
 inline int TriplexWidth(int size, const std::string& text) {

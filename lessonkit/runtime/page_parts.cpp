@@ -28,6 +28,12 @@ int SampleChoice(int x, int y, const std::string& label, const std::string& valu
     return lastItemX + 3 * LineHeight;
 }
 
+void SampleChoiceRow(int y, std::initializer_list<std::string> values) {
+    int x = 20;
+    char letter = 'A';
+    for (const std::string& value : values) x = SampleChoice(x, y, std::string(1, letter++) + ":", value);
+}
+
 int NextRowAtColumn(int rowY, int equalsX, const std::string& items) {
     const int row = rowY + 2 * LineHeight;
     ExprCursor = {equalsX, row};

@@ -4,6 +4,7 @@
 // and an expression row that carries on under the "=" column of the row above.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 // Prose: SetColor(TextColor), Triplex of `size`, left/top justified, and
@@ -25,6 +26,11 @@ void ExpressionStyle(int size);
 //   x = SampleChoice(x, row, "A:", "1 1/2");
 //   x = SampleChoice(x, row, "B:", "2");
 int SampleChoice(int x, int y, const std::string& label, const std::string& value);
+
+// The four sample choices of an instructions page on row `y`: "A:" to "D:"
+// from x = 20, each placed by SampleChoice after the one before.
+//   SampleChoiceRow(row, {"1 1/2", "2", "1/2", "3/4"});
+void SampleChoiceRow(int y, std::initializer_list<std::string> values);
 
 // The next row of a working whose "=" signs stand in one column: ExprCursor
 // goes to (equalsX, rowY + 2 LineHeights), the items are drawn from there
