@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <utility>
 
@@ -204,6 +205,58 @@ TEST(Graph, TextInkStaysInItsJustifiedBox) {
             if (j[0] == CenterText) EXPECT_EQ(e.c, 320 - w / 2);
             if (j[1] == CenterText) EXPECT_EQ(e.d, 240 - h / 2);
         }
+}
+
+// The bottom band: whatever would put a pixel on its rows is left out whole
+// (and recorded as such); one row higher it is drawn; lifting the band
+// draws everywhere again.
+TEST(Graph, BottomBandLeavesOutWholeWhatWouldReachIt) {
+    StartHeadless("vga");
+    SetColor(15);
+    SetFillStyle(SolidFill, 15);
+    SetTextStyle(TriplexFont, HorizDir, 4);
+    SetTextJustify(LeftText, TopText);
+    const int band = 400;
+    // "gy" descends below its box; "HI" stands on the box's last row.
+    OutTextXY(10, 10, "gy");
+    int descender = 0;  // rows from the top of the box to the lowest ink
+    for (auto [x, y] : Lit()) descender = std::max(descender, y - 10);
+    const int h = TextHeight("HI");
+    ASSERT_GT(descender, h - 1);
+
+    const struct {
+        const char* name;
+        std::function<void(int)> draw;  // draws with its lowest pixel on the given row
+    } items[] = {
+        {"text with descenders", [&](int row) { OutTextXY(10, row - descender, "gy"); }},
+        {"capitals", [&](int row) { OutTextXY(10, row - (h - 1), "HI"); }},
+        {"bar", [](int row) { Bar(10, row - 2, 50, row); }},
+        {"rectangle", [](int row) { Rectangle(10, row - 20, 50, row); }},
+        {"line", [](int row) { Line(10, row - 20, 50, row); }},
+    };
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.name);
+        for (int row : {band - 1, band}) {
+            StartHeadless("vga");
+            SetColor(15);
+            SetFillStyle(SolidFill, 15);
+            SetTextStyle(TriplexFont, HorizDir, 4);
+            SetTextJustify(LeftText, TopText);
+            SetBottomBand(band);
+            item.draw(row);
+            const bool fits = row < band;
+            int lowest = -1;
+            for (auto [x, y] : Lit()) lowest = std::max(lowest, y);
+            EXPECT_EQ(lowest, fits ? row : -1) << "lowest pixel drawn at row " << row;
+            ASSERT_EQ(headless::Record().size(), 1u);
+            EXPECT_EQ(headless::Record()[0].event.leftOut, !fits);
+        }
+        SetBottomBand(GetMaxY() + 1);
+        item.draw(band + 10);
+        int lowest = -1;
+        for (auto [x, y] : Lit()) lowest = std::max(lowest, y);
+        EXPECT_EQ(lowest, band + 10) << "after the band is lifted";
+    }
 }
 
 }  // namespace

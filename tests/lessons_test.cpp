@@ -1,7 +1,8 @@
 // lessons_test.cpp - every lesson of lessons.h on every screen of 348 lines or
 // more, the screens its pages are laid out for: no text, bar, square or line
 // of any page or quiz question leaves the screen or runs into another, so a
-// new or taller page cannot quietly break the fit.
+// new or taller page cannot quietly break the fit. And on every screen, the
+// short ones too, each page leaves the footer's band to the footer.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -12,6 +13,7 @@
 #include "graph/graph.h"
 #include "lessons.h"
 #include "page_reader.h"
+#include "runtime/page.h"
 #include "runtime/quiz.h"
 #include "test_support.h"
 
@@ -96,6 +98,70 @@ TEST_P(EveryLesson, NoQuizQuestionLeavesTheScreenOrOverlaps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TallScreens, EveryLesson, testing::ValuesIn(EveryLessonOnTallScreens()),
+                         [](const testing::TestParamInfo<LessonOnScreen>& info) {
+                             return std::string(Lessons()[info.param.lesson].name) + "_" + info.param.adapter;
+                         });
+
+// ---- the footer's band ----
+
+// The screen as it stands when the page waits for Enter under its footer.
+void KeepScreen(void* ctx) {
+    if (const device::Framebuffer* screen = headless::Screen())
+        *static_cast<device::Framebuffer*>(ctx) = *screen;
+}
+
+class EveryLessonFooter : public EveryLesson {};
+
+std::vector<LessonOnScreen> EveryLessonOnEveryScreen() {
+    std::vector<LessonOnScreen> cases;
+    for (size_t i = 0; i < Lessons().size(); ++i)
+        for (const AdapterCase& a : AllAdapters()) cases.push_back({i, a.setting});
+    return cases;
+}
+
+// From the footer's band (FooterClearance rows above the footer's box) to the
+// bottom of the screen, each finished page shows exactly the footer drawn
+// alone: nothing of the page runs into it, even where the screen is too short
+// for the page. On the tall screens nothing of a page is left out for it.
+TEST_P(EveryLessonFooter, EveryPageLeavesTheFootersBandToTheFooter) {
+    for (size_t p = 0; p < lesson().pages.size(); ++p) {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        headless::ClearRecord();
+        device::Framebuffer page;
+        headless::SetKeyWaitHook(KeepScreen, &page);
+        headless::PushKeys("\r");
+        lesson().pages[p]();
+        headless::SetKeyWaitHook(nullptr, nullptr);
+        const std::vector<Page> pages = SplitPages();
+        ASSERT_EQ(pages.size(), 1u);
+        const TraceEvent& footer = pages[0].texts.back();
+        ASSERT_EQ(footer.text, ContinueFooter);
+        if (GetMaxY() + 1 >= 348) {
+            for (const TraceEvent& e : pages[0].texts) EXPECT_FALSE(e.leftOut) << "\"" << e.text << "\" left out";
+            for (const TraceEvent& e : pages[0].shapes) EXPECT_FALSE(e.leftOut) << "a shape left out";
+        }
+
+        const int band = FooterTop() - FooterClearance;
+        SetFillStyle(SolidFill, 0);
+        Bar(0, 0, GetMaxX(), GetMaxY());
+        SetTextJustify(LeftText, BottomText);
+        SetColor(footer.color);
+        OutTextXY(footer.a, footer.b, footer.text);
+        const device::Framebuffer& alone = *headless::Screen();
+        ASSERT_EQ(page.pixels.size(), alone.pixels.size());
+        int strays = 0, firstStray = -1;
+        for (int y = band; y <= GetMaxY(); ++y)
+            for (int x = 0; x <= GetMaxX(); ++x) {
+                const size_t i = static_cast<size_t>(y) * alone.width + x;
+                if (page.pixels[i] == alone.pixels[i]) continue;
+                if (strays++ == 0) firstStray = y;
+            }
+        EXPECT_EQ(strays, 0) << "pixels of the page in the footer's band, the first on row " << firstStray
+                             << " (the band starts on row " << band << ")";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, EveryLessonFooter, testing::ValuesIn(EveryLessonOnEveryScreen()),
                          [](const testing::TestParamInfo<LessonOnScreen>& info) {
                              return std::string(Lessons()[info.param.lesson].name) + "_" + info.param.adapter;
                          });

@@ -1,0 +1,143 @@
+// typeset_ink_test.cpp - what a pupil sees of typeset numbers, measured pixel
+// by pixel on every screen: fractions whose digits stand clear of their bars,
+// whole parts level with the bars, and ten digits that never look alike.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "device/headless/headless.h"
+#include "graph/graph.h"
+#include "runtime/page.h"
+#include "test_support.h"
+
+namespace {
+
+using device::TraceEvent;
+using Pixels = std::set<std::pair<int, int>>;
+
+// The lit pixels of the screen, relative to (x0, y0).
+Pixels Lit(int x0 = 0, int y0 = 0) {
+    Pixels lit;
+    const device::Framebuffer* fb = headless::Screen();
+    for (int y = 0; y < fb->height; ++y)
+        for (int x = 0; x < fb->width; ++x)
+            if (fb->pixels[y * fb->width + x] != 0) lit.insert({x - x0, y - y0});
+    return lit;
+}
+
+// Clears the whole screen, the footer's band included.
+void ClearScreen() {
+    SetBottomBand(GetMaxY() + 1);
+    SetFillStyle(SolidFill, 0);
+    Bar(0, 0, GetMaxX(), GetMaxY());
+}
+
+struct Rows {
+    int top = 1 << 30, bottom = -1;
+};
+
+// The rows a recorded text inks when it is drawn alone, where it was drawn.
+Rows InkRows(const TraceEvent& text) {
+    ClearScreen();
+    SetColor(text.color);
+    OutTextXY(text.a, text.b, text.text);
+    Rows rows;
+    for (auto [x, y] : Lit()) rows.top = std::min(rows.top, y), rows.bottom = std::max(rows.bottom, y);
+    return rows;
+}
+
+// A page's state for expressions of one text size: Triplex of `size` with
+// LineHeight, HalfLine and DigitWidth measured in it.
+void ExpressionsOfSize(int size) {
+    BeginPage(4);
+    SetColor(FigureColor);
+    SetTextStyle(TriplexFont, HorizDir, size);
+    SetTextJustify(LeftText, TopText);
+    MeasureLineHeight("W");
+    MeasureDigits("3");
+}
+
+// Every mixed number d (9-d)/d: its whole part drawn with DrawInline, its
+// fraction one DigitWidth further right. The numerator's ink ends 2 to 6
+// pixels above the bar, the denominator's starts below the bar's last row
+// with a blank row between on screens of 348 lines or more, and there the
+// whole part reaches down to the bar's rows.
+TEST(TypesetInk, FractionsAndWholePartsStandWhereAPupilReadsThem) {
+    for (const AdapterCase& adapter : AllAdapters())
+        for (int size = 2; size <= 4; ++size) {
+            SCOPED_TRACE(std::string(adapter.setting) + " size " + std::to_string(size));
+            StartHeadless(adapter.setting);
+            ExpressionsOfSize(size);
+            const bool tall = adapter.height >= 348;
+            for (int d = 0; d <= 9; ++d) {
+                const std::string whole(1, char('0' + d)), numerator(1, char('0' + 9 - d));
+                SCOPED_TRACE(whole + " " + numerator + "/" + whole);
+                headless::ClearRecord();
+                ExprCursor = {20, 30};
+                DrawInline(whole);
+                ExprCursor.x += DigitWidth;
+                DrawFraction(numerator, whole);
+                const std::vector<TraceEvent> texts = Texts();
+                const std::vector<TraceEvent> bars = Events(TraceEvent::Bar);
+                ASSERT_EQ(texts.size(), 3u);
+                ASSERT_EQ(bars.size(), 1u);
+                const int barTop = std::min(bars[0].b, bars[0].d), barBottom = std::max(bars[0].b, bars[0].d);
+
+                const Rows wholeInk = InkRows(texts[0]), top = InkRows(texts[1]), bottom = InkRows(texts[2]);
+                EXPECT_GE(barTop - top.bottom, 2) << "numerator ink ends at row " << top.bottom;
+                EXPECT_LE(barTop - top.bottom, 6) << "numerator ink ends at row " << top.bottom;
+                EXPECT_GE(bottom.top - barBottom, tall ? 2 : 1) << "denominator ink starts at row " << bottom.top;
+                if (tall) {
+                    EXPECT_GE(wholeInk.bottom, barTop) << "the whole part stands above the bar";
+                    EXPECT_LE(wholeInk.top, barBottom) << "the whole part stands below the bar";
+                }
+            }
+        }
+}
+
+// The ten digits as masks of lit pixels, drawn alone at one point.
+std::vector<Pixels> DigitMasks() {
+    std::vector<Pixels> masks;
+    for (int d = 0; d <= 9; ++d) {
+        ClearScreen();
+        OutTextXY(20, 30, std::string(1, char('0' + d)));
+        masks.push_back(Lit(20, 30));
+    }
+    return masks;
+}
+
+// Pixels lit in one mask and not in the other.
+int Difference(const Pixels& a, const Pixels& b) {
+    int n = 0;
+    for (const auto& p : a) n += !b.count(p);
+    for (const auto& p : b) n += !a.count(p);
+    return n;
+}
+
+// Two digits read alike when their pixels differ in fewer than a fifth of the
+// smaller one's ink.
+TEST(TypesetInk, TenDigitsStayDistinctAtEverySizeOnEveryScreen) {
+    for (const AdapterCase& adapter : AllAdapters())
+        for (int size = 2; size <= 4; ++size) {
+            SCOPED_TRACE(std::string(adapter.setting) + " size " + std::to_string(size));
+            StartHeadless(adapter.setting);
+            SetColor(GetMaxColor());
+            SetTextStyle(TriplexFont, HorizDir, size);
+            SetTextJustify(LeftText, TopText);
+            const std::vector<Pixels> masks = DigitMasks();
+            for (int a = 0; a <= 9; ++a)
+                for (int b = a + 1; b <= 9; ++b) {
+                    const int smaller = static_cast<int>(std::min(masks[a].size(), masks[b].size()));
+                    ASSERT_GT(smaller, 0);
+                    EXPECT_GE(5 * Difference(masks[a], masks[b]), smaller)
+                        << a << " and " << b << " differ in " << Difference(masks[a], masks[b]) << " of "
+                        << smaller << " pixels";
+                }
+        }
+}
+
+}  // namespace
