@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(build-essential cmake pkg-config libsdl2-dev hershey-fonts-data libpng-dev)
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(googletest libgtest-dev xvfb xdotool libx11-dev libxext-dev)
+  packages+=(googletest libgtest-dev xvfb xdotool libx11-dev libxext-dev desktop-file-utils)
   # The checked build (scripts/check.sh): clang with its sanitizer and
   # libFuzzer run-time libraries, and clang-tidy.
   packages+=(clang libclang-rt-dev clang-tidy)
