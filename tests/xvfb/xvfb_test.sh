@@ -9,7 +9,9 @@
 # Argument: the group of cases to run: "desktop" (the default: the backend and
 # each lesson's start and end), "lesson8-run", "lesson9-run" or
 # "lesson10-run" (that lesson from its title to its score page, which takes a
-# few minutes of real time).
+# few minutes of real time), or "faults" (key bursts and a held key at a
+# question, display and sound servers that never answer, a killed display
+# server).
 # Exit code: 0 all passed, 1 a check failed, 77 skipped (no Xvfb or xdotool).
 #
 # Adding a case: write a function of steps that uses the helpers below
@@ -30,6 +32,10 @@ for tool in Xvfb xdotool; do
 done
 : "${XPROBE:?XPROBE must name the xprobe binary}"
 : "${DEMO:?DEMO must name the xvfb_demo binary}"
+if [ "$GROUP" = faults ]; then
+    : "${QUIZ:?QUIZ must name the xvfb_quiz binary}"
+    : "${SILENT_SERVER:?SILENT_SERVER must name the silent_server binary}"
+fi
 
 TITLE="Fraction lessons"           # the backend's window title
 SCREEN_W=1280 SCREEN_H=1024        # the Xvfb screen: a 5:4 monitor
@@ -418,6 +424,171 @@ fi
 if [ "$GROUP" = lesson10-run ] && [ -n "${LESSON10:-}" ]; then
     run_case lesson10-whole 0 lesson10_run_steps -- "$LESSON10"
 fi
+
+# ---- keys and faults at a question ----
+#
+# The Level 8 quiz on its own ($QUIZ), drawn in light magenta. While it waits
+# for a key at an empty answer cell and feedback row, the number of magenta
+# pixels holds still; each try adds its echo and "Sorry...try again" for two
+# and a half seconds.
+
+if [ "$GROUP" = faults ]; then
+
+MAGENTA=FF55FF
+
+now_us() { echo "${EPOCHREALTIME/./}"; }
+
+# stable_count: prints the magenta count once it has held for a second.
+stable_count() {
+    local last="" c _
+    for _ in $(seq 100); do
+        c=$("$XPROBE" count $MAGENTA)
+        [ "$c" = "$last" ] && [ "$c" != 0 ] && { echo "$c"; return 0; }
+        last=$c
+        sleep 1
+    done
+    return 1
+}
+
+# wait_waiting BASE LIMIT_S: waits until the count is BASE again and holds
+# for 3 s (the quiz waits for a key); prints the milliseconds from the call to
+# the start of that stretch; fails if it does not start within LIMIT_S.
+wait_waiting() {
+    local base=$1 limit=$2 start since="" c t
+    start=$(now_us)
+    while :; do
+        t=$(now_us)
+        [ -z "$since" ] && [ $((t - start)) -gt $((limit * 1000000)) ] && return 1
+        c=$("$XPROBE" count $MAGENTA)
+        if [ "$c" = "$base" ]; then
+            [ -z "$since" ] && since=$t
+            [ $((t - since)) -ge 3000000 ] && { echo $(((since - start) / 1000)); return 0; }
+        else
+            since=""
+        fi
+        sleep 0.05
+    done
+}
+
+# term_within MS: sends SIGTERM and fails unless the program has ended MS
+# milliseconds later (run_case then checks its exit code).
+term_within() {
+    local limit=$1 t0 state ms
+    t0=$(now_us)
+    kill -TERM "$PROG_PID"
+    while :; do
+        state=""
+        [ -r "/proc/$PROG_PID/stat" ] && read -r _ _ state _ <"/proc/$PROG_PID/stat" || break
+        [ "$state" = Z ] && break
+        [ $(($(now_us) - t0)) -gt 2000000 ] && break
+        sleep 0.002
+    done
+    ms=$((($(now_us) - t0) / 1000))
+    say "ended $ms ms after SIGTERM"
+    [ "$ms" -le "$limit" ] || { say "more than $limit ms"; return 1; }
+}
+
+# silent_server PATH: a server on that socket that accepts and never answers.
+silent_server() {
+    "$SILENT_SERVER" "$1" >"$WORK/silent.out" 2>&1 &
+    local pid=$! _
+    for _ in $(seq 100); do
+        grep -q ready "$WORK/silent.out" 2>/dev/null && { SILENT_PIDS="$SILENT_PIDS $pid"; return 0; }
+        kill -0 "$pid" 2>/dev/null || return 1
+        sleep 0.02
+    done
+    return 1
+}
+SILENT_PIDS=""
+trap 'for p in $SILENT_PIDS; do kill "$p" 2>/dev/null; done; cleanup' EXIT
+
+# A pupil leaning on the keyboard: 200 digits in a burst cost at most the
+# 16 tries the keyboard buffer holds (about 43 s); a key held for 3 s is one
+# press, its auto-repeats none.
+burst_steps() {
+    wait_color $MAGENTA || return 1
+    local base took
+    base=$(stable_count) || { say "the quiz page did not settle"; return 1; }
+    focus || return 1
+    xdotool type --delay 1 "$(for _ in $(seq 20); do printf 1234567890; done)"
+    took=$(wait_waiting "$base" 45) || { say "no key awaited within 45 s of the burst"; return 1; }
+    say "waiting for a key again $took ms after the burst"
+    term_within 100
+}
+run_case key-burst 143 burst_steps -- "$QUIZ"
+
+held_steps() {
+    wait_color $MAGENTA || return 1
+    local base took
+    base=$(stable_count) || { say "the quiz page did not settle"; return 1; }
+    focus || return 1
+    xdotool keydown 7
+    sleep 3
+    xdotool keyup 7
+    # One try (2.5 s) at most: its repeats would have made 16.
+    took=$(wait_waiting "$base" 6) || { say "the held key made more than one try"; return 1; }
+    say "waiting for a key again $took ms after the key was let go"
+    term_within 100
+}
+run_case key-held 143 held_steps -- "$QUIZ"
+
+# A display server that accepts and never answers: at start-up the program
+# says so with the usual failure lines within a few seconds, and a signal
+# meanwhile ends it at once.
+hung_display=""
+for n in $(seq 90 140); do
+    [ -e "/tmp/.X11-unix/X$n" ] && continue
+    silent_server "@/tmp/.X11-unix/X$n" && { hung_display=":$n"; break; }
+done
+if [ -n "$hung_display" ]; then
+    hung_display_output() {
+        grep -q "^Graphics error: " "$OUT" && grep -qxF "Program aborted..." "$OUT" ||
+            { say "the failure was not reported:"; sed 's/^/      /' "$OUT"; return 1; }
+    }
+    AFTER=hung_display_output
+    run_case display-never-answers 1 true DISPLAY="$hung_display" -- "$QUIZ"
+    hung_term_steps() { sleep 0.5; term_within 100; }
+    run_case display-never-answers-sigterm 143 hung_term_steps DISPLAY="$hung_display" -- "$QUIZ"
+else
+    say "no free display number for a server that never answers"
+    FAILED=$((FAILED + 1))
+fi
+
+# A sound server that accepts and never answers: the first tone's device is
+# opened aside, so the quiz goes on (silently) and a signal ends it at once.
+if silent_server "$WORK/pulse.sock"; then
+    hung_sound_steps() {
+        wait_color $MAGENTA || return 1
+        local base
+        base=$(stable_count) || { say "the quiz page did not settle"; return 1; }
+        keys 5 || return 1
+        wait_waiting "$base" 6 >/dev/null || { say "the wrong try did not end while the sound server hung"; return 1; }
+        term_within 100
+    }
+    run_case sound-never-answers-sigterm 143 hung_sound_steps SDL_AUDIODRIVER=pulseaudio \
+        PULSE_SERVER="unix:$WORK/pulse.sock" -- "$QUIZ"
+fi
+
+# The X server killed during a buzz: our own message, exit code 1, and the
+# recorded sound ends in silence. (Last: it takes this group's server away.)
+lost_steps() {
+    wait_color $MAGENTA || return 1
+    stable_count >/dev/null || return 1
+    keys 5 || return 1
+    sleep 0.2
+    kill -9 "$XVFB_PID"
+}
+lost_output() {
+    expect_output "Graphics error: The connection to the display was lost" || return 1
+    [ -s "$WORK/lost.raw" ] || { say "no sound was recorded"; return 1; }
+    local loud
+    loud=$(od -An -t d2 -v -w2 "$WORK/lost.raw" | tail -n 96 | awk '$1 != 0' | wc -l)
+    [ "$loud" = 0 ] || { say "the recording ends on $loud sounding samples"; return 1; }
+}
+AFTER=lost_output
+run_case display-lost 1 lost_steps SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/lost.raw" -- "$QUIZ"
+
+fi  # faults
 
 echo "$PASSED passed, $FAILED failed"
 [ "$FAILED" = 0 ]

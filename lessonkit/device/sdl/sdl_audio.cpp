@@ -1,106 +1,204 @@
-// sdl_audio.cpp - the desktop backend's speaker: a square wave generated in
-// the audio callback, with short amplitude ramps so that tones start and stop
-// without clicks. The audio device is opened on the first tone or while the
-// program first waits for a key; without one the program runs silently with
-// unchanged timing.
+// sdl_audio.cpp - the desktop backend's speaker: a square wave produced by
+// the audio callback from a ToneTrack, so each tone starts and stops on the
+// sample the program's clock asked for (see device/tone_track.h).
+//
+// Opening: the device is opened when a tone is first played, on a thread of
+// its own, because a sound server that accepts a connection and never answers
+// can hold the opening for half a minute. Until the device is ready the
+// tones are silent and their timing (the program's pauses) is untouched; a
+// tone still sounding when it becomes ready is heard from then on. Without a
+// device the program runs silently.
+//
+// Silence: once the last tone and its ramp have been played, the device is
+// paused, so nothing wakes for the audio while the speaker is off; the next
+// tone resumes it.
 
 #include "device/clock.h"
 #include "device/device.h"
 #include "device/sdl/sdl_internal.h"
+#include "device/tone_track.h"
 
 #include <atomic>
+#include <cstdio>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
 
 namespace device::sdl {
 namespace {
 
+constexpr int kRate = 48000;
+constexpr int kBufferSamples = 480;               // 10 ms a callback
+constexpr int kLatencySamples = 4 * kBufferSamples;
+constexpr int kRampSamples = kRate / 250;         // 4 ms
+constexpr int64_t kPauseAfterNs = 250'000'000;    // silence before the device is paused
+constexpr int64_t kQuietOpeningNs = 1'000'000'000;
+
+enum class State { Closed, Opening, Open, Failed };
+
 struct Audio {
+    std::atomic<State> state{State::Closed};
+    // Set by the opening thread before it publishes State::Open.
     SDL_AudioDeviceID dev = 0;
-    bool tried = false;
-    int rate = 48000;
-    std::atomic<int> hertz{0};         // the tone asked for; 0 = silence
-    std::atomic<bool> audible{false};  // the callback is producing a tone or its ramp
-    // callback state (audio thread only)
-    double phase = 0;
-    double amp = 0;
-    int curHz = 0;
+    ToneTrack* track = nullptr;
+    // Main thread only.
+    bool attached = false;   // the track has been told the speaker's state
+    bool paused = true;
+    int hertz = 0;           // the speaker as the program set it
+    int64_t lastSwitchNs = 0;
+    int64_t openingSinceNs = 0;
+    // Standard error while the libraries are opened: sent to /dev/null, and
+    // given back by whichever of the two threads is first to.
+    std::atomic<int> savedStderr{-1};
 };
 
 Audio gAudio;
 
-constexpr double kVolume = 0.18;     // of full scale: a moderate square wave
-constexpr double kRampSeconds = 0.004;
-
-void AudioCallback(void*, Uint8* stream, int len) {
-    Audio& a = gAudio;
-    int16_t* out = reinterpret_cast<int16_t*>(stream);
-    const int n = len / int(sizeof(int16_t));
-    const int target = a.hertz.load(std::memory_order_relaxed);
-    const double targetAmp = target > 0 ? 1.0 : 0.0;
-    const double step = 1.0 / (kRampSeconds * a.rate);
-    if (target > 0) a.curHz = target;
-    const double inc = double(a.curHz) / a.rate;
-    for (int i = 0; i < n; ++i) {
-        if (a.amp < targetAmp) {
-            a.amp = a.amp + step > targetAmp ? targetAmp : a.amp + step;
-        } else if (a.amp > targetAmp) {
-            a.amp = a.amp - step < targetAmp ? targetAmp : a.amp - step;
-        }
-        if (a.amp <= 0.0) {
-            out[i] = 0;
-            a.phase = 0;
-            continue;
-        }
-        a.phase += inc;
-        if (a.phase >= 1.0) a.phase -= int(a.phase);
-        const double v = (a.phase < 0.5 ? 1.0 : -1.0) * a.amp * kVolume * 32767.0;
-        out[i] = int16_t(v);
-    }
-    a.audible.store(a.amp > 0.0 || target > 0, std::memory_order_relaxed);
+void AudioCallback(void* userdata, Uint8* stream, int len) {
+    static_cast<ToneTrack*>(userdata)->Render(reinterpret_cast<int16_t*>(stream), len / int(sizeof(int16_t)));
 }
 
-void OpenAudioDevice() {
+void GiveStderrBack() {
+    const int saved = gAudio.savedStderr.exchange(-1);
+    if (saved < 0) return;
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+}
+
+// The opening thread: SDL's audio and one device, left paused.
+void OpenDevice() {
     Audio& a = gAudio;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no audio: run silently
-    SDL_AudioSpec want{}, have{};
-    want.freq = 48000;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = 1024;
-    want.callback = AudioCallback;
-    a.dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (a.dev == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        GiveStderrBack();
+        a.state.store(State::Failed);
         return;
     }
-    a.rate = have.freq > 0 ? have.freq : 48000;
-    SDL_PauseAudioDevice(a.dev, 0);
+    // The rate is fixed, so the track can be made before the device: SDL
+    // converts if the hardware runs at another.
+    auto* track = new ToneTrack(kRate, kLatencySamples, kRampSamples);
+    SDL_AudioSpec want{};
+    SDL_AudioSpec have{};
+    want.freq = kRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = kBufferSamples;
+    want.callback = AudioCallback;
+    want.userdata = track;
+    const SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    GiveStderrBack();
+    if (dev == 0) {
+        delete track;
+        a.state.store(State::Failed);
+        return;
+    }
+    a.track = track;
+    a.dev = dev;
+    a.state.store(State::Open, std::memory_order_release);
+}
+
+void StartOpening() {
+    Audio& a = gAudio;
+    EnsureSdl();
+    a.state.store(State::Opening);
+    a.openingSinceNs = MonoNs();
+    // Audio libraries report a missing sound card or server on stderr; the
+    // lesson writes to the console only when graphics fails.
+    std::fflush(stderr);
+    const int saved = dup(2);
+    const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && devNull >= 0 && dup2(devNull, 2) >= 0) {
+        a.savedStderr.store(saved);
+    } else if (saved >= 0) {
+        close(saved);
+    }
+    if (devNull >= 0) close(devNull);
+    try {
+        std::thread(OpenDevice).detach();
+    } catch (...) {  // no thread: no sound
+        GiveStderrBack();
+        a.state.store(State::Failed);
+    }
+}
+
+// The time of the program's clock reading that a switch belongs to: the
+// start of the current hundredth, so a tone lasts exactly the hundredths its
+// pause counted.
+int64_t SwitchTime() {
+    int64_t into = 0;
+    LocalCentis(&into);
+    return MonoNs() - into;
+}
+
+void Switch(int hertz) {
+    Audio& a = gAudio;
+    a.hertz = hertz;
+    if (hertz > 0 && a.state.load() == State::Closed) StartOpening();
+    AudioPump();
+    if (!a.attached) return;  // not ready yet: AudioPump passes the state on
+    a.lastSwitchNs = MonoNs();
+    a.track->Set(hertz, SwitchTime());
+    if (hertz > 0 && a.paused) {
+        SDL_PauseAudioDevice(a.dev, 0);
+        a.paused = false;
+    }
 }
 
 }  // namespace
 
-void OpenAudio() {
+void AudioPump() {
     Audio& a = gAudio;
-    if (a.tried) return;
-    a.tried = true;
-    EnsureSdl();
-    QuietStderr quiet;
-    OpenAudioDevice();
+    const State state = a.state.load(std::memory_order_acquire);
+    if (state == State::Opening && MonoNs() - a.openingSinceNs > kQuietOpeningNs) GiveStderrBack();
+    if (state != State::Open) return;
+    if (!a.attached) {
+        a.attached = true;
+        if (a.hertz > 0) {  // a tone sounds already: heard from now on
+            a.lastSwitchNs = MonoNs();
+            a.track->Set(a.hertz, a.lastSwitchNs);
+            SDL_PauseAudioDevice(a.dev, 0);
+            a.paused = false;
+        }
+        return;
+    }
+    if (!a.paused && a.hertz == 0 && MonoNs() - a.lastSwitchNs > kPauseAfterNs && a.track->Silent()) {
+        SDL_PauseAudioDevice(a.dev, 1);
+        a.paused = true;
+        static bool reported = false;
+        if (SDL_GetAudioDeviceStatus(a.dev) != SDL_AUDIO_PAUSED && !reported) {
+            reported = true;
+            ReportFailure("pausing the audio device", SDL_GetError());
+        }
+    }
 }
 
-bool AudioTried() { return gAudio.tried; }
+bool AudioOpening() { return gAudio.state.load() == State::Opening; }
 
-// Lets a sounding tone ramp down, then closes the device.
+SDL_AudioDeviceID AudioDevice() { return gAudio.state.load() == State::Open ? gAudio.dev : 0; }
+
+void SilenceNow() {
+    Audio& a = gAudio;
+    if (a.state.load(std::memory_order_acquire) == State::Open) a.track->Hush();
+}
+
 void CloseAudio() {
     Audio& a = gAudio;
-    a.hertz.store(0);
-    if (a.dev == 0) return;
-    if (a.audible.load()) {
-        // One callback buffer plus the ramp; a few tens of milliseconds at most.
-        const int64_t until = MonoNs() + 60'000'000;
-        while (a.audible.load() && MonoNs() < until) SleepNs(2'000'000);
+    if (a.state.load(std::memory_order_acquire) != State::Open) return;
+    if (a.hertz > 0) Switch(0);
+    // The ramp down, then the device: a few tens of milliseconds at most.
+    const int64_t until = MonoNs() + 80'000'000;
+    while (!a.paused && !a.track->Silent() && MonoNs() < until) SleepNs(2'000'000);
+    a.track->Hush();
+    // A buffer of silence after the last sound, so the device ends quiet.
+    if (!a.paused) {
+        const int64_t from = a.track->Position();
+        const int64_t by = MonoNs() + 30'000'000;
+        while (a.track->Position() < from + 2 * kBufferSamples && MonoNs() < by) SleepNs(1'000'000);
     }
     SDL_CloseAudioDevice(a.dev);
-    a.dev = 0;
+    a.state.store(State::Failed);  // the program is ending: no more sound
+    a.attached = false;
+    a.paused = true;
 }
 
 }  // namespace device::sdl
@@ -109,18 +207,8 @@ namespace device {
 
 using namespace device::sdl;
 
-void Sound(int hertz) {
-    if (hertz <= 0) {
-        NoSound();
-        return;
-    }
-    OpenAudio();
-    const int nyquist = gAudio.rate / 2 - 1;
-    if (hertz > nyquist) hertz = nyquist;
-    gAudio.hertz.store(hertz);
-    if (gAudio.dev) gAudio.audible.store(true);
-}
+void Sound(int hertz) { Switch(hertz > 0 ? hertz : 0); }
 
-void NoSound() { gAudio.hertz.store(0); }
+void NoSound() { Switch(0); }
 
 }  // namespace device

@@ -8,9 +8,12 @@
 // SleepUntilCentis until the hundredth that ends it.
 //
 // Ending: closing the window ends the program with exit code 0. SIGINT and
-// SIGTERM are recorded by our own handler (SDL's are switched off); the event
-// pump then silences the speaker, closes SDL and re-raises the signal with its
-// default action, so the program dies by that signal as the convention has it.
+// SIGTERM are recorded by our own handler (SDL's are switched off), which
+// also wakes the watchdog (sdl_faults.cpp); the event pump then silences the
+// speaker and re-raises the signal with its default action, so the program
+// dies by that signal as the convention has it. The window is left to the
+// display server to close with the connection (asking a window manager to
+// take it out of full screen first can take a fifth of a second).
 
 #include "device/clock.h"
 #include "device/device.h"
@@ -20,6 +23,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <set>
 #include <string>
@@ -32,6 +36,10 @@ void SleepNs(int64_t ns) {
     if (ns <= 0) return;
     timespec d{time_t(ns / 1'000'000'000), long(ns % 1'000'000'000)};
     nanosleep(&d, nullptr);  // a signal cuts it short; callers pump and look again
+}
+
+void ReportFailure(const char* what, const char* why) {
+    std::fprintf(stderr, "lessonkit: %s failed: %s\n", what, why && *why ? why : "unknown error");
 }
 
 QuietStderr::QuietStderr() {
@@ -62,6 +70,7 @@ extern "C" void OnSignal(int sig) {
         return;
     }
     gSignal = sig;
+    WatchdogOnSignal(sig);
 }
 
 void InstallSignalHandlers() {
@@ -73,7 +82,7 @@ void InstallSignalHandlers() {
         sa.sa_handler = OnSignal;
         sigemptyset(&sa.sa_mask);
         sa.sa_flags = 0;  // no SA_RESTART: a blocking read or sleep returns to look
-        sigaction(sig, &sa, nullptr);
+        if (sigaction(sig, &sa, nullptr) != 0) ReportFailure("signal handler", std::strerror(errno));
     }
 }
 
@@ -113,19 +122,17 @@ void EnsureSdl() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The window's own surface is all the picture needs: no GPU context.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    StartWatchdog();
     InstallSignalHandlers();
 }
 
-// Ends the program because of a recorded signal: speaker off, SDL closed, the
-// signal re-raised with its default action.
+// Ends the program because of a recorded signal: speaker off, the signal
+// re-raised with its default action.
 void HandleSignal() {
     const int sig = gSignal;
     if (sig == 0) return;
-    CloseAudio();
-    if (!WindowGone()) {
-        DestroyWindow();
-        SDL_Quit();
-    }
+    SilenceNow();
+    if (!AudioOpening()) CloseAudio();
     std::fflush(stdout);
     signal(sig, SIG_DFL);
     sigset_t set;
@@ -138,6 +145,7 @@ void HandleSignal() {
 
 void Pump() {
     HandleSignal();
+    AudioPump();
     if (!VideoReady()) return;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
@@ -162,6 +170,12 @@ void WaitEvents(int ms) {
 
 void QuitAndExit(int code) {
     CloseAudio();
+    if (AudioOpening()) {
+        // The sound server holds SDL's audio: shutting SDL down would wait
+        // for it. The display server closes the window with the connection.
+        std::fflush(stdout);
+        _exit(code);
+    }
     if (WindowGone()) {
         // SDL would wait forever for the dead window to unmap: leave it be.
         std::fflush(stdout);
@@ -223,8 +237,12 @@ void SleepUntilCentis(uint32_t centis) {
 // ---- text console ----
 
 void ConsoleWrite(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+    static bool reported = false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    if ((std::fflush(stdout) != 0 || !written) && !reported) {
+        reported = true;
+        std::fprintf(stderr, "lessonkit: console output failed: %s\n", std::strerror(errno));
+    }
 }
 
 void ConsoleReadLine() {

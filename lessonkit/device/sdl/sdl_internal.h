@@ -7,7 +7,9 @@
 //   sdl_wm.cpp       whether a window manager runs; a window destroyed by
 //                    another program (X11)
 //   sdl_console.cpp  the event pump, signals, the clock, console text and exit
-// One thread runs all of it except the audio callback.
+//   sdl_faults.cpp   the watchdog, a display that does not answer, a lost one
+// The main thread runs all of it except the audio callback, the thread that
+// opens the audio device, the watchdog and the display probe.
 #pragma once
 
 #include <SDL.h>
@@ -17,6 +19,10 @@
 namespace device::sdl {
 
 // ---- sdl_console.cpp ----
+
+// Writes "lessonkit: WHAT failed: WHY" to stderr (for a failure the program
+// can live with; each caller reports its failure once).
+void ReportFailure(const char* what, const char* why);
 
 // Sleeps `ns` (cut short by a signal: callers pump and look again).
 void SleepNs(int64_t ns);
@@ -86,14 +92,38 @@ void OnKeyEvent(const SDL_Event& ev);
 
 // ---- sdl_audio.cpp ----
 
-// Opens the audio device, once (later calls do nothing).
-void OpenAudio();
+// On every wake-up of the main thread: takes up a device that has become
+// ready, and pauses it once the speaker has been off for a while.
+void AudioPump();
 
-// True once OpenAudio has been tried.
-bool AudioTried();
+// True while the device is still being opened (its thread may be held up by
+// the sound server: SDL's audio must then not be shut down).
+bool AudioOpening();
+
+// The open device, 0 if none (yet).
+SDL_AudioDeviceID AudioDevice();
+
+// Stops the tone at once (any thread).
+void SilenceNow();
 
 // Silences the speaker for good and closes the device.
 void CloseAudio();
+
+// ---- sdl_faults.cpp ----
+
+// Starts the watchdog thread, once.
+void StartWatchdog();
+
+// From the signal handler: the program must end within 50 ms by this signal.
+void WatchdogOnSignal(int sig);
+
+// The program must end within 50 ms, with `code` if nothing ends it before.
+void ArmWatchdog(int code);
+
+// False when the X server (if the display is one) did not answer a
+// connection within `timeoutNs`. Also takes over Xlib's handling of a lost
+// connection.
+bool DisplayAnswers(int64_t timeoutNs);
 
 // ---- sdl_wm.cpp ----
 

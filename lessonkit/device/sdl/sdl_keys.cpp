@@ -80,11 +80,6 @@ uint8_t ReadKey() {
         Pump();
         PresentIfChanged();
         if (!gKeys.Empty()) return gKeys.Pop();
-        // The pupil is reading the page: a good moment to open the audio device.
-        if (!AudioTried()) {
-            OpenAudio();
-            continue;
-        }
         WaitEvents(kKeyWaitMs);
     }
 }

@@ -146,6 +146,9 @@ using namespace device::sdl;
 bool DisplayAvailable() {
     EnsureSdl();
     if (g.videoReady) return true;
+    // An X server that accepts and never answers would hold SDL's start
+    // for good: it counts as no display.
+    if (!DisplayAnswers(3'000'000'000)) return false;
     QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     // Without a display server SDL falls back to drivers that show nothing;

@@ -1,0 +1,180 @@
+// sdl_faults.cpp - the desktop backend's answers to faults from outside.
+//
+// The watchdog: after SIGINT or SIGTERM the main thread ends the program at
+// its next wake-up (at most 50 ms later), speaker off. When it does not come
+// to that in time (blocked in a call to the display or the sound server),
+// the watchdog thread silences the speaker and ends the program itself, by
+// the same signal, 50 ms after it arrived. A lost display connection arms it
+// too, with exit code 1.
+//
+// A display that does not answer: on X11 a server can accept the connection
+// and never reply, and Xlib would wait forever inside SDL's start. The
+// connection is first tried on a thread of its own; when no answer comes
+// within a few seconds there counts as no display, and the program says so
+// with the usual failure lines.
+//
+// A lost display connection: Xlib would print its own message and end the
+// program without our speaker being switched off. Our handler does that
+// itself, says what happened and ends with exit code 1.
+
+#include "device/clock.h"
+#include "device/sdl/sdl_internal.h"
+
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
+namespace device::sdl {
+namespace {
+
+constexpr int64_t kGraceNs = 50'000'000;
+
+int gWake[2] = {-1, -1};
+std::atomic<int> gWatchdogExit{1};
+
+void Watch() {
+    unsigned char why = 0;  // a signal number, or 0 for an exit code
+    for (;;) {
+        const ssize_t n = read(gWake[0], &why, 1);
+        if (n == 1) break;
+        if (n < 0 && errno == EINTR) continue;
+        return;  // no pipe: nothing to watch
+    }
+    const int64_t until = MonoNs() + kGraceNs;
+    while (MonoNs() < until) SleepNs(until - MonoNs());
+    // The orderly ending has not come in time.
+    SilenceNow();
+    if (why != 0) {
+        signal(why, SIG_DFL);
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, why);
+        pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+        raise(why);
+    }
+    _exit(gWatchdogExit.load());
+}
+
+void Wake(unsigned char why) {
+    if (gWake[1] < 0) return;
+    ssize_t n;
+    do {
+        n = write(gWake[1], &why, 1);
+    } while (n < 0 && errno == EINTR);
+}
+
+// ---- X11 ----
+
+struct XLib {
+    void* handle = nullptr;
+    void* (*openDisplay)(const char*) = nullptr;
+    int (*closeDisplay)(void*) = nullptr;
+    using IOHandler = int (*)(void*);
+    IOHandler (*setIOErrorHandler)(IOHandler) = nullptr;
+};
+
+XLib& X() {
+    static XLib x = [] {
+        XLib l;
+        l.handle = dlopen("libX11.so.6", RTLD_LAZY | RTLD_GLOBAL);
+        if (!l.handle) return l;
+        l.openDisplay = reinterpret_cast<void* (*)(const char*)>(dlsym(l.handle, "XOpenDisplay"));
+        l.closeDisplay = reinterpret_cast<int (*)(void*)>(dlsym(l.handle, "XCloseDisplay"));
+        l.setIOErrorHandler =
+            reinterpret_cast<XLib::IOHandler (*)(XLib::IOHandler)>(dlsym(l.handle, "XSetIOErrorHandler"));
+        return l;
+    }();
+    return x;
+}
+
+int OnDisplayLost(void*) {
+    ArmWatchdog(1);
+    SilenceNow();
+    static const char kMessage[] = "Graphics error: The connection to the display was lost\nProgram aborted...\n";
+    std::fflush(stdout);
+    ssize_t ignored = write(1, kMessage, sizeof kMessage - 1);
+    (void)ignored;
+    CloseAudio();
+    _exit(1);
+}
+
+// True when the program would talk to an X server.
+bool OnX11() {
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && *driver && SDL_strcasestr(driver, "x11") == nullptr) return false;
+    const char* display = SDL_getenv("DISPLAY");
+    return display && *display;
+}
+
+}  // namespace
+
+void StartWatchdog() {
+    if (gWake[0] >= 0) return;
+    if (pipe2(gWake, O_CLOEXEC) != 0) {
+        ReportFailure("watchdog", std::strerror(errno));
+        gWake[0] = gWake[1] = -1;
+        return;
+    }
+    // The signals go to the main thread (whose waits they cut short), never
+    // to the watchdog.
+    sigset_t block, old;
+    sigemptyset(&block);
+    sigaddset(&block, SIGINT);
+    sigaddset(&block, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &block, &old);
+    try {
+        std::thread(Watch).detach();
+    } catch (...) {
+        ReportFailure("watchdog", "no thread");
+        close(gWake[0]);
+        close(gWake[1]);
+        gWake[0] = gWake[1] = -1;
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
+
+void WatchdogOnSignal(int sig) { Wake(static_cast<unsigned char>(sig)); }
+
+void ArmWatchdog(int code) {
+    gWatchdogExit.store(code);
+    Wake(0);
+}
+
+bool DisplayAnswers(int64_t timeoutNs) {
+    if (!OnX11()) return true;
+    XLib& x = X();
+    if (!x.openDisplay || !x.closeDisplay) return true;  // SDL will find out itself
+    if (x.setIOErrorHandler) x.setIOErrorHandler(OnDisplayLost);
+    struct Probe {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool answered = false;
+    };
+    auto probe = std::make_shared<Probe>();
+    try {
+        std::thread([probe, &x] {
+            // An unanswered connection blocks here for good; the thread is
+            // then left behind.
+            void* display = x.openDisplay(nullptr);
+            if (display) x.closeDisplay(display);
+            std::lock_guard<std::mutex> lock(probe->mutex);
+            probe->answered = true;
+            probe->done.notify_all();
+        }).detach();
+    } catch (...) {
+        return true;
+    }
+    std::unique_lock<std::mutex> lock(probe->mutex);
+    return probe->done.wait_for(lock, std::chrono::nanoseconds(timeoutNs), [&] { return probe->answered; });
+}
+
+}  // namespace device::sdl

@@ -1,0 +1,89 @@
+// The desktop backend's speaker on SDL's file audio driver (no sound card or
+// display needed): the answer tones recorded with the lengths and the gap the
+// program's clock counted, to within 2 ms, and the device paused once the
+// speaker is off.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+#include <vector>
+
+#include "device/clock.h"
+#include "device/device.h"
+#include "device/sdl/sdl_internal.h"
+#include "runtime/pacing.h"
+
+namespace {
+
+struct Sounding {
+    long start, length;
+};
+
+// Waits on the device's clock (the event pump runs meanwhile).
+void WaitMs(int ms) {
+    const int64_t until = device::MonoNs() + int64_t(ms) * 1'000'000;
+    while (device::MonoNs() < until) device::ClockCentis();
+}
+
+TEST(SdlAudio, TonesLastAsTheClockCountedAndTheDevicePausesWhenSilent) {
+    char file[] = "/tmp/sdl_audio_test_XXXXXX";
+    const int fd = mkstemp(file);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file, 1);
+
+    // The first tone opens the device (on a thread of its own); until it is
+    // ready the tone is silent and the program's time runs on.
+    device::Sound(440);
+    for (int i = 0; i < 300 && device::sdl::AudioDevice() == 0; ++i) WaitMs(10);
+    const SDL_AudioDeviceID dev = device::sdl::AudioDevice();
+    ASSERT_NE(dev, 0u) << "the disk audio device did not open";
+    device::NoSound();
+    WaitMs(400);
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(dev), SDL_AUDIO_PAUSED) << "paused while the speaker is off";
+
+    // The double beep and the buzz as the quiz plays them, each switch noted
+    // by the hundredth of the clock it came in.
+    std::vector<uint32_t> at;
+    auto note = [&] { at.push_back(device::LocalCentis()); };
+    note(), device::Sound(820), Pause(20), note(), device::NoSound();
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(dev), SDL_AUDIO_PLAYING) << "a tone resumes it";
+    Pause(6), note(), device::Sound(820), Pause(20), note(), device::NoSound();
+    WaitMs(200);
+    note(), device::Sound(120), Pause(50), note(), device::NoSound();
+    WaitMs(400);
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(dev), SDL_AUDIO_PAUSED) << "paused after NoSound";
+    device::sdl::CloseAudio();
+
+    std::vector<int16_t> samples;
+    if (FILE* f = std::fopen(file, "rb")) {
+        int16_t s;
+        while (std::fread(&s, sizeof s, 1, f) == 1) samples.push_back(s);
+        std::fclose(f);
+    }
+    std::remove(file);
+    std::vector<Sounding> runs;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        if (samples[i] == 0) continue;
+        if (runs.empty() || long(i) != runs.back().start + runs.back().length) runs.push_back({long(i), 0});
+        ++runs.back().length;
+    }
+    // The first 440 Hz tone may have been cut short or never heard while the
+    // device opened; then the double beep and the buzz.
+    ASSERT_GE(runs.size(), 3u);
+    const std::vector<Sounding> last(runs.end() - 3, runs.end());
+    const long rate = 48000, ms2 = 2 * rate / 1000;
+    auto centis = [&](int from, int to) { return long(at[size_t(to)] - at[size_t(from)]) * rate / 100; };
+    EXPECT_NEAR(last[0].length, centis(0, 1), ms2) << "first beep";
+    EXPECT_NEAR(last[1].start - (last[0].start + last[0].length), centis(1, 2), ms2) << "gap";
+    EXPECT_NEAR(last[1].length, centis(2, 3), ms2) << "second beep";
+    EXPECT_NEAR(last[2].length, centis(4, 5), ms2) << "buzz";
+    // A pause ends at the first reading past its length: at least that, and
+    // a little more when the first reading waits for the next hundredth.
+    EXPECT_GE(last[0].length, 21 * rate / 100 - ms2);
+    EXPECT_LE(last[0].length, 22 * rate / 100 + ms2);
+}
+
+}  // namespace
