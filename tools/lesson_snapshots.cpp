@@ -17,12 +17,15 @@
 #include "lesson9/lesson9.h"
 #include "runtime/lesson.h"
 #include "runtime/quiz.h"
+#include "tools/docs_pictures.h"
 
 namespace {
 
 const char Usage[] =
     "usage: lesson-snapshots --lesson 8|9|10 --keys SCRIPT --out DIR\n"
     "                        [--adapter ADAPTER] [--seed N]\n"
+    "       lesson-snapshots --docs DIR\n"
+    "       lesson-snapshots --check DIR\n"
     "\n"
     "Runs the lesson on the headless device. Each time the lesson waits for a key\n"
     "and the screen differs from the last picture written, the screen is written\n"
@@ -43,8 +46,17 @@ const char Usage[] =
     "--seed N   starts the virtual clock N hundredths after 09:00:00.00; the lesson\n"
     "           seeds its random problems from the clock, so N picks the problems\n"
     "\n"
+    "--docs DIR   writes the pictures of the docs tree (docs/snapshots): for each\n"
+    "             lesson DIR/lessonN/page-01.png ..., every screen of one run on vga\n"
+    "             with --seed 0, Enter typed at every footer and a, b, c, d in turn\n"
+    "             in the quiz; and DIR/digits/ADAPTER.png, the ten digits of sizes\n"
+    "             2, 3 and 4 on each adapter, magnified to the adapter's pixel shape\n"
+    "--check DIR  makes the same pictures and compares them with those in DIR,\n"
+    "             pixel by pixel; lists every picture that differs\n"
+    "\n"
     "Exit status: the lesson's exit code (0 also when the script ran out),\n"
-    "1 when a file cannot be written, 2 for a bad command line.\n";
+    "1 when a file cannot be written or (--check) a picture differs, 2 for a bad\n"
+    "command line.\n";
 
 struct LessonEntry {
     const char* number;
@@ -204,8 +216,42 @@ void PrepareOutDir(const std::filesystem::path& dir) {
 
 }  // namespace
 
+// --docs DIR and --check DIR: the whole docs tree at once.
+int DocsTree(const std::string& mode, const std::string& dir) {
+    std::vector<docs_pictures::Lesson> lessons;
+    for (const LessonEntry& entry : Lessons) lessons.push_back({entry.number, entry.title, entry.pages, entry.questions});
+    try {
+        if (mode == "--docs") {
+            const std::vector<std::string> written = docs_pictures::Write(dir, lessons);
+            for (const std::string& path : written) std::printf("%s\n", path.c_str());
+            std::printf("%zu pictures written to %s\n", written.size(), dir.c_str());
+            return 0;
+        }
+        const std::vector<std::string> faults = docs_pictures::Check(dir, lessons);
+        for (const std::string& fault : faults) std::printf("%s\n", fault.c_str());
+        if (!faults.empty()) {
+            std::printf("%zu pictures in %s are not those the build makes; refresh them with\n"
+                        "  lesson-snapshots --docs %s\n",
+                        faults.size(), dir.c_str(), dir.c_str());
+            return 1;
+        }
+        std::printf("every picture in %s is up to date\n", dir.c_str());
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "lesson-snapshots: %s\n", e.what());
+        return 1;
+    }
+}
+
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // keeps the file list in order with errors
+    if (argc >= 2 && (std::string(argv[1]) == "--docs" || std::string(argv[1]) == "--check")) {
+        if (argc != 3) {
+            std::fprintf(stderr, "lesson-snapshots: %s takes one folder and nothing else\n\n%s", argv[1], Usage);
+            return 2;
+        }
+        return DocsTree(argv[1], argv[2]);
+    }
     Options options;
     try {
         options = ParseOptions(argc, argv);
