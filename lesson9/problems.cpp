@@ -24,10 +24,7 @@ void DrawComplexFraction(const Level9Fraction& upper, const Level9Fraction& lowe
     // screen too short for the page, one whose lower denominator would reach
     // the footer's band is left out, its place on the row kept.
     const std::string lowest = DigitText(lower.denominator);
-    if (y + 3 * LineHeight + 7 + TextHeight(lowest) > FooterBand) {
-        ExprCursor = middleRow;
-        return;
-    }
+    StartWholeItem(y, y + 3 * LineHeight + 7 + TextHeight(lowest) - 1);
 
     DrawFraction(DigitText(upper.numerator), DigitText(upper.denominator));
 
@@ -36,6 +33,8 @@ void DrawComplexFraction(const Level9Fraction& upper, const Level9Fraction& lowe
 
     ExprCursor.y = y + 2 * LineHeight + 5;
     DrawFraction(DigitText(lower.numerator), lowest);
+
+    EndWholeItem();
 
     // The middle row: inline items after it stand level with the main bar.
     ExprCursor = middleRow;

@@ -145,6 +145,8 @@ TEST(FontParse, EmbeddedFontsParseWithTheirNumbersAndExtent) {
         SCOPED_TRACE(kImages[i].name);
         const Font& font = Parsed(i);
         EXPECT_EQ(font.number, kImages[i].number);
+        // Triplex carries a single-stroke form of its design, the others none.
+        EXPECT_EQ(font.hasThin, kImages[i].number == TriplexFont);
         EXPECT_LT(font.top, 0);  // ink above and below the baseline
         EXPECT_GT(font.bottom, 0);
         EXPECT_TRUE(font.glyphs[0].strokes.empty()) << "the space has no ink";
@@ -385,14 +387,20 @@ TEST(FontBox, InkStaysInsideTheBoxAndOnlyDescendersHangBelowIt) {
                 }
                 // Capitals and digits stand on the box's last row, under a
                 // margin of at least 2 rows; descenders reach Descent below.
+                int capTop = y;
                 for (const char* text : {"H", "0123456789", "EFT"}) {
                     const Extent caps = InkOf(DrawSegments(font, scale, x, y, text));
                     EXPECT_EQ(caps.maxY, y + h - 1) << text;
                     EXPECT_GE(caps.minY, y + 2) << text;
                     EXPECT_LE(caps.minY, y + 2 + h / 5) << text;
+                    capTop = caps.minY;
                 }
                 const Extent all = InkOf(DrawSegments(font, scale, x, y, AllPrintable()));
                 EXPECT_EQ(all.maxY, y + h - 1 + descent);
+                // Lines a LineHeight (h + 5) apart: a blank row at least
+                // between one line's descenders and the next line's capitals.
+                const Extent gj = InkOf(DrawSegments(font, scale, x, y, "gjpqy"));
+                EXPECT_LT(gj.maxY + 1, capTop + h + 5) << "descenders touch the next line's capitals";
             }
     }
 }

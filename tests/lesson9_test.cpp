@@ -149,6 +149,7 @@ std::vector<std::string> Drawn() {
     auto point = [](int x, int y) { return "(" + std::to_string(x) + "," + std::to_string(y) + ")"; };
     for (const headless::Recorded& r : headless::Record()) {
         const TraceEvent& e = r.event;
+        if (e.leftOut) continue;  // kept off the footer's band, not drawn
         if (e.kind == TraceEvent::Text) out.push_back(e.text + " " + point(e.a, e.b));
         if (e.kind == TraceEvent::Bar) out.push_back("bar " + point(e.a, e.b) + "-" + point(e.c, e.d));
         if (e.kind == TraceEvent::Line) out.push_back("line " + point(e.a, e.b) + "-" + point(e.c, e.d));

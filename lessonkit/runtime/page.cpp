@@ -80,14 +80,27 @@ void DrawFraction(const std::string& numerator, const std::string& denominator) 
     const std::string bottom = wide && denominator.size() == 1 ? " " + denominator : denominator;
     const int x = ExprCursor.x, y = ExprCursor.y;
     const int w = wide ? 2 * DigitWidth : DigitWidth;
-    // A fraction shows whole or not at all: on a screen too short for the
-    // page, one whose denominator would reach the footer's band is left out.
-    if (y + LineHeight + 2 + TextHeight(bottom) > FooterBand) return;
+    StartWholeItem(y, y + LineHeight + 2 + TextHeight(bottom) - 1);
 
     OutTextXY(x, y, top);
     SetFillStyle(SolidFill, GetColor());
     Bar(x, y + LineHeight, x + w, y + LineHeight + 2);
     OutTextXY(x, y + LineHeight + 2, bottom);
+    EndWholeItem();
+}
+
+namespace {
+int wholeItemDepth = 0;  // StartWholeItem calls not yet ended
+}  // namespace
+
+void StartWholeItem(int top, int bottom) {
+    // Only the outermost item decides; what it holds follows it.
+    if (wholeItemDepth++ > 0) return;
+    if (bottom >= FooterBand) SetBottomBand(top);
+}
+
+void EndWholeItem() {
+    if (wholeItemDepth > 0 && --wholeItemDepth == 0) SetBottomBand(FooterBand);
 }
 
 namespace {

@@ -53,7 +53,7 @@ void DrawInline(const std::string& text);
 // bar is one DigitWidth wide, two when a part has two characters; a
 // one-character part against a two-character one gets a leading space, so
 // ("10", "7") and ("10", " 7") both draw " 7" under "10". The bar has the
-// current colour.
+// current colour. It is one whole item (see StartWholeItem).
 void DrawFraction(const std::string& numerator, const std::string& denominator);
 
 // Draws a row of items at ExprCursor and advances past each: items are
@@ -66,6 +66,14 @@ void DrawFraction(const std::string& numerator, const std::string& denominator);
 // last item starts (a mixed number's fraction counts as its own item), or
 // ExprCursor.x when there are no items.
 int DrawItems(const std::string& items);
+
+// A typeset item of several pieces (a fraction, a stacked fraction) shows
+// whole or not at all: call StartWholeItem with its top and bottom rows
+// before its pieces and EndWholeItem after them. When its rows reach the
+// footer's band (on a screen too short for the page), every piece is left
+// out, and recorded so; items inside an item follow the outermost one.
+void StartWholeItem(int top, int bottom);
+void EndWholeItem();
 
 // The short line on which an answer is expected: (x, y) to (x + DigitWidth, y).
 void AnswerBlank(int x, int y);
