@@ -1,24 +1,48 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the lessons need to build and run (and, with
-# --tests, to run every test). Only missing packages are installed.
+# Installs the Debian packages the lessons need to build and run. Only missing
+# packages are installed.
+#
+#   scripts/install-deps.sh           the desktop programs
+#   scripts/install-deps.sh --web     also the web build (Emscripten, Node.js)
+#   scripts/install-deps.sh --tests   everything every test needs, the browser
+#                                     test's Chromium and playwright-core too
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake pkg-config libsdl2-dev hershey-fonts-data libpng-dev)
-if [ "${1:-}" = "--tests" ]; then
-  packages+=(googletest libgtest-dev xvfb xdotool libx11-dev libxext-dev desktop-file-utils)
-  # The checked build (scripts/check.sh): clang with its sanitizer and
-  # libFuzzer run-time libraries, and clang-tidy.
-  packages+=(clang libclang-rt-dev clang-tidy)
+web=false
+case "${1:-}" in
+  --tests)
+    packages+=(googletest libgtest-dev xvfb xdotool libx11-dev libxext-dev desktop-file-utils)
+    # The checked build (scripts/check.sh): clang with its sanitizer and
+    # libFuzzer run-time libraries, and clang-tidy.
+    packages+=(clang libclang-rt-dev clang-tidy)
+    # The browser test: Debian's Chromium, driven by playwright-core.
+    packages+=(chromium)
+    web=true
+    ;;
+  --web) packages+=(googletest libgtest-dev); web=true ;;  # the snapshot tool draws the index's pictures
+esac
+if $web; then
+  packages+=(emscripten)
+  command -v node >/dev/null || packages+=(nodejs)
+  command -v npm >/dev/null || packages+=(npm)
 fi
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
 
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# The browser test drives Chromium with playwright-core (never a browser of its own).
+if [ "${1:-}" = "--tests" ] && [ ! -d web/node_modules/playwright-core ]; then
+  echo "Installing playwright-core into web/node_modules"
+  PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --prefix web --no-audit --no-fund --loglevel=error
+fi

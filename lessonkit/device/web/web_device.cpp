@@ -1,0 +1,222 @@
+// web_device.cpp - the browser backend: a canvas, the page's keyboard, Web
+// Audio and the page's clock, built with Emscripten.
+//
+// The picture: the framebuffer's palette pixels are converted to RGBA and put
+// on a canvas of the mode's own size; the page scales that canvas sharply to
+// the largest 4:3 box that fits the window (web_device.js).
+//
+// Waiting: the lesson runs as one long call that never returns, so every wait
+// gives the thread back to the browser (Asyncify): ReadKey sleeps until the
+// next key event, ClockCentis until the next hundredth, PresentFrame until the
+// next animation frame. These, with KeyPressed, are the only places where the
+// program yields; between them it runs to the next wait without a break.
+//
+// Presenting: whenever the program waits, the part of the picture that
+// changed since it was last shown (fb->changed) is put on the canvas.
+//
+// Keys: the page's key events arrive through WebKeyDown while the program is
+// asleep; web_keys.cpp puts their codes into the keyboard buffer with the
+// key mapping every backend shares (keymap.h), and web_device.js then wakes
+// a waiting ReadKey.
+//
+// Clock: the page's local time of day, read through the C library (clock.h),
+// which Emscripten answers from the browser's Date.
+//
+// Ending: Exit tells the page the lesson's exit code and then never resumes;
+// the page drops this instance and can start a fresh one.
+
+#include "device/clock.h"
+#include "device/device.h"
+#include "device/keybuffer.h"
+#include "device/keymap.h"
+#include "device/picture.h"
+#include "device/web/web_keys.h"
+
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+extern "C" {
+// web_device.js
+void lk_display_open(int width, int height);
+void lk_display_close();
+void lk_display_show(const uint32_t* rgba, int width, int height, int x, int y, int w, int h);
+void lk_wait_key();
+void lk_wait_frame();
+void lk_sleep(int ms);
+void lk_sound(int hertz);
+void lk_console_write(const char* text, int length);
+void lk_console_read_line();
+void lk_exit(int code);
+
+// For web_device.js: where it writes a key event's names (KeyboardEvent.code,
+// then the character the key types or nothing, each ending in a 0 byte), and
+// the call that takes the event. WebKeyDown returns 0 when the key has no code, 1 when its codes
+// went into the keyboard buffer, 2 for the display's full-screen key.
+EMSCRIPTEN_KEEPALIVE char* WebKeyNames();
+EMSCRIPTEN_KEEPALIVE int WebKeyDown(int shift, int alt, int numLock, int repeat);
+}
+
+namespace device {
+namespace {
+
+constexpr int64_t kPollGapNs = 20'000'000;  // KeyPressed polled faster than this sleeps a little
+
+struct DeviceState {
+    const Framebuffer* fb = nullptr;
+    std::vector<uint32_t> rgba;  // the canvas's pixels, RGBA bytes in memory
+    bool needFull = false;       // the whole picture is to be shown
+    uint32_t lastCentis = UINT32_MAX;
+    int64_t lastEmptyPollNs = 0;
+    KeyBuffer keys;
+};
+
+DeviceState g;
+
+// Shows what changed since the picture was last shown (all of it after the
+// display opened) on the canvas, one canvas pixel per framebuffer pixel.
+void Show() {
+    const Framebuffer* fb = g.fb;
+    const Rect part = g.needFull ? Rect{0, 0, fb->width - 1, fb->height - 1} : fb->changed;
+    g.needFull = false;
+    fb->changed = Rect{};
+    g.rgba.resize(size_t(fb->width) * size_t(fb->height));
+    uint32_t colors[16];
+    for (int i = 0; i < 16; ++i) {
+        const uint32_t c = fb->palette[i];  // 0xRRGGBB to the bytes R, G, B, A
+        colors[i] = 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+    }
+    const PixelTarget target{reinterpret_cast<uint8_t*>(g.rgba.data()), fb->width * 4, 4, fb->width, fb->height};
+    const Rect sent = DrawScaled(*fb, colors, part, Placement{0, 0, fb->width, fb->height}, target);
+    if (sent.Empty()) return;
+    lk_display_show(g.rgba.data(), fb->width, fb->height, sent.left, sent.top, sent.right - sent.left + 1,
+                    sent.bottom - sent.top + 1);
+}
+
+void PresentIfChanged() {
+    if (g.fb && (g.needFull || !g.fb->changed.Empty())) Show();
+}
+
+}  // namespace
+
+// ---- display ----
+
+bool DisplayAvailable() { return true; }
+
+bool OpenDisplay(const Framebuffer* fb) {
+    if (!fb) return false;
+    g.fb = fb;
+    g.needFull = true;
+    lk_display_open(fb->width, fb->height);
+    Show();
+    return true;
+}
+
+void CloseDisplay() {
+    g.fb = nullptr;
+    lk_display_close();
+}
+
+void PresentFrame() {
+    PresentIfChanged();
+    lk_wait_frame();
+}
+
+// ---- keyboard ----
+
+uint8_t ReadKey() {
+    for (;;) {
+        PresentIfChanged();
+        if (!g.keys.Empty()) return g.keys.Pop();
+        lk_wait_key();
+    }
+}
+
+bool KeyPressed() {
+    PresentIfChanged();
+    if (!g.keys.Empty()) return true;
+    // Polled in a loop: give the browser a moment between looks.
+    if (MonoNs() - g.lastEmptyPollNs < kPollGapNs) {
+        lk_sleep(10);
+        PresentIfChanged();
+    }
+    g.lastEmptyPollNs = MonoNs();
+    return !g.keys.Empty();
+}
+
+// ---- clock ----
+
+uint32_t ClockCentis() {
+    PresentIfChanged();
+    for (;;) {
+        int64_t nsInto = 0;
+        const uint32_t centis = LocalCentis(&nsInto);
+        if (centis != g.lastCentis) {
+            g.lastCentis = centis;
+            return centis;
+        }
+        // Same hundredth as the last reading: sleep until the next one.
+        lk_sleep(int((10'000'000 - nsInto + 999'999) / 1'000'000));
+        PresentIfChanged();
+    }
+}
+
+void SleepUntilCentis(uint32_t centis) {
+    PresentIfChanged();
+    constexpr uint32_t kDay = 24u * 60 * 60 * 100;
+    int64_t nsInto = 0;
+    const uint32_t now = LocalCentis(&nsInto);
+    const uint32_t ahead = (centis % kDay + kDay - now) % kDay;
+    if (ahead == 0 || ahead > kDay / 2) return;  // not ahead: already passed
+    lk_sleep(int((int64_t(ahead) * 10'000'000 - nsInto + 999'999) / 1'000'000));
+    PresentIfChanged();
+}
+
+// ---- speaker ----
+
+void Sound(int hertz) { lk_sound(hertz > 0 ? hertz : 0); }
+
+void NoSound() { lk_sound(0); }
+
+// ---- text console ----
+
+void ConsoleWrite(const std::string& text) { lk_console_write(text.data(), int(text.size())); }
+
+void ConsoleReadLine() { lk_console_read_line(); }
+
+// ---- process ----
+
+void Exit(int code) {
+    lk_sound(0);
+    CloseDisplay();
+    lk_exit(code);  // does not come back
+    __builtin_unreachable();
+}
+
+// ---- recording ----
+
+void Trace(const TraceEvent&) {}
+
+}  // namespace device
+
+// ---- key events ----
+
+namespace {
+char gKeyNames[64];  // KeyboardEvent.code, 0, the character typed or nothing, 0
+}  // namespace
+
+char* WebKeyNames() { return gKeyNames; }
+
+int WebKeyDown(int shift, int alt, int numLock, int repeat) {
+    gKeyNames[sizeof gKeyNames - 1] = 0;
+    const char* code = gKeyNames;
+    const char* text = code + std::strlen(code) + 1;
+    switch (device::web::TakeKeyEvent(code, text, shift, alt, numLock, repeat, device::g.keys)) {
+    case device::KeyOutcome::ToggleFullscreen: return 2;
+    case device::KeyOutcome::Buffered: return 1;
+    case device::KeyOutcome::None: break;
+    }
+    return 0;
+}

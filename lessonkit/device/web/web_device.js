@@ -1,0 +1,184 @@
+// web_device.js - the browser side of the web backend (an Emscripten JS
+// library): canvas, keys, speaker, console and sleeps for web_device.cpp.
+//
+// The page creates one module instance per run and passes, among Emscripten's
+// own settings:
+//   canvas        the <canvas> that shows the picture
+//   console       an element that receives the console's text
+//   adapter       the display adapter to detect (LESSONKIT_ADAPTER), or ''
+//   onLessonEnd   called with the exit code when the lesson has ended
+//   onDisplay     called with true when the picture is shown, false when not
+//   onFullscreen  called when the pupil asks for full screen (Alt+Enter)
+// The functions marked async below sleep through Asyncify: they return to the
+// browser and resume the program from a timer or an event.
+
+mergeInto(LibraryManager.library, {
+  $LK__postset: 'LK.init();',
+  $LK__deps: ['$ENV'],
+  $LK: {
+    wakeKey: null,      // resumes a ReadKey waiting for a key event
+    wakeLine: null,     // resumes a console read waiting for Enter
+    ended: false,
+    ctx: null,          // the canvas's 2D context
+    init: function () {
+      if (Module['adapter']) {
+        Module['preRun'] = [].concat(Module['preRun'] || [], function () {
+          ENV['LESSONKIT_ADAPTER'] = Module['adapter'];
+        });
+      }
+      LK.onKeyDown = function (e) { LK.keyDown(e); };
+      window.addEventListener('keydown', LK.onKeyDown, true);
+    },
+    // Hands a key event to the keyboard buffer (WebKeyDown in
+    // web_device.cpp, which decides the codes with the other backends' key
+    // mapping), then wakes a ReadKey that waits.
+    keyDown: function (e) {
+      if (LK.ended) return;
+      LK.startAudio();
+      // The browser's own shortcuts stay the browser's.
+      if (e.ctrlKey || e.metaKey) return;
+      if (LK.wakeLine) {
+        // The console reads a line: only Enter ends it.
+        if (e.key === 'Enter') {
+          e.preventDefault();
+          var wakeLine = LK.wakeLine;
+          LK.wakeLine = null;
+          wakeLine();
+        }
+        return;
+      }
+      var names = Module['_WebKeyNames']();
+      var used = stringToUTF8(e.code || '', names, 32);
+      // The character the key types: KeyboardEvent.key when it is one.
+      var text = e.key && e.key.length === 1 ? e.key : '';
+      stringToUTF8(text, names + used + 1, 63 - used);
+      var outcome = Module['_WebKeyDown'](e.shiftKey, e.altKey,
+                                          e.getModifierState && e.getModifierState('NumLock'), e.repeat);
+      if (outcome === 2) {
+        // The full-screen key: Alt+Enter switches here; F11 is left to the
+        // browser, which switches the whole window.
+        if (e.key === 'F11') return;
+        e.preventDefault();
+        if (Module['onFullscreen']) Module['onFullscreen']();
+        return;
+      }
+      if (outcome === 0) return;
+      e.preventDefault();
+      if (LK.wakeKey) {
+        var wakeKey = LK.wakeKey;
+        LK.wakeKey = null;
+        wakeKey();
+      }
+    },
+    // The speaker: one square-wave oscillator through a gain that ramps, so
+    // tones start and stop without clicks. The browser allows sound only after
+    // a gesture, so it starts on the first key press; tones before then are
+    // silent, with unchanged timing.
+    startAudio: function () {
+      var a = globalThis.lessonkitSpeaker;
+      if (!a) {
+        var Context = globalThis.AudioContext || globalThis.webkitAudioContext;
+        if (!Context) return;
+        a = globalThis.lessonkitSpeaker = { context: new Context() };
+        a.oscillator = a.context.createOscillator();
+        a.oscillator.type = 'square';
+        a.gain = a.context.createGain();
+        a.gain.gain.value = 0;
+        a.oscillator.connect(a.gain);
+        a.gain.connect(a.context.destination);
+        a.oscillator.start();
+      }
+      if (a.context.state === 'suspended') a.context.resume();
+    },
+    tone: function (hertz) {
+      var a = globalThis.lessonkitSpeaker;
+      if (!a) return;
+      var t = a.context.currentTime;
+      if (hertz > 0) {
+        var top = a.context.sampleRate / 2 - 1;
+        a.oscillator.frequency.setValueAtTime(Math.min(hertz, top), t);
+        a.gain.gain.setTargetAtTime(0.12, t, 0.002);
+      } else {
+        a.gain.gain.setTargetAtTime(0, t, 0.002);
+      }
+    },
+    stop: function () {
+      LK.ended = true;
+      window.removeEventListener('keydown', LK.onKeyDown, true);
+      LK.tone(0);
+    }
+  },
+
+  lk_display_open__deps: ['$LK'],
+  lk_display_open: function (width, height) {
+    var canvas = Module['canvas'];
+    canvas.width = width;
+    canvas.height = height;
+    LK.ctx = canvas.getContext('2d', { alpha: false });
+    if (Module['onDisplay']) Module['onDisplay'](true);
+  },
+
+  lk_display_close__deps: ['$LK'],
+  lk_display_close: function () {
+    LK.ctx = null;
+    if (Module['onDisplay']) Module['onDisplay'](false);
+  },
+
+  lk_display_show__deps: ['$LK'],
+  lk_display_show: function (rgba, width, height, x, y, w, h) {
+    if (!LK.ctx) return;
+    var bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    LK.ctx.putImageData(new ImageData(bytes, width, height), 0, 0, x, y, w, h);
+  },
+
+  // async: until the next key event.
+  lk_wait_key__deps: ['$LK'],
+  lk_wait_key: function () {
+    Asyncify.handleSleep(function (wakeUp) {
+      LK.wakeKey = function () { wakeUp(); };
+    });
+  },
+
+  // async: until the browser's next animation frame.
+  lk_wait_frame: function () {
+    Asyncify.handleSleep(function (wakeUp) {
+      requestAnimationFrame(function () { wakeUp(); });
+    });
+  },
+
+  // async: for `ms` milliseconds.
+  lk_sleep: function (ms) {
+    Asyncify.handleSleep(function (wakeUp) {
+      setTimeout(function () { wakeUp(); }, ms);
+    });
+  },
+
+  lk_sound__deps: ['$LK'],
+  lk_sound: function (hertz) {
+    LK.tone(hertz);
+  },
+
+  lk_console_write: function (text, length) {
+    var out = Module['console'];
+    if (out) out.textContent += UTF8ToString(text, length);
+  },
+
+  // async: until Enter is pressed.
+  lk_console_read_line__deps: ['$LK'],
+  lk_console_read_line: function () {
+    Asyncify.handleSleep(function (wakeUp) {
+      LK.wakeLine = function () { wakeUp(); };
+    });
+  },
+
+  // async, and never resumed: the program has ended.
+  lk_exit__deps: ['$LK'],
+  lk_exit: function (code) {
+    LK.stop();
+    Asyncify.handleSleep(function () {
+      setTimeout(function () {
+        if (Module['onLessonEnd']) Module['onLessonEnd'](code);
+      }, 0);
+    });
+  }
+});

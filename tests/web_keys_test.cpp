@@ -1,0 +1,92 @@
+// The browser's key events (KeyboardEvent.code and the character typed) into
+// the keyboard buffer: the same codes as the desktop gives for the same keys.
+#include "device/web/web_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using device::KeyBuffer;
+using device::KeyOutcome;
+
+struct EventCase {
+    const char* code;      // KeyboardEvent.code
+    const char* text;      // the character the key types, or ""
+    bool shift, alt, numLock;
+    KeyOutcome outcome;
+    std::vector<int> codes;
+};
+
+constexpr KeyOutcome B = KeyOutcome::Buffered;
+constexpr KeyOutcome N = KeyOutcome::None;
+constexpr KeyOutcome F = KeyOutcome::ToggleFullscreen;
+
+TEST(WebKeys, BrowserKeyEventsGiveTheDesktopsCodes) {
+    const EventCase cases[] = {
+        // Keys with a code of their own, whatever the browser calls their character.
+        {"Enter", "", false, false, false, B, {13}},
+        {"NumpadEnter", "", false, false, false, B, {13}},
+        {"Backspace", "", false, false, false, B, {8}},
+        {"Tab", "", false, false, false, B, {9}},
+        {"Tab", "", true, false, false, B, {0, 15}},
+        {"Escape", "", false, false, false, B, {27}},
+        {"ArrowUp", "", false, false, false, B, {0, 72}},
+        {"ArrowDown", "", false, false, false, B, {0, 80}},
+        {"ArrowLeft", "", false, false, false, B, {0, 75}},
+        {"ArrowRight", "", false, false, false, B, {0, 77}},
+        {"Home", "", false, false, false, B, {0, 71}},
+        {"End", "", false, false, false, B, {0, 79}},
+        {"PageUp", "", false, false, false, B, {0, 73}},
+        {"PageDown", "", false, false, false, B, {0, 81}},
+        {"Insert", "", false, false, false, B, {0, 82}},
+        {"Delete", "", false, false, false, B, {0, 83}},
+        {"F1", "", false, false, false, B, {0, 59}},
+        {"F9", "", false, false, false, B, {0, 67}},
+        {"F10", "", false, false, false, B, {0, 68}},
+        {"F12", "", false, false, false, B, {0, 134}},
+        // The display's keys never reach the program.
+        {"Enter", "", false, true, false, F, {}},
+        {"NumpadEnter", "", false, true, false, F, {}},
+        {"F11", "", false, false, false, F, {}},
+        // Characters: letters in either case, digits, punctuation, space.
+        {"KeyA", "a", false, false, false, B, {'a'}},
+        {"KeyA", "A", true, false, false, B, {'A'}},
+        {"KeyD", "d", false, false, false, B, {'d'}},
+        {"Digit5", "5", false, false, false, B, {'5'}},
+        {"Slash", "/", false, false, false, B, {'/'}},
+        {"Space", " ", false, false, false, B, {' '}},
+        // The keypad: navigation without Num Lock, digits with it.
+        {"Numpad7", "", false, false, false, B, {0, 71}},
+        {"Numpad2", "", false, false, false, B, {0, 80}},
+        {"Numpad0", "", false, false, false, B, {0, 82}},
+        {"NumpadDecimal", "", false, false, false, B, {0, 83}},
+        {"Numpad7", "7", false, false, true, B, {'7'}},
+        {"NumpadDecimal", ".", false, false, true, B, {'.'}},
+        // Keys without a code.
+        {"ShiftLeft", "", true, false, false, N, {}},
+        {"F13", "", false, false, false, N, {}},
+        {"F1x", "", false, false, false, N, {}},
+        {"Numpad10", "", false, false, false, N, {}},
+        {"KeyE", "\xc3\xa9", false, false, false, N, {}},  // not ASCII
+    };
+    for (const EventCase& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " \"" + c.text + "\"" + (c.shift ? " shift" : "") +
+                     (c.alt ? " alt" : "") + (c.numLock ? " numlock" : ""));
+        KeyBuffer keys;
+        EXPECT_EQ(device::web::TakeKeyEvent(c.code, c.text, c.shift, c.alt, c.numLock, false, keys), c.outcome);
+        std::vector<int> codes;
+        while (!keys.Empty()) codes.push_back(keys.Pop());
+        EXPECT_EQ(codes, c.codes);
+    }
+}
+
+TEST(WebKeys, HeldFullScreenKeyRepeatsNothing) {
+    KeyBuffer keys;
+    EXPECT_EQ(device::web::TakeKeyEvent("Enter", "", false, true, false, true, keys), KeyOutcome::None);
+    EXPECT_EQ(device::web::TakeKeyEvent("F11", "", false, false, false, true, keys), KeyOutcome::None);
+    EXPECT_TRUE(keys.Empty());
+}
+
+}  // namespace
