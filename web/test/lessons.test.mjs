@@ -166,6 +166,17 @@ async function waitForScreen(page) {
   await settle(page);
 }
 
+// A test of whether a picture has a page's footer ("Press <Enter> to ..."),
+// the last band of ink on the title page: the title, the introduction pages
+// and the score page have one, a quiz question has none.
+function footerSeer(title) {
+  const [top, bottom] = lastBand(title);
+  return (p) => {
+    for (let y = top; y < bottom; ++y) if (rowInked(p, y, 0, p.width / 3)) return true;
+    return false;
+  };
+}
+
 // ---- the lessons from title to end ----
 
 describe('each lesson from its title to its end', { concurrency: true }, () => {
@@ -177,11 +188,7 @@ describe('each lesson from its title to its end', { concurrency: true }, () => {
       const page = await openLesson(lesson);
       const intro = await pngPictures(page, introFiles);
       const title = intro[0];
-      const footerRows = lastBand(title);
-      const hasFooter = (p) => {
-        for (let y = footerRows[0]; y < footerRows[1]; ++y) if (rowInked(p, y, 0, p.width / 3)) return true;
-        return false;
-      };
+      const hasFooter = footerSeer(title);
       // A lesson without a quiz (yet) ends after its pages.
       const hasQuiz = !hasFooter(intro[intro.length - 1]);
       const pageCount = hasQuiz ? intro.length - 1 : intro.length;
@@ -334,3 +341,49 @@ test('the screen is the largest sharp 4:3 box in the window, at any size and in 
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
+
+// ---- the speaker ----
+
+test('a wrong key buzzes at 120 Hz and the right letter beeps at 820 Hz, on a square wave, silent between', async () => {
+  const page = await openLesson('8');
+  const [title] = await pngPictures(page, snapshots('8', ''));
+  const hasFooter = footerSeer(title);
+  await waitForScreen(page);
+  while (hasFooter(await canvasPicture(page))) {
+    await page.keyboard.press('Enter');
+    await settle(page);
+  }
+  // The page's clock is fake, the audio clock is not: a tone is read while
+  // the lesson pauses in it, after a little real time.
+  const speaker = () => page.evaluate(() => {
+    const s = globalThis.lessonkitSpeaker;
+    return { type: s.oscillator.type, hertz: s.oscillator.frequency.value, gain: s.gain.gain.value };
+  });
+  const toneOf = async (key) => {
+    await page.keyboard.press(key);
+    await page.clock.runFor(20);
+    await page.waitForTimeout(150);
+    const tone = await speaker();
+    await settle(page);
+    await page.waitForTimeout(150);
+    assert.ok((await speaker()).gain < 0.001, `silent after ${key}`);
+    return tone;
+  };
+  const wrong = await toneOf('x');
+  assert.equal(wrong.type, 'square');
+  assert.equal(wrong.hertz, 120);
+  assert.ok(wrong.gain > 0.05, `audible (${wrong.gain})`);
+  let right = null;
+  for (const letter of 'abcd') {
+    const tone = await toneOf(letter);
+    assert.ok(tone.hertz === 120 || tone.hertz === 820, `${letter}: ${tone.hertz} Hz`);
+    if (tone.hertz === 820) {
+      right = tone;
+      break;
+    }
+  }
+  assert.ok(right && right.gain > 0.05, 'one letter is right, and beeps');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
+
