@@ -1,15 +1,17 @@
 // web_device.cpp - the browser backend: a canvas, the page's keyboard, Web
 // Audio and the page's clock, built with Emscripten.
 //
-// The picture: the framebuffer's palette pixels are converted to RGBA and put
-// on a canvas of the mode's own size; the page scales that canvas sharply to
-// the largest 4:3 box that fits the window (web_device.js).
+// The picture: the framebuffer's palette pixels are converted to RGBA (the
+// shared DrawScaled, one pixel for one) and put on a canvas of the mode's own
+// size; the page scales that canvas sharply to the largest 4:3 box that fits
+// the window (web/lesson.js).
 //
 // Waiting: the lesson runs as one long call that never returns, so every wait
 // gives the thread back to the browser (Asyncify): ReadKey sleeps until the
-// next key event, ClockCentis until the next hundredth, PresentFrame until the
-// next animation frame. These, with KeyPressed, are the only places where the
-// program yields; between them it runs to the next wait without a break.
+// next key event, ClockCentis until the next hundredth, SleepUntilCentis until
+// the time asked for, PresentFrame until the next animation frame. These, with
+// KeyPressed, are the only places where the program yields; between them it
+// runs to the next wait without a break.
 //
 // Presenting: whenever the program waits, the part of the picture that
 // changed since it was last shown (fb->changed) is put on the canvas.
@@ -53,8 +55,9 @@ void lk_exit(int code);
 
 // For web_device.js: where it writes a key event's names (KeyboardEvent.code,
 // then the character the key types or nothing, each ending in a 0 byte), and
-// the call that takes the event. WebKeyDown returns 0 when the key has no code, 1 when its codes
-// went into the keyboard buffer, 2 for the display's full-screen key.
+// the call that takes the event. WebKeyDown returns 0 when the key has no
+// code, 1 when its codes went into the keyboard buffer, 2 for the display's
+// full-screen key.
 EMSCRIPTEN_KEEPALIVE char* WebKeyNames();
 EMSCRIPTEN_KEEPALIVE int WebKeyDown(int shift, int alt, int numLock, int repeat);
 }
