@@ -110,3 +110,17 @@ TEST(Picture, TwoAndThreeBytePixels) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Picture, TheBlackAroundLeavesThePictureAlone) {
+    Canvas canvas(1280, 1024);  // 5:4: 32 rows above and below the picture
+    const device::Placement place = device::Fit43(1280, 1024);
+    device::FillAround(canvas.Target(), place, 0);
+    for (int y : {0, 31, 32, 991, 992, 1023}) {
+        const bool inside = y >= 32 && y <= 991;
+        for (int x : {0, 640, 1279}) EXPECT_EQ(canvas.At(x, y), inside ? kUntouched : 0u) << x << "," << y;
+    }
+}
+
+}  // namespace

@@ -75,8 +75,15 @@ Rect DrawScaled(const Framebuffer& fb, const uint32_t colors[16], Rect part, con
             std::memcpy(row, previous, spanBytes);  // a row repeated by the scaling
         } else {
             const uint8_t* src = fb.pixels.data() + size_t(sy) * size_t(fb.width);
-            uint8_t* p = row;
-            for (int x = first; x <= last; ++x, p += bpp) Store(p, bpp, colors[src[xs[size_t(x - place.x)]] & 15]);
+            const int* sx = xs.data() + (first - place.x);
+            const int n = last - first + 1;
+            if (bpp == 4) {
+                uint32_t* out = reinterpret_cast<uint32_t*>(row);  // 32-bit surfaces align their rows
+                for (int i = 0; i < n; ++i) out[i] = colors[src[sx[i]] & 15];
+            } else {
+                uint8_t* p = row;
+                for (int i = 0; i < n; ++i, p += bpp) Store(p, bpp, colors[src[sx[i]] & 15]);
+            }
             convertedRow = sy;
         }
         previous = row;
@@ -84,11 +91,21 @@ Rect DrawScaled(const Framebuffer& fb, const uint32_t colors[16], Rect part, con
     return Rect{first, top, last, bottom};
 }
 
-void FillTarget(const PixelTarget& t, uint32_t value) {
+void FillAround(const PixelTarget& t, const Placement& place, uint32_t value) {
     if (!t.pixels) return;
+    const int x0 = std::clamp(place.x, 0, t.width), x1 = std::clamp(place.x + place.w, 0, t.width);
+    const int y0 = std::clamp(place.y, 0, t.height), y1 = std::clamp(place.y + place.h, 0, t.height);
+    auto fill = [&](int y, int from, int to) {
+        uint8_t* p = t.pixels + size_t(y) * size_t(t.pitch) + size_t(from) * size_t(t.bytesPerPixel);
+        for (int x = from; x < to; ++x, p += t.bytesPerPixel) Store(p, t.bytesPerPixel, value);
+    };
     for (int y = 0; y < t.height; ++y) {
-        uint8_t* p = t.pixels + size_t(y) * size_t(t.pitch);
-        for (int x = 0; x < t.width; ++x, p += t.bytesPerPixel) Store(p, t.bytesPerPixel, value);
+        if (y < y0 || y >= y1) {
+            fill(y, 0, t.width);
+        } else {
+            fill(y, 0, x0);
+            fill(y, x1, t.width);
+        }
     }
 }
 

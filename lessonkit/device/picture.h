@@ -27,7 +27,8 @@ struct PixelTarget {
 Rect DrawScaled(const Framebuffer& fb, const uint32_t colors[16], Rect part, const Placement& place,
                 const PixelTarget& target);
 
-// Fills the whole target with one pixel value (the black around the picture).
-void FillTarget(const PixelTarget& target, uint32_t value);
+// Fills the target outside `place` with one pixel value (the black around
+// the picture).
+void FillAround(const PixelTarget& target, const Placement& place, uint32_t value);
 
 }  // namespace device

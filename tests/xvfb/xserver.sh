@@ -1,7 +1,7 @@
 # xserver.sh - a private X server for real-window runs: Xvfb on a display
 # number the server picks itself (so parallel runs never clash), with xprobe's
 # minimal window manager so that full-screen requests are answered as on a
-# desktop. Sourced by tests/xvfb/xvfb_test.sh and bench/startup.sh.
+# desktop. Sourced by tests/xvfb/xvfb_test.sh and bench/desktop.sh.
 #
 # start_xserver WIDTH HEIGHT needs WORK (a scratch folder) and XPROBE; it sets
 # XVFB_PID and WM_PID and exports DISPLAY. It fails, printing the server's

@@ -1,5 +1,5 @@
 // xvfb_demo - a small program on lessonkit and the desktop backend, driven by
-// tests/xvfb/xvfb_test.sh under Xvfb and timed by bench/startup.sh.
+// tests/xvfb/xvfb_test.sh under Xvfb.
 //
 // It starts graphics like a lesson (RegisterDriver, InitGraph with Detect),
 // draws a white frame round the whole screen (colour 15) and a yellow bar in

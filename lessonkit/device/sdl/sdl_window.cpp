@@ -68,8 +68,9 @@ void Render() {
         const uint32_t c = fb->palette[i];
         colors[i] = SDL_MapRGB(surface->format, uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c));
     }
-    if (full) FillTarget(target, SDL_MapRGB(surface->format, 0, 0, 0));
-    const Rect sent = DrawScaled(*fb, colors, part, Fit43(surface->w, surface->h), target);
+    const Placement place = Fit43(surface->w, surface->h);
+    if (full) FillAround(target, place, SDL_MapRGB(surface->format, 0, 0, 0));
+    const Rect sent = DrawScaled(*fb, colors, part, place, target);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     int result = 0;
     if (full) {

@@ -1,0 +1,119 @@
+// pacing_bench - how the lessons' pacing runs on the desktop backend, on the
+// real clock, in a real window (run by bench/desktop.sh under Xvfb):
+//
+//   pause  Pause(n) for n in 0, 3, 6, 20, 50, started at random moments: how
+//          much longer than n hundredths each lasted (ms), and the same for
+//          clock_nanosleep of n hundredths, the floor
+//   wipe   wipe styles 0 and 1 over a full picture: ms per step, and the CPU
+//          share of one core this program and the X server (XVFB_PID) used
+//
+// Prints "NAME VALUE" lines: pause_median, pause_worst, sleep_median,
+// sleep_worst, wipe0_step, wipe1_step, wipe_cpu, xserver_cpu.
+#include "graph/console.h"
+#include "graph/graph.h"
+#include "runtime/pacing.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+double NowMs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+double CpuMs() {
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3 + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e3;
+}
+
+// utime + stime of another process in ms, or -1.
+double ProcessCpuMs(const char* pid) {
+    if (!pid) return -1;
+    std::ifstream f(std::string("/proc/") + pid + "/stat");
+    std::string s((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    const size_t close = s.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::vector<std::string> fields;
+    std::string field;
+    for (size_t i = close + 2; i <= s.size(); ++i) {
+        if (i == s.size() || s[i] == ' ') {
+            fields.push_back(field);
+            field.clear();
+        } else {
+            field += s[i];
+        }
+    }
+    if (fields.size() < 13) return -1;
+    return (std::atof(fields[11].c_str()) + std::atof(fields[12].c_str())) * 1e3 / double(sysconf(_SC_CLK_TCK));
+}
+
+void SleepMs(double ms) {
+    timespec d{time_t(ms / 1e3), long((ms - 1e3 * time_t(ms / 1e3)) * 1e6)};
+    clock_nanosleep(CLOCK_MONOTONIC, 0, &d, nullptr);
+}
+
+void Report(const char* name, std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    std::printf("%s_median %.2f\n%s_worst %.2f\n", name, v[v.size() / 2], name, v.back());
+}
+
+}  // namespace
+
+int main() {
+    if (RegisterDriver(EgaVgaDriver) < 0) return 1;
+    int driver = Detect, mode = 0;
+    InitGraph(driver, mode, "");
+    if (GraphResult() != grOk) return 1;
+    std::mt19937 rng(12345);
+    std::uniform_real_distribution<double> phase(0.0, 10.0);
+
+    std::vector<double> pause, sleep;
+    for (int n : {0, 3, 6, 20, 50}) {
+        for (int i = 0; i < 24; ++i) {
+            SleepMs(phase(rng));
+            double t0 = NowMs();
+            Pause(static_cast<uint16_t>(n));
+            pause.push_back(NowMs() - t0 - 10.0 * n);
+            SleepMs(phase(rng));
+            t0 = NowMs();
+            SleepMs(10.0 * n);
+            sleep.push_back(NowMs() - t0 - 10.0 * n);
+        }
+    }
+    Report("pause", pause);
+    Report("sleep", sleep);
+
+    const char* xpid = std::getenv("XVFB_PID");
+    double cpu = 0, xcpu = 0, wall = 0;
+    for (int style : {0, 1}) {
+        SetFillStyle(SolidFill, 14);
+        Bar(0, 0, GetMaxX(), GetMaxY());
+        PresentFrame();
+        Pause(10);
+        const int steps = (GetMaxY() + 9) / 10;
+        const double c0 = CpuMs(), x0 = ProcessCpuMs(xpid), t0 = NowMs();
+        WipeScreen(style);
+        const double t = NowMs() - t0;
+        cpu += CpuMs() - c0;
+        xcpu += ProcessCpuMs(xpid) - x0;
+        wall += t;
+        std::printf("wipe%d_step %.2f\n", style, t / steps);
+    }
+    std::printf("wipe_cpu %.2f\n", 100.0 * cpu / wall);
+    if (xpid) std::printf("xserver_cpu %.2f\n", 100.0 * xcpu / wall);
+    CloseGraph();
+    Halt(0);
+}
