@@ -13,7 +13,7 @@ packages=(build-essential cmake pkg-config libsdl2-dev hershey-fonts-data libpng
 web=false
 case "${1:-}" in
   --tests)
-    packages+=(googletest libgtest-dev xvfb xdotool libx11-dev libxext-dev desktop-file-utils)
+    packages+=(googletest libgtest-dev xvfb xdotool libx11-dev libxext-dev libxdamage-dev desktop-file-utils)
     # The checked build (scripts/check.sh): clang with its sanitizer and
     # libFuzzer run-time libraries, and clang-tidy.
     packages+=(clang libclang-rt-dev clang-tidy)
