@@ -569,6 +569,22 @@ if silent_server "$WORK/pulse.sock"; then
         PULSE_SERVER="unix:$WORK/pulse.sock" -- "$QUIZ"
 fi
 
+# A display server that freezes mid-lesson (stopped) while the quiz draws a
+# wrong try: the program, held in a call to it, still ends on SIGTERM.
+frozen_steps() {
+    wait_color $MAGENTA || return 1
+    stable_count >/dev/null || return 1
+    keys 5 || return 1
+    sleep 0.1
+    kill -STOP "$XVFB_PID"
+    sleep 0.3
+    local ok=0
+    term_within 100 || ok=1
+    kill -CONT "$XVFB_PID"
+    return $ok
+}
+run_case display-frozen-sigterm 143 frozen_steps -- "$QUIZ"
+
 # The X server killed during a buzz: our own message, exit code 1, and the
 # recorded sound ends in silence. (Last: it takes this group's server away.)
 lost_steps() {

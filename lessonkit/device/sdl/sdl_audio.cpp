@@ -21,7 +21,6 @@
 #include <atomic>
 #include <cstdio>
 #include <fcntl.h>
-#include <thread>
 #include <unistd.h>
 
 namespace device::sdl {
@@ -53,6 +52,7 @@ struct Audio {
 };
 
 Audio gAudio;
+ToneTrack gTrack(kRate, kLatencySamples, kRampSamples);
 
 void AudioCallback(void* userdata, Uint8* stream, int len) {
     static_cast<ToneTrack*>(userdata)->Render(reinterpret_cast<int16_t*>(stream), len / int(sizeof(int16_t)));
@@ -74,9 +74,9 @@ void OpenDevice() {
         a.state.store(State::Failed);
         return;
     }
-    // The rate is fixed, so the track can be made before the device: SDL
+    // The rate is fixed, so the track is there before the device: SDL
     // converts if the hardware runs at another.
-    auto* track = new ToneTrack(kRate, kLatencySamples, kRampSamples);
+    ToneTrack* track = &gTrack;
     SDL_AudioSpec want{};
     SDL_AudioSpec have{};
     want.freq = kRate;
@@ -88,7 +88,6 @@ void OpenDevice() {
     const SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     GiveStderrBack();
     if (dev == 0) {
-        delete track;
         a.state.store(State::Failed);
         return;
     }
@@ -113,12 +112,20 @@ void StartOpening() {
         close(saved);
     }
     if (devNull >= 0) close(devNull);
-    try {
-        std::thread(OpenDevice).detach();
-    } catch (...) {  // no thread: no sound
+    // An SDL thread, so that SDL frees what it keeps for the thread (its
+    // error text) when the thread ends.
+    SDL_Thread* thread = SDL_CreateThread(
+        [](void*) {
+            OpenDevice();
+            return 0;
+        },
+        "lessonkit-audio", nullptr);
+    if (thread == nullptr) {  // no thread: no sound
         GiveStderrBack();
         a.state.store(State::Failed);
+        return;
     }
+    SDL_DetachThread(thread);
 }
 
 // The time of the program's clock reading that a switch belongs to: the
