@@ -17,7 +17,15 @@ cmake --build "$build" -j"$(nproc)"
 export ASAN_OPTIONS=exitcode=66:detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1
 export UBSAN_OPTIONS=exitcode=66:print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=exitcode=66:suppressions=$PWD/tests/lsan.supp:print_suppressions=0
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+# The real-window tests mostly wait on the clock (a lesson's pauses): they run
+# side by side, all at once, while the rest shares the cores.
+ctest --test-dir "$build" --output-on-failure -L xvfb -j8 >"$build/xvfb-tests.log" 2>&1 &
+xvfb=$!
+status=0
+ctest --test-dir "$build" --output-on-failure -LE xvfb -j"$(nproc)" || status=1
+wait "$xvfb" || status=1
+cat "$build/xvfb-tests.log"
+[ "$status" = 0 ]
 
 scripts/fuzz.sh "$build" "${FUZZ_SECONDS:-40}"
 scripts/lint.sh "$build"

@@ -200,7 +200,7 @@ void CloseAudio() {
     if (!a.paused) {
         const int64_t from = a.track->Position();
         const int64_t by = MonoNs() + 30'000'000;
-        while (a.track->Position() < from + 2 * kBufferSamples && MonoNs() < by) SleepNs(1'000'000);
+        while (a.track->Position() < from + int64_t{2} * kBufferSamples && MonoNs() < by) SleepNs(1'000'000);
     }
     SDL_CloseAudioDevice(a.dev);
     a.state.store(State::Failed);  // the program is ending: no more sound
