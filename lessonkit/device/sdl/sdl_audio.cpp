@@ -199,7 +199,7 @@ void CloseAudio() {
     // A buffer of silence after the last sound, so the device ends quiet.
     if (!a.paused) {
         const int64_t from = a.track->Position();
-        const int64_t by = MonoNs() + 30'000'000;
+        const int64_t by = MonoNs() + 60'000'000;
         while (a.track->Position() < from + int64_t{2} * kBufferSamples && MonoNs() < by) SleepNs(1'000'000);
     }
     SDL_CloseAudioDevice(a.dev);

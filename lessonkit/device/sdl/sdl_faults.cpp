@@ -5,7 +5,7 @@
 // to that in time (blocked in a call to the display or the sound server),
 // the watchdog thread silences the speaker and ends the program itself, by
 // the same signal, 50 ms after it arrived. A lost display connection arms it
-// too, with exit code 1.
+// too, with exit code 1 after 90 ms.
 //
 // A display that does not answer: on X11 a server can accept the connection
 // and never reply, and Xlib would wait forever inside SDL's start. The
@@ -37,6 +37,7 @@ namespace device::sdl {
 namespace {
 
 constexpr int64_t kGraceNs = 50'000'000;
+constexpr int64_t kExitGraceNs = 90'000'000;
 
 int gWake[2] = {-1, -1};
 std::atomic<int> gWatchdogExit{1};
@@ -49,7 +50,10 @@ void Watch() {
         if (n < 0 && errno == EINTR) continue;
         return;  // no pipe: nothing to watch
     }
-    const int64_t until = MonoNs() + kGraceNs;
+    // A signal: 50 ms. An exit code (the display is gone, nothing else
+    // waits on us): a little longer, so the speaker is switched off in
+    // order, but still within a tenth of a second.
+    const int64_t until = MonoNs() + (why != 0 ? kGraceNs : kExitGraceNs);
     while (MonoNs() < until) SleepNs(until - MonoNs());
     // The orderly ending has not come in time.
     SilenceNow();

@@ -117,7 +117,7 @@ void StartWatchdog();
 // From the signal handler: the program must end within 50 ms by this signal.
 void WatchdogOnSignal(int sig);
 
-// The program must end within 50 ms, with `code` if nothing ends it before.
+// The program must end within 90 ms, with `code` if nothing ends it before.
 void ArmWatchdog(int code);
 
 // False when the X server (if the display is one) did not answer a
