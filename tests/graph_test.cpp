@@ -248,14 +248,66 @@ TEST(Graph, BottomBandLeavesOutWholeWhatWouldReachIt) {
             int lowest = -1;
             for (auto [x, y] : Lit()) lowest = std::max(lowest, y);
             EXPECT_EQ(lowest, fits ? row : -1) << "lowest pixel drawn at row " << row;
-            ASSERT_EQ(headless::Record().size(), 1u);
+            ASSERT_EQ(headless::Record().size(), fits ? 1u : 2u);
             EXPECT_EQ(headless::Record()[0].event.leftOut, !fits);
+            if (!fits) {  // what is left out cuts the picture at its top (it stands on no row)
+                const device::TraceEvent& cut = headless::Record()[1].event;
+                EXPECT_EQ(cut.kind, device::TraceEvent::Cut);
+                EXPECT_EQ(cut.b, band);
+                EXPECT_EQ(GetBottomBand(), cut.a);
+                const device::TraceEvent& item = headless::Record()[0].event;
+                EXPECT_EQ(cut.a, item.kind == device::TraceEvent::Text ? item.d : std::min(item.b, item.d));
+            }
         }
         SetBottomBand(GetMaxY() + 1);
         item.draw(band + 10);
         int lowest = -1;
         for (auto [x, y] : Lit()) lowest = std::max(lowest, y);
         EXPECT_EQ(lowest, band + 10) << "after the band is lifted";
+    }
+}
+
+// What is left out for the band cuts the picture at the top of its row: what
+// was drawn from there down is removed, what stands above stays, and the band
+// rises to the cut until it is set again. Without a row, the cut is at the top
+// of what was left out.
+TEST(Graph, LeftOutItemCutsThePictureAtTheTopOfItsRow) {
+    const int band = 300;
+    const struct {
+        const char* name;
+        int rowTop;     // SetRowTop before the item left out
+        int expectCut;  // the first row cleared
+    } cases[] = {
+        {"on a row", 200, 200},
+        {"on no row", NoRow, 240},
+        {"a row lower than the item", 260, 240},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartHeadless("vga");
+        SetFillStyle(SolidFill, 15);
+        SetBottomBand(band);
+        Bar(10, 100, 50, 199);  // above the row
+        Bar(60, 210, 70, 220);  // on the row, before the item
+        Bar(80, 245, 90, 250);  // below the row's top, before the item
+        SetRowTop(c.rowTop);
+        Bar(100, 240, 110, band);  // reaches the band: left out
+        SetRowTop(NoRow);
+        EXPECT_EQ(GetBottomBand(), c.expectCut);
+        Bar(120, c.expectCut, 130, c.expectCut + 5);  // from the cut row down: left out, no further cut
+        Bar(140, c.expectCut - 20, 150, c.expectCut - 1);  // just above it: drawn
+
+        std::set<std::pair<int, int>> want = Box(10, 100, 50, 199);
+        for (auto p : Box(60, 210, 70, 220))
+            if (p.second < c.expectCut) want.insert(p);
+        for (auto p : Box(80, 245, 90, 250))
+            if (p.second < c.expectCut) want.insert(p);
+        for (auto p : Box(140, c.expectCut - 20, 150, c.expectCut - 1)) want.insert(p);
+        EXPECT_EQ(Lit(), want);
+        EXPECT_EQ(Events(device::TraceEvent::Cut).size(), 1u);
+        SetBottomBand(GetMaxY() + 1);
+        Bar(160, 400, 170, 410);
+        EXPECT_EQ(Lit().count({160, 410}), 1u) << "drawn after the band is lifted";
     }
 }
 

@@ -5,6 +5,7 @@
 // short ones too, each page leaves the footer's band to the footer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -123,6 +124,12 @@ std::vector<LessonOnScreen> EveryLessonOnEveryScreen() {
 // bottom of the screen, each finished page shows exactly the footer drawn
 // alone: nothing of the page runs into it, even where the screen is too short
 // for the page. On the tall screens nothing of a page is left out for it.
+//
+// Where something is left out, the page is cut whole by rows: from the row
+// at which it was cut down, the page shows the footer alone; no row is left
+// in part (the rows of every item left out hold nothing of the page, so no
+// sign stands without its fractions); and everything shown stands above the
+// cut, whole.
 TEST_P(EveryLessonFooter, EveryPageLeavesTheFootersBandToTheFooter) {
     for (size_t p = 0; p < lesson().pages.size(); ++p) {
         SCOPED_TRACE("page " + std::to_string(p + 1));
@@ -149,15 +156,33 @@ TEST_P(EveryLessonFooter, EveryPageLeavesTheFootersBandToTheFooter) {
         OutTextXY(footer.a, footer.b, footer.text);
         const device::Framebuffer& alone = *headless::Screen();
         ASSERT_EQ(page.pixels.size(), alone.pixels.size());
-        int strays = 0, firstStray = -1;
-        for (int y = band; y <= GetMaxY(); ++y)
-            for (int x = 0; x <= GetMaxX(); ++x) {
-                const size_t i = static_cast<size_t>(y) * alone.width + x;
-                if (page.pixels[i] == alone.pixels[i]) continue;
-                if (strays++ == 0) firstStray = y;
+        // Rows from `from` to `to` that hold anything but the footer drawn alone.
+        auto firstStrayRow = [&](int from, int to) {
+            for (int y = std::max(from, 0); y <= std::min(to, GetMaxY()); ++y)
+                for (int x = 0; x <= GetMaxX(); ++x) {
+                    const size_t i = static_cast<size_t>(y) * alone.width + x;
+                    if (page.pixels[i] != alone.pixels[i]) return y;
+                }
+            return -1;
+        };
+        EXPECT_EQ(firstStrayRow(band, GetMaxY()), -1)
+            << "pixels of the page in the footer's band (it starts on row " << band << ")";
+
+        std::vector<Box> leftOut, shown;
+        for (const std::vector<TraceEvent>* list : {&pages[0].texts, &pages[0].shapes})
+            for (const TraceEvent& e : *list) {
+                if (&e == &footer) continue;
+                (e.leftOut ? leftOut : shown).push_back(list == &pages[0].texts ? TextBox(e) : ShapeBox(e));
             }
-        EXPECT_EQ(strays, 0) << "pixels of the page in the footer's band, the first on row " << firstStray
-                             << " (the band starts on row " << band << ")";
+        // What lies wholly in the band is left out without a cut.
+        int cut = band;
+        for (int row : pages[0].cuts) cut = std::min(cut, row);
+        EXPECT_EQ(firstStrayRow(cut, GetMaxY()), -1) << "pixels of the page below its cut on row " << cut;
+        for (const Box& b : leftOut)
+            EXPECT_EQ(firstStrayRow(b.y1, b.y2), -1) << "a row in part: something left out at " << Show(b);
+        // What was drawn below the cut before it was made is gone (see above).
+        for (const Box& b : shown)
+            EXPECT_FALSE(b.y1 < cut && b.y2 >= cut) << "shown at " << Show(b) << " across the cut on row " << cut;
     }
 }
 

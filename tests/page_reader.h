@@ -62,6 +62,7 @@ struct Page {
     std::vector<TraceEvent> texts;
     std::vector<TraceEvent> shapes;  // bars, rectangles and lines
     std::vector<int> pauses;
+    std::vector<int> cuts;  // rows at which the page was cut short (CutPicture)
 };
 
 inline bool IsShape(const TraceEvent& e) {
@@ -88,6 +89,8 @@ inline std::vector<Page> SplitPages() {
             pages.back().shapes.push_back(e);
         } else if (e.kind == TraceEvent::Pause) {
             pages.back().pauses.push_back(e.a);
+        } else if (e.kind == TraceEvent::Cut) {
+            pages.back().cuts.push_back(e.a);
         }
     }
     return pages;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -286,6 +287,78 @@ TEST_F(Prose, EmphasisPiecesFollowEachOtherAfterOneMeasuredSpace) {
     ProseLine("next");
     EXPECT_EQ(TextEvent("next").color, TextColor);
 }
+
+// ---- a page too tall for the screen ----
+
+// The screen's rows from `from` to `to`, as they stand.
+std::vector<uint8_t> Rows(int from, int to) {
+    const device::Framebuffer& fb = *headless::Screen();
+    return {fb.pixels.begin() + static_cast<long>(from) * fb.width,
+            fb.pixels.begin() + static_cast<long>(to + 1) * fb.width};
+}
+
+bool Blank(const std::vector<uint8_t>& rows) {
+    return std::all_of(rows.begin(), rows.end(), [](uint8_t p) { return p == 0; });
+}
+
+class CutPage : public ::testing::TestWithParam<const char*> {};
+
+// A row whose first items fit above the footer's band but whose later ones
+// do not is not shown in part: the signs and whole numbers of a row lose
+// their fractions, the first pieces of an emphasis line its last, so the page
+// is cut at the row's top. The line above stays whole, nothing of the row or
+// below it is left, and what comes later below the cut is left out too.
+TEST_P(CutPage, ARowThatReachesTheFootersBandIsLeftOutWhole) {
+    const struct {
+        const char* name;
+        std::function<int()> rowTop;  // where the row goes, from the page's metrics
+        std::function<void(int)> draw;
+    } cases[] = {
+        {"signs kept, fractions lost",  // the fractions' foot one row into the band
+         [] { return FooterBand - (LineHeight + 2 + TextHeight("3")) + 1; },
+         [](int top) {
+             ExprCursor = {20, top};
+             DrawItems("2 X 1/3 = 1 2/3");
+         }},
+        {"capitals kept, descenders lost",  // the capitals stand on the band's row above
+         [] { return FooterBand - TextHeight("A"); },
+         [](int top) {
+             TextCursor.y = top;
+             DrawEmphasisLine({{"ABC", TextColor}, {"jog", FigureColor}});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartHeadless(GetParam());
+        BeginPage(3);
+        MeasureLineHeight("W");
+        MeasureDigits("3");
+        const int top = c.rowTop();
+        TextCursor.y = top - LineHeight;
+        ProseLine("The line above");
+        const std::vector<uint8_t> above = Rows(0, top - 1);
+        ASSERT_FALSE(Blank(above));
+        headless::ClearRecord();
+
+        c.draw(top);
+        const std::vector<TraceEvent> drawn = Texts();
+        ASSERT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](const TraceEvent& e) { return !e.leftOut; }))
+            << "something of the row fits on its own";
+        ASSERT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](const TraceEvent& e) { return e.leftOut; }));
+        EXPECT_TRUE(Blank(Rows(top, GetMaxY()))) << "the row shown in part";
+        EXPECT_EQ(Rows(0, top - 1), above);
+        EXPECT_EQ(GetBottomBand(), top);
+
+        ProseLine("below the cut");
+        EXPECT_TRUE(TextEvent("below the cut").leftOut);
+        headless::PushKeys("\r");
+        ContinuePrompt(TextColor);
+        EXPECT_EQ(GetBottomBand(), GetMaxY() + 1) << "the footer lifts the band";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ShortScreens, CutPage, ::testing::Values("cga", "cga4"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // ---- the Enter footer ----
 

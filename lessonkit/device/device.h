@@ -135,7 +135,7 @@ void ConsoleReadLine();
 struct TraceEvent {
     enum Kind {
         Register, InitGraph, CloseGraph, Bar, Rectangle, Line, Text,
-        Sound, NoSound, Pause, Key, Frame, Sleep
+        Sound, NoSound, Pause, Key, Frame, Sleep, Cut
     };
     Kind kind = Bar;
     // Bar, Rectangle, Line: the corners or ends as given. Text: (a, b) the
@@ -143,6 +143,8 @@ struct TraceEvent {
     // result, text = "driver" or "font". InitGraph: a = the result code and,
     // on success, b, c, d = width, height, colours. Sound: hertz. Pause: hundredths. Key: the code.
     // Sleep: a = the time of day asked for (recorded by the headless device).
+    // Cut: a = the row from which the picture was cleared, b = the band's
+    // first row before.
     int a = 0, b = 0, c = 0, d = 0;
     std::string text;                // Text: the string drawn
     int color = 0;                   // SetColor

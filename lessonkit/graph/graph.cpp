@@ -123,6 +123,7 @@ struct DrawState {
     int cpX = 0, cpY = 0;
     strokefont::Scale scale;
     int bandTop = 1 << 30;  // first row kept clear (SetBottomBand)
+    int rowTop = NoRow;     // the row what is drawn belongs to (SetRowTop)
 } gState;
 
 int MaxColor() { return gScreen.colors - 1; }
@@ -418,23 +419,48 @@ void SetTextJustify(int horiz, int vert) {
 }
 
 void SetBottomBand(int y) { gState.bandTop = y; }
+int GetBottomBand() { return gState.bandTop; }
+
+void SetRowTop(int y) { gState.rowTop = y; }
+int GetRowTop() { return gState.rowTop; }
+
+void CutPicture(int y) {
+    if (!gActive || y >= gState.bandTop) return;
+    device::TraceEvent e = Event(device::TraceEvent::Cut, y, gState.bandTop);
+    device::Trace(e);
+    // The band's own rows are clear already.
+    FillRect(0, y, gScreen.width - 1, std::min(gState.bandTop, gScreen.height) - 1, 0);
+    gState.bandTop = y;
+    Changed();
+}
 
 // ---- drawing ----
 
 namespace {
 
-// Traces a shape whose lowest row is `bottom`; says whether to draw it (it
-// is left out when it would reach the bottom band).
+// Something whose rows start at `top` was left out for the bottom band: the
+// picture is cut at the top of its row, so that nothing drawn before it on
+// the same row (a sign before a fraction) stays without it.
+void CutForLeftOut(int top) { CutPicture(std::min(gState.rowTop, top)); }
+
+// Traces a shape; says whether to draw it (it is left out when it would
+// reach the bottom band, and then cuts the picture).
 bool TraceShape(device::TraceEvent::Kind kind, int x1, int y1, int x2, int y2) {
     device::TraceEvent e = Event(kind, x1, y1, x2, y2);
     e.leftOut = std::max(y1, y2) >= gState.bandTop;
     device::Trace(e);
+    if (e.leftOut) CutForLeftOut(std::min(y1, y2));
     return !e.leftOut;
 }
 
-void NoteInkRow(void* ctx, int, int y1, int, int y2) {
-    int& bottom = *static_cast<int*>(ctx);
-    bottom = std::max({bottom, y1, y2});
+struct InkRows {
+    int top = 1 << 30, bottom = -(1 << 30);
+};
+
+void NoteInkRows(void* ctx, int, int y1, int, int y2) {
+    InkRows& rows = *static_cast<InkRows*>(ctx);
+    rows.top = std::min({rows.top, y1, y2});
+    rows.bottom = std::max({rows.bottom, y1, y2});
 }
 
 }  // namespace
@@ -508,14 +534,17 @@ void OutTextXY(int x, int y, const std::string& text) {
     e.textW = w, e.textH = h;
     // A line of text is shown whole or not at all: its ink (descenders
     // included) must stay above the bottom band.
-    int inkBottom = -(1 << 30);
-    strokefont::Draw(*font, gState.scale, left, top, text, NoteInkRow, &inkBottom);
-    e.leftOut = inkBottom >= gState.bandTop;
+    InkRows ink;
+    strokefont::Draw(*font, gState.scale, left, top, text, NoteInkRows, &ink);
+    e.leftOut = ink.bottom >= gState.bandTop;
     device::Trace(e);
-    if (e.leftOut) return;
+    if (e.leftOut) {
+        CutForLeftOut(std::min(top, ink.top));
+        return;
+    }
 
-    uint8_t ink = Ink(gState.color);
-    strokefont::Draw(*font, gState.scale, left, top, text, TextLine, &ink);
+    uint8_t color = Ink(gState.color);
+    strokefont::Draw(*font, gState.scale, left, top, text, TextLine, &color);
     Changed();
 }
 

@@ -98,7 +98,26 @@ void PutPixel(int x, int y, int color);
 // is drawn later (a page's footer): a text, bar, rectangle or line that would
 // put a pixel there is left out whole, so what shows is never cut. A row
 // below the screen (GetMaxY() + 1) lifts the band; InitGraph starts without.
+//
+// Whatever is left out cuts the picture at the top of its row (SetRowTop),
+// or at its own top when no row is set, so that no row shows in part: see
+// CutPicture.
 void SetBottomBand(int y);
+// The first row of the bottom band in force (raised by every cut).
+int GetBottomBand();
+
+// The top of the row that what is drawn next belongs to: a line of text, or
+// a row of typeset items whose signs stand lower than its fractions. NoRow:
+// what is drawn stands on its own.
+constexpr int NoRow = 1 << 30;
+void SetRowTop(int y);
+int GetRowTop();
+
+// Cuts the picture at row `y`: what was drawn from that row down to the
+// bottom band is removed, and the band rises to `y`, so nothing more is drawn
+// there until the band is set again. Traced as a Cut (a = y, b = the band it
+// replaces). Does nothing at or below the band.
+void CutPicture(int y);
 int GetPixel(int x, int y);
 
 // Stroked text. Size 4 is the font's normal size; 1 to 3 are smaller.

@@ -4,6 +4,7 @@
 // out for the screen it runs on.
 #include "runtime/page.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <sstream>
@@ -22,6 +23,22 @@ Cursor TextCursor;
 Cursor ExprCursor;
 int FooterBand = 1 << 30;
 
+namespace {
+
+// While it lives, what is drawn belongs to the row whose top is `top` (or to
+// the row that holds it, when one is set already): if any of it is left out
+// near the footer, the page is cut at that row's top, and nothing of the row
+// stays.
+struct OnRow {
+    int outer;
+    explicit OnRow(int top) : outer(GetRowTop()) { SetRowTop(std::min(outer, top)); }
+    ~OnRow() { SetRowTop(outer); }
+    OnRow(const OnRow&) = delete;
+    OnRow& operator=(const OnRow&) = delete;
+};
+
+}  // namespace
+
 void BeginPage(int size) {
     TextColor = 13;
     if (TextColor > GetMaxColor()) TextColor = GetMaxColor();
@@ -30,9 +47,10 @@ void BeginPage(int size) {
     TextCursor = {5, 5};
     // The footer's band, from two rows above the footer's box to the bottom
     // of the screen, stays clear of the page: on a screen too short for it,
-    // what would run into the footer is left out.
+    // the page is cut at the first row that would run into the footer.
     FooterBand = FooterTop() - FooterClearance;
     SetBottomBand(FooterBand);
+    SetRowTop(NoRow);
     SetTextStyle(TriplexFont, HorizDir, size);
     SetTextJustify(LeftText, TopText);
     SetColor(TextColor);
@@ -52,12 +70,16 @@ void MeasureDigits(const std::string& digit) {
 
 void ProseLine(const std::string& text, int gapBefore) {
     TextCursor.y += gapBefore;
-    OutTextXY(TextCursor.x, TextCursor.y, text);
+    {
+        const OnRow row(TextCursor.y);
+        OutTextXY(TextCursor.x, TextCursor.y, text);
+    }
     TextCursor.y += LineHeight;
 }
 
 void DrawEmphasisLine(std::initializer_list<EmphasisPiece> pieces, int gapBefore) {
     TextCursor.y += gapBefore;
+    const OnRow row(TextCursor.y);
     int x = TextCursor.x;
     for (const EmphasisPiece& piece : pieces) {
         SetColor(piece.color);
@@ -69,7 +91,11 @@ void DrawEmphasisLine(std::initializer_list<EmphasisPiece> pieces, int gapBefore
     TextCursor.y += LineHeight;
 }
 
-void DrawInline(const std::string& text) { OutTextXY(ExprCursor.x, ExprCursor.y + HalfLine, text); }
+void DrawInline(const std::string& text) {
+    // It stands on the row of the fractions beside it, which starts higher.
+    const OnRow row(ExprCursor.y);
+    OutTextXY(ExprCursor.x, ExprCursor.y + HalfLine, text);
+}
 
 void DrawFraction(const std::string& numerator, const std::string& denominator) {
     // A part of two characters (a two-digit number, or one digit with its
@@ -90,17 +116,22 @@ void DrawFraction(const std::string& numerator, const std::string& denominator) 
 }
 
 namespace {
-int wholeItemDepth = 0;  // StartWholeItem calls not yet ended
+int wholeItemDepth = 0;     // StartWholeItem calls not yet ended
+int rowOutsideItem = NoRow;  // the row set before the outermost item
 }  // namespace
 
 void StartWholeItem(int top, int bottom) {
     // Only the outermost item decides; what it holds follows it.
     if (wholeItemDepth++ > 0) return;
-    if (bottom >= FooterBand) SetBottomBand(top);
+    rowOutsideItem = GetRowTop();
+    SetRowTop(std::min(rowOutsideItem, top));
+    // Cut before its first piece, so that no piece shows even for a moment;
+    // the band then reaches over every piece, and each is left out.
+    if (bottom >= GetBottomBand()) CutPicture(GetRowTop());
 }
 
 void EndWholeItem() {
-    if (wholeItemDepth > 0 && --wholeItemDepth == 0) SetBottomBand(FooterBand);
+    if (wholeItemDepth > 0 && --wholeItemDepth == 0) SetRowTop(rowOutsideItem);
 }
 
 namespace {
@@ -154,6 +185,7 @@ void ContinuePrompt(int color) {
     TextCursor = {5, GetMaxY() - 5};
     FooterBand = GetMaxY() + 1;
     SetBottomBand(FooterBand);
+    SetRowTop(NoRow);
     SetTextStyle(SmallFont, HorizDir, 4);
     SetTextJustify(LeftText, BottomText);
     SetColor(color);

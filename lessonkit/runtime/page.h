@@ -70,8 +70,16 @@ int DrawItems(const std::string& items);
 // A typeset item of several pieces (a fraction, a stacked fraction) shows
 // whole or not at all: call StartWholeItem with its top and bottom rows
 // before its pieces and EndWholeItem after them. When its rows reach the
-// footer's band (on a screen too short for the page), every piece is left
-// out, and recorded so; items inside an item follow the outermost one.
+// footer's band (on a screen too short for the page), the page is cut at the
+// top of its row and every piece is left out, and recorded so; items inside
+// an item follow the outermost one.
+//
+// On a screen too short for a page, the page is cut whole by rows: the first
+// prose line, row of typeset items or drawing that would reach the footer's
+// band removes what its row already showed (the "2 X" before a fraction that
+// does not fit), and nothing more is drawn from that row down until the
+// footer (see CutPicture). Prose lines and typeset items set their row
+// themselves; a drawing made with graphics calls is its own row.
 void StartWholeItem(int top, int bottom);
 void EndWholeItem();
 
@@ -89,5 +97,6 @@ void ContinuePrompt(int color);
 int FooterTop();
 constexpr int FooterClearance = 2;
 // The first row of the footer's band while a page is drawn (BeginPage sets
-// it, ContinuePrompt lifts it below the screen).
+// it, ContinuePrompt lifts it below the screen). A cut raises the band in
+// force (GetBottomBand) above it.
 extern int FooterBand;
