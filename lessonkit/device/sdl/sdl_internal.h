@@ -73,7 +73,7 @@ bool VideoReady();
 // True while a window is open.
 bool WindowOpen();
 
-// A window or renderer event: notes what must be drawn again.
+// A window event: notes what must be drawn again.
 void OnWindowEvent(const SDL_Event& ev);
 
 // Shows the picture again if it changed or the window needs it.
