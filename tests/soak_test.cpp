@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -241,7 +242,14 @@ int EnvInt(const char* name, int fallback) {
     return v && *v ? std::atoi(v) : fallback;
 }
 
-class Soak : public testing::TestWithParam<std::tuple<size_t, const char*>> {
+// One lesson on one adapter.
+struct SoakCase {
+    size_t lesson;
+    const char* adapter;
+};
+void PrintTo(const SoakCase& c, std::ostream* os) { *os << Lessons()[c.lesson].name << " on " << c.adapter; }
+
+class Soak : public testing::TestWithParam<SoakCase> {
 protected:
     void TearDown() override {
         headless::SetKeyWaitHook(nullptr, nullptr);
@@ -250,8 +258,8 @@ protected:
 };
 
 TEST_P(Soak, EveryKeyStreamEndsOnTheScorePageWithTheFirstTriesCounted) {
-    const LessonEntry& lesson = Lessons()[std::get<0>(GetParam())];
-    const char* adapter = std::get<1>(GetParam());
+    const LessonEntry& lesson = Lessons()[GetParam().lesson];
+    const char* adapter = GetParam().adapter;
     const int runs = EnvInt("SOAK_RUNS", SOAK_RUNS_DEFAULT);
     const uint32_t firstSeed = static_cast<uint32_t>(EnvInt("SOAK_SEED", 1));
     const uint32_t salt = static_cast<uint32_t>(std::hash<std::string>{}(std::string(lesson.name) + adapter));
@@ -293,25 +301,16 @@ TEST_P(Soak, EveryKeyStreamEndsOnTheScorePageWithTheFirstTriesCounted) {
     }
 }
 
-std::vector<size_t> LessonIndexes() {
-    std::vector<size_t> all;
-    for (size_t i = 0; i < Lessons().size(); ++i) all.push_back(i);
+std::vector<SoakCase> AllCases() {
+    std::vector<SoakCase> all;
+    for (size_t i = 0; i < Lessons().size(); ++i)
+        for (const AdapterCase& a : AllAdapters()) all.push_back({i, a.setting});
     return all;
 }
 
-std::vector<const char*> AdapterSettings() {
-    std::vector<const char*> all;
-    for (const AdapterCase& a : AllAdapters()) all.push_back(a.setting);
-    return all;
-}
-
-std::string CaseName(const testing::TestParamInfo<std::tuple<size_t, const char*>>& info) {
-    return std::string(Lessons()[std::get<0>(info.param)].name) + "_" + std::get<1>(info.param);
-}
-
-INSTANTIATE_TEST_SUITE_P(LessonsAndAdapters, Soak,
-                         testing::Combine(testing::ValuesIn(LessonIndexes()),
-                                          testing::ValuesIn(AdapterSettings())),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(LessonsAndAdapters, Soak, testing::ValuesIn(AllCases()),
+                         [](const testing::TestParamInfo<SoakCase>& info) {
+                             return std::string(Lessons()[info.param.lesson].name) + "_" + info.param.adapter;
+                         });
 
 }  // namespace

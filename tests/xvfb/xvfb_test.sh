@@ -585,8 +585,9 @@ frozen_steps() {
 }
 run_case display-frozen-sigterm 143 frozen_steps -- "$QUIZ"
 
-# The X server killed during a buzz: our own message, exit code 1, and the
-# recorded sound ends in silence. (Last: it takes this group's server away.)
+# The X server killed 0.2 s into a buzz: our own message, exit code 1, and
+# the recorded buzz cut short then, not played to its end (0.51 s).
+# (Last: it takes this group's server away.)
 lost_steps() {
     wait_color $MAGENTA || return 1
     stable_count >/dev/null || return 1
@@ -597,9 +598,12 @@ lost_steps() {
 lost_output() {
     expect_output "Graphics error: The connection to the display was lost" || return 1
     [ -s "$WORK/lost.raw" ] || { say "no sound was recorded"; return 1; }
-    local loud
-    loud=$(od -An -t d2 -v -w2 "$WORK/lost.raw" | tail -n 96 | awk '$1 != 0' | wc -l)
-    [ "$loud" = 0 ] || { say "the recording ends on $loud sounding samples"; return 1; }
+    local last
+    last=$(od -An -t d2 -v -w2 "$WORK/lost.raw" |
+        awk '{ if ($1 != 0) { run++ } else if (run) { last = run; run = 0 } } END { print run ? run : last }')
+    say "the buzz sounded for $((last / 48)) ms"
+    [ "$last" -gt 0 ] && [ "$last" -lt $((48000 * 45 / 100)) ] ||
+        { say "the buzz was not cut short when the display went"; return 1; }
 }
 AFTER=lost_output
 run_case display-lost 1 lost_steps SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/lost.raw" -- "$QUIZ"
