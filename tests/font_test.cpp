@@ -517,6 +517,36 @@ TEST(FontScale, TallestPagesFitOnScreensOf348LinesOrMore) {
         }
 }
 
+// Where the tallest pages leave rows to spare, lines get air: a line's
+// descenders and the next line's capitals, a LineHeight (h + 5) apart, stand
+// well clear of each other. Where they do not, the capitals keep their rows
+// and the margin stays small.
+TEST(FontScale, LinesGetAirWhereThePagesLeaveRoom) {
+    const std::vector<strokefont::PageBudget> pages = LessonPages();
+    const struct {
+        Mode mode;
+        int size;
+        int blankRows;  // at least, between descenders and the next capitals
+    } cases[] = {
+        {{640, 480, 1.0}, 3, 5},   {{640, 480, 1.0}, 4, 5},   {{640, 400, 0.833}, 3, 5},
+        {{640, 400, 0.833}, 4, 5}, {{640, 350, 0.729}, 4, 5}, {{720, 348, 0.644}, 4, 5},
+    };
+    const Font& triplex = Parsed(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Where(kImages[0], c.size, c.mode));
+        const Scale s = strokefont::ScaleFor(triplex, c.size, c.mode.w, c.mode.h, c.mode.aspect, pages.data(),
+                                             static_cast<int>(pages.size()));
+        const int h = strokefont::TextHeight(triplex, s);
+        const Extent descenders = InkOf(DrawSegments(triplex, s, 0, 0, "gjpqy"));
+        const Extent nextCaps = InkOf(DrawSegments(triplex, s, 0, h + 5, "HEFT"));
+        EXPECT_GE(nextCaps.minY - descenders.maxY - 1, c.blankRows);
+        // The air is the margin's: the capitals keep their height on the
+        // budget's screen.
+        const Extent caps = InkOf(DrawSegments(triplex, s, 0, 0, "H"));
+        EXPECT_LE(caps.minY, (caps.maxY - caps.minY + 1) / 3 + 1) << "a margin of at most a third of the capitals";
+    }
+}
+
 TEST(FontScale, TextIsShapedForThePixelsAndLegibleAtEverySize) {
     const std::vector<strokefont::PageBudget> pages = LessonPages();
     const int count = static_cast<int>(pages.size());
@@ -554,13 +584,14 @@ TEST(FontScale, TextIsShapedForThePixelsAndLegibleAtEverySize) {
     auto height4 = [&](const Mode& m) {
         return strokefont::TextHeight(triplex, strokefont::ScaleFor(triplex, 4, m.w, m.h, m.aspect, pages.data(), count));
     };
-    // On a 640x480 screen of square pixels: capitals of 15 rows and a margin.
+    // On a 640x480 screen of square pixels: capitals of 15 rows and a margin
+    // of at most a third of them.
     const int vga = height4({640, 480, 1.0});
     EXPECT_GE(vga, 17);
-    EXPECT_LE(vga, 19);
+    EXPECT_LE(vga, 20);
     for (const Mode& mode : kModes) {
         if (mode.h >= 348 && mode.h <= 400) {
-            EXPECT_LE(height4(mode), 17) << mode.w << "x" << mode.h;
+            EXPECT_LE(height4(mode), 19) << mode.w << "x" << mode.h;
         }
     }
 }

@@ -195,7 +195,7 @@ TEST(Graph, TextInkStaysInItsJustifiedBox) {
                 top = std::min(top, y), bottom = std::max(bottom, y);
             }
             EXPECT_GE(top, e.d);
-            EXPECT_LE(top, e.d + 3) << "a small margin above the capitals";
+            EXPECT_LE(top, e.d + h / 4) << "a small margin above the capitals";
             if (descends) {
                 EXPECT_GT(bottom, e.d + h - 1);
                 EXPECT_LT(bottom, e.d + h - 1 + h / 2);

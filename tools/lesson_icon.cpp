@@ -47,6 +47,10 @@ bool Write(const char* path, const Image& img) {
     return ok;
 }
 
+// An icon pixel shows the brightest page pixel it covers when at least one in
+// kTouch of them is lit.
+constexpr int kTouch = 8;
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,14 +86,23 @@ int main(int argc, char** argv) {
         for (int i = 0; i < size; ++i) {
             const int xa = x0 + i * side / size, xb = std::max(xa + 1, x0 + (i + 1) * side / size);
             unsigned best = 0;
+            int lit = 0, covered = 0;
             const unsigned char* pick = nullptr;
             for (int y = std::max(ya, 0); y < std::min(yb, page.h); ++y)
-                for (int x = std::max(xa, 0); x < std::min(xb, page.w); ++x)
+                for (int x = std::max(xa, 0); x < std::min(xb, page.w); ++x) {
+                    ++covered;
+                    if (page.Luma(x, y) > 0) ++lit;
                     if (page.Luma(x, y) > best) {
                         best = page.Luma(x, y);
                         pick = &page.rgb[(size_t(y) * page.w + x) * 3];
                     }
-            if (pick) std::copy(pick, pick + 3, &icon.rgb[(size_t(j) * size + i) * 3]);
+                }
+            // A pixel that covers a mere touch of a stroke stays dark, so that
+            // where the icon is much smaller than the page the shapes of
+            // letters and digits ("8" and "9") stay apart instead of all
+            // becoming blocks.
+            if (pick && kTouch * lit >= covered)
+                std::copy(pick, pick + 3, &icon.rgb[(size_t(j) * size + i) * 3]);
         }
     }
     if (!Write(argv[3], icon)) {

@@ -278,10 +278,20 @@ constexpr double kThinBelow = 0.5;
 
 int CapUnits(const Font& font) { return std::max(1, font.baseline - font.capTop); }
 
-// Rows of the margin above the capitals: room for the font's ink above them.
-int MarginFor(const Font& font, double sy) { return std::max(2, Round((font.capTop - font.top) * sy)); }
+// Rows of the margin above the capitals: room for the font's ink above them,
+// and at least `air`.
+int MarginFor(const Font& font, double sy, int air = 0) {
+    return std::max({2, air, Round((font.capTop - font.top) * sy)});
+}
 
-int HeightFor(const Font& font, double sy) { return MarginFor(font, sy) + Round(CapUnits(font) * sy) + 1; }
+int CapRows(const Font& font, double sy) { return Round(CapUnits(font) * sy) + 1; }
+
+int HeightFor(const Font& font, double sy, int air = 0) { return MarginFor(font, sy, air) + CapRows(font, sy); }
+
+// The margin above the capitals that reads best: a third of their height
+// (then a descender and the next line's capitals, and a denominator and its
+// bar, stand apart), where the screen has the rows for it.
+int AiryMargin(const Font& font, double sy) { return Round(CapRows(font, sy) / 3.0); }
 
 // The vertical scale of a text of horizontal scale `sx` and factor `f`
 // under the vertical pressure `g` (1: as legibility asks; less: squeezed).
@@ -294,10 +304,12 @@ double VerticalFor(const Font& font, double sx, double f, double pixelAspect, do
 }
 
 // Whether the budget's pages of text size `size` fit with the vertical scale
-// `sy` for that size.
-bool PagesFit(const Font& font, int size, double sy, int screenH, const PageBudget* budget, int count) {
+// `sy` (and margin `air`) for that size.
+bool PagesFit(const Font& font, int size, double sy, int screenH, const PageBudget* budget, int count,
+              int air = 0) {
     for (int i = 0; i < count; ++i)
-        if (budget[i].size == size && budget[i].lines * (HeightFor(font, sy) + 5) + budget[i].pixels > screenH)
+        if (budget[i].size == size &&
+            budget[i].lines * (HeightFor(font, sy, air) + 5) + budget[i].pixels > screenH)
             return false;
     return true;
 }
@@ -389,11 +401,27 @@ Scale ScaleFor(const Font& font, int size, int screenW, int screenH, double pixe
     }
     for (int i = 2; i >= 0; --i) sy[i] = std::min(sy[i], sy[i + 1]);
 
+    // Legibility: capitals tall enough.
+    for (int i = 0; i < 4; ++i) sy[i] = std::max(sy[i], MinCapPixels(f[i]) / CapUnits(font));
+
+    // Air: the margin above the capitals grows towards AiryMargin one row at
+    // a time while the size's tallest pages still fit; it only takes rows the
+    // pages leave over, never the capitals' height, and a size never gets
+    // more than the next larger one.
+    int air[4];
+    for (int i = 3; i >= 0; --i) {
+        const int least = MarginFor(font, sy[i]);
+        int most = AiryMargin(font, sy[i]);
+        if (i < 3) most = std::min(most, air[i + 1]);
+        air[i] = least;
+        while (air[i] < most && PagesFit(font, i + 1, sy[i], screenH, budget, budgetCount, air[i] + 1)) ++air[i];
+    }
+
     const int index = std::clamp(size, 1, 4) - 1;
     const double grow = size > 4 ? SizeFactor(size) : 1.0;
     Scale s{sx[index] * grow, sy[index] * grow};
-    // Legibility: capitals tall enough, letters wide enough.
-    s.sy = std::max(s.sy, MinCapPixels(f[index]) / CapUnits(font));
+    s.air = size > 4 ? AiryMargin(font, s.sy) : air[index];
+    // Legibility: letters wide enough.
     s.sx = std::max(s.sx, MinScaleX(f[index]));
     // Below half a pixel per unit the triplex's parallel strokes, a unit
     // apart, fall into the same pixels and fill the counters of letters and
@@ -406,7 +434,7 @@ int TextWidth(const Font& font, Scale scale, const std::string& text) {
     return Round(TotalUnits(font, scale, text) * scale.sx);
 }
 
-int TextHeight(const Font& font, Scale scale) { return HeightFor(font, scale.sy); }
+int TextHeight(const Font& font, Scale scale) { return HeightFor(font, scale.sy, scale.air); }
 
 int Descent(const Font& font, Scale scale) {
     return Round((font.bottom - font.capTop) * scale.sy) - Round(CapUnits(font) * scale.sy);
@@ -417,7 +445,7 @@ void Draw(const Font& font, Scale scale, int x, int y, const std::string& text, 
     const int width = TextWidth(font, scale, text);
     if (width <= 0 || line == nullptr) return;
     const int lastX = x + width - 1;
-    const int capRow = y + MarginFor(font, scale.sy);  // the capitals' top row
+    const int capRow = y + MarginFor(font, scale.sy, scale.air);  // the capitals' top row
     long units = 0;
     for (char c : text) {
         const Glyph* g = GlyphOf(font, scale, c);

@@ -41,9 +41,11 @@ struct Font {
 // that do not span their glyph's ink are widened to it.
 bool Parse(const unsigned char* data, std::size_t size, Font& out, std::string& error);
 
-// Pixels per font unit, horizontally and vertically, and whether the font's
-// single-stroke form is drawn (and measured) instead of its own glyphs.
-struct Scale { double sx = 1, sy = 1; bool thin = false; };
+// Pixels per font unit, horizontally and vertically, whether the font's
+// single-stroke form is drawn (and measured) instead of its own glyphs, and
+// the least margin above the capitals in pixels (the air a screen with rows
+// to spare gives a line).
+struct Scale { double sx = 1, sy = 1; bool thin = false; int air = 0; };
 
 // A tall page that text must fit on: `lines` lines of text of `size`, each
 // TextHeight + 5 pixels, and `pixels` more. The program names its tallest
@@ -57,7 +59,9 @@ struct PageBudget { int size; double lines; int pixels; };
 // drawn taller (by at most a third) where their capitals would be too short
 // to read, and text is squeezed vertically (by at most a fifth) where the
 // pages of `budget` need it; on screens too coarse for that, legibility
-// floors win.
+// floors win. Where the pages leave rows to spare, the margin above the
+// capitals grows (up to a third of their height), so that lines and the parts
+// of a fraction get air.
 Scale ScaleFor(const Font& font, int size, int screenW, int screenH, double pixelAspect,
                const PageBudget* budget = nullptr, int budgetCount = 0);
 
@@ -67,7 +71,8 @@ int TextWidth(const Font& font, Scale scale, const std::string& text);
 
 // The text box's height, the same for every text: the capitals and digits,
 // which stand on the box's last row, and above them a margin as tall as the
-// font's ink above its capitals (brackets), at least 2 pixels. Descenders and
+// font's ink above its capitals (brackets), at least 2 pixels and at least
+// the scale's air. Descenders and
 // the feet of brackets hang below the box by at most Descent rows.
 int TextHeight(const Font& font, Scale scale);
 int Descent(const Font& font, Scale scale);
