@@ -281,7 +281,9 @@ AFTER=sound_output
 run_case sound-no-device 0 sound_steps -u SDL_AUDIODRIVER -- "$DEMO" sound
 
 # SDL's file audio driver records what the callback produces (16-bit mono):
-# a square wave at moderate volume that fades in and out.
+# a square wave at moderate volume that fades in and out. The device opens at
+# the first tone, so that tone may be heard only in part (its first part is
+# silent while the device opens); the 880 Hz tone alone has about 190 edges.
 tone_check() {
     sound_output || return 1
     [ -s "$WORK/tone.raw" ] || { say "no audio was written"; return 1; }
@@ -293,7 +295,7 @@ tone_check() {
           if (v != 0) prev = v }
         END {
           printf "    %d samples, %d sounding, peak %d, edges %d, first %d, last %d\n", n, nz, peak, cross, first, lastv
-          ok = peak > 2000 && peak < 12000 && first < peak / 4 && lastv < peak / 4 && cross > 300
+          ok = peak > 2000 && peak < 12000 && first < peak / 4 && lastv < peak / 4 && cross > 150
           exit ok ? 0 : 1 }' || { say "the recorded tone is not a clean square wave"; return 1; }
 }
 AFTER=tone_check
