@@ -75,18 +75,48 @@ TEST(WebKeys, BrowserKeyEventsGiveTheDesktopsCodes) {
         SCOPED_TRACE(std::string(c.code) + " \"" + c.text + "\"" + (c.shift ? " shift" : "") +
                      (c.alt ? " alt" : "") + (c.numLock ? " numlock" : ""));
         KeyBuffer keys;
-        EXPECT_EQ(device::web::TakeKeyEvent(c.code, c.text, c.shift, c.alt, c.numLock, false, keys), c.outcome);
+        EXPECT_EQ(device::web::TakeKeyEvent(c.code, c.text, c.shift, false, c.alt, c.numLock, false, keys), c.outcome);
         std::vector<int> codes;
         while (!keys.Empty()) codes.push_back(keys.Pop());
         EXPECT_EQ(codes, c.codes);
     }
 }
 
-TEST(WebKeys, HeldFullScreenKeyRepeatsNothing) {
+TEST(WebKeys, HeldKeysRepeatNothing) {
     KeyBuffer keys;
-    EXPECT_EQ(device::web::TakeKeyEvent("Enter", "", false, true, false, true, keys), KeyOutcome::None);
-    EXPECT_EQ(device::web::TakeKeyEvent("F11", "", false, false, false, true, keys), KeyOutcome::None);
+    EXPECT_EQ(device::web::TakeKeyEvent("KeyB", "b", false, false, false, false, true, keys), KeyOutcome::None);
+    EXPECT_EQ(device::web::TakeKeyEvent("Digit7", "7", false, false, false, false, true, keys), KeyOutcome::None);
+    EXPECT_EQ(device::web::TakeKeyEvent("Enter", "", false, false, true, false, true, keys), KeyOutcome::None);
+    EXPECT_EQ(device::web::TakeKeyEvent("F11", "", false, false, false, false, true, keys), KeyOutcome::None);
     EXPECT_TRUE(keys.Empty());
+}
+
+// Ctrl+letter gives its control code, whichever letter the layout puts on
+// the key; with Alt too (AltGr) the key types its own character; a held
+// Ctrl+letter is one try.
+TEST(WebKeys, CtrlLetterGivesItsControlCode) {
+    struct CtrlCase {
+        const char* code;
+        const char* text;
+        bool shift, alt, repeat;
+        std::vector<int> codes;
+    };
+    const CtrlCase cases[] = {
+        {"KeyA", "a", false, false, false, {1}},
+        {"KeyZ", "Z", true, false, false, {26}},
+        {"KeyQ", "a", false, false, false, {1}},   // a layout with A on that key
+        {"KeyC", "", false, false, false, {3}},    // no character reported
+        {"KeyQ", "@", false, true, false, {'@'}},  // AltGr
+        {"KeyB", "b", false, false, true, {}},     // auto-repeat
+    };
+    for (const CtrlCase& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " \"" + c.text + "\"");
+        KeyBuffer keys;
+        device::web::TakeKeyEvent(c.code, c.text, c.shift, true, c.alt, false, c.repeat, keys);
+        std::vector<int> codes;
+        while (!keys.Empty()) codes.push_back(keys.Pop());
+        EXPECT_EQ(codes, c.codes);
+    }
 }
 
 }  // namespace

@@ -393,8 +393,12 @@ lesson_run_steps() {
     local pages=$1
     wait_color 0000AA || return 1
     keys $(for _ in $(seq $((pages + 1))); do echo Return; done) || return 1
-    local seen=0 n=0
-    for _ in $(seq 2400); do   # up to 4 minutes
+    # The run takes two or three minutes of real time; on a busy machine
+    # (the sanitizer build, two cores shared with other tests) it may take
+    # longer, so the wait is bounded by the clock, generously, not by a
+    # count of probes.
+    local seen=0 n=0 deadline=$((SECONDS + 480))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         n=$((n + 1))
         [ $((n % 40)) = 0 ] && { keys a b c d || return 1; }
         kill -0 "$PROG_PID" 2>/dev/null || { say "the lesson ended before its score page"; return 1; }

@@ -59,7 +59,7 @@ void lk_exit(int code);
 // code, 1 when its codes went into the keyboard buffer, 2 for the display's
 // full-screen key.
 EMSCRIPTEN_KEEPALIVE char* WebKeyNames();
-EMSCRIPTEN_KEEPALIVE int WebKeyDown(int shift, int alt, int numLock, int repeat);
+EMSCRIPTEN_KEEPALIVE int WebKeyDown(int shift, int ctrl, int alt, int numLock, int repeat);
 }
 
 namespace device {
@@ -212,11 +212,11 @@ char gKeyNames[64];  // KeyboardEvent.code, 0, the character typed or nothing, 0
 
 char* WebKeyNames() { return gKeyNames; }
 
-int WebKeyDown(int shift, int alt, int numLock, int repeat) {
+int WebKeyDown(int shift, int ctrl, int alt, int numLock, int repeat) {
     gKeyNames[sizeof gKeyNames - 1] = 0;
     const char* code = gKeyNames;
     const char* text = code + std::strlen(code) + 1;
-    switch (device::web::TakeKeyEvent(code, text, shift, alt, numLock, repeat, device::g.keys)) {
+    switch (device::web::TakeKeyEvent(code, text, shift, ctrl, alt, numLock, repeat, device::g.keys)) {
     case device::KeyOutcome::ToggleFullscreen: return 2;
     case device::KeyOutcome::Buffered: return 1;
     case device::KeyOutcome::None: break;

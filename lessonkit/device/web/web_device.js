@@ -35,8 +35,8 @@ mergeInto(LibraryManager.library, {
     keyDown: function (e) {
       if (LK.ended) return;
       LK.startAudio();
-      // The browser's own shortcuts stay the browser's.
-      if (e.ctrlKey || e.metaKey) return;
+      // The system's shortcuts stay the system's.
+      if (e.metaKey) return;
       if (LK.wakeLine) {
         // The console reads a line: only Enter ends it.
         if (e.key === 'Enter') {
@@ -52,7 +52,7 @@ mergeInto(LibraryManager.library, {
       // The character the key types: KeyboardEvent.key when it is one.
       var text = e.key && e.key.length === 1 ? e.key : '';
       stringToUTF8(text, names + used + 1, 63 - used);
-      var outcome = Module['_WebKeyDown'](e.shiftKey, e.altKey,
+      var outcome = Module['_WebKeyDown'](e.shiftKey, e.ctrlKey, e.altKey,
                                           e.getModifierState && e.getModifierState('NumLock'), e.repeat);
       if (outcome === 2) {
         // The full-screen key: Alt+Enter switches here; F11 is left to the
@@ -63,7 +63,9 @@ mergeInto(LibraryManager.library, {
         return;
       }
       if (outcome === 0) return;
-      e.preventDefault();
+      // Ctrl+letter reaches the lesson as its control code (a wrong try, as
+      // on the desktop) and stays the browser's shortcut too.
+      if (!e.ctrlKey) e.preventDefault();
       if (LK.wakeKey) {
         var wakeKey = LK.wakeKey;
         LK.wakeKey = null;

@@ -2,6 +2,7 @@
 // web_keys.h).
 #include "device/web/web_keys.h"
 
+#include <cctype>
 #include <cstring>
 
 namespace device::web {
@@ -35,16 +36,35 @@ Key KeyOfCode(const char* code) {
     return Key::Other;
 }
 
-KeyOutcome TakeKeyEvent(const char* code, const char* text, bool shift, bool alt, bool numLock, bool repeat,
-                        KeyBuffer& keys) {
+namespace {
+
+// The letter a key types in the layout ('a' to 'z'): its text when that is
+// one ASCII letter, else the physical key's ("KeyA" to "KeyZ"), else 0.
+char LetterOf(const char* code, const char* text) {
+    if (text[0] != 0 && text[1] == 0) {
+        const char c = char(std::tolower(static_cast<unsigned char>(text[0])));
+        if (c >= 'a' && c <= 'z') return c;
+    }
+    if (std::strncmp(code, "Key", 3) == 0 && code[3] >= 'A' && code[3] <= 'Z' && code[4] == 0)
+        return char(code[3] - 'A' + 'a');
+    return 0;
+}
+
+}  // namespace
+
+KeyOutcome TakeKeyEvent(const char* code, const char* text, bool shift, bool ctrl, bool alt, bool numLock,
+                        bool repeat, KeyBuffer& keys) {
     KeyPress press;
     press.key = KeyOfCode(code);
+    press.letter = LetterOf(code, text);
     press.shift = shift;
+    press.ctrl = ctrl;
     press.alt = alt;
     press.numLock = numLock;
     press.repeat = repeat;
     const KeyOutcome outcome = PushKeyPress(press, keys);
-    if (outcome != KeyOutcome::None || text[0] == 0) return outcome;
+    // A held key's repeats type nothing either.
+    if (outcome != KeyOutcome::None || text[0] == 0 || repeat) return outcome;
     // A key with a character of its own (a letter, a digit, the keypad's
     // digits with Num Lock on) arrives as that character.
     if (static_cast<unsigned char>(text[0]) < 32 || static_cast<unsigned char>(text[0]) >= 127) return outcome;

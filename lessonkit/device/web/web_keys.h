@@ -14,8 +14,9 @@ Key KeyOfCode(const char* code);
 
 // One key event: `code` as above, `text` the character the key types (UTF-8)
 // or "" for a key that types none. Puts its codes into `keys`, or tells that
-// it is the display's full-screen key.
-KeyOutcome TakeKeyEvent(const char* code, const char* text, bool shift, bool alt, bool numLock, bool repeat,
-                        KeyBuffer& keys);
+// it is the display's full-screen key. With Ctrl held, a letter key gives
+// its control code (the letter is the one it types, else the key's own).
+KeyOutcome TakeKeyEvent(const char* code, const char* text, bool shift, bool ctrl, bool alt, bool numLock,
+                        bool repeat, KeyBuffer& keys);
 
 }  // namespace device::web
