@@ -23,12 +23,14 @@
 #include "runtime/page.h"
 #include "runtime/quiz.h"
 #include "page_reader.h"
+#include "page_script.h"
 #include "runtime/lesson.h"
 #include "test_support.h"
 
 namespace {
 
 using namespace page_reader;
+using namespace page_script;
 
 // ---- problems ----
 
@@ -352,20 +354,6 @@ INSTANTIATE_TEST_SUITE_P(TallScreens, Lesson10Quiz, testing::Values("vga", "ega"
 
 // ---- the five pages ----
 
-// A prose text of a page, in the order drawn: at x = 5, `lines` LineHeights
-// and `pixels` below the prose text before (the header at y = 5).
-struct ProseText {
-    const char* text;
-    int lines, pixels;
-};
-
-struct PageScript {
-    int size;                      // Triplex size of the page
-    const char* lineHeightSample;  // LineHeight is measured on it
-    std::vector<ProseText> prose;  // every text of more than two characters
-    std::vector<int> pauses;
-};
-
 const std::vector<PageScript>& Scripts() {
     static const std::vector<PageScript> scripts = {
         {4, "B",
@@ -416,7 +404,10 @@ Metrics PageMetrics(size_t p) {
     return {TextHeight(script.lineHeightSample) + 5, TextHeight("W") / 2, TextWidth("3")};
 }
 
+// Each page's prose: every text of more than two characters but the footer,
+// lines stepped in pixels; every text but the footer is in the page's size.
 bool IsProse(const TraceEvent& e) { return e.text.size() > 2 && e.text != ContinueFooter; }
+const ScriptRules Rules{IsProse, ScriptRules::Pixels, ScriptRules::EveryText};
 
 // Where the parts of a form of one k/k X a/b starting at x stand: the X
 // clear of both bars by a quarter DigitWidth and a pixel, and a/b as far
@@ -487,32 +478,7 @@ class Lesson10PageColors : public Lesson10PagesOn {};
 TEST_P(Lesson10Pages, ProseTextsLinesFooterAndPausesFollowTheScripts) {
     for (size_t p = 0; p < pages.size(); ++p) {
         SCOPED_TRACE("page " + std::to_string(p + 1));
-        const PageScript& script = Scripts()[p];
-        const int lineHeight = PageMetrics(p).lineHeight;
-        std::vector<TraceEvent> prose;
-        for (const TraceEvent& e : pages[p].texts)
-            if (IsProse(e)) prose.push_back(e);
-        ASSERT_EQ(prose.size(), script.prose.size());
-        int previousY = 5;
-        for (size_t i = 0; i < prose.size(); ++i) {
-            const ProseText& want = script.prose[i];
-            EXPECT_EQ(prose[i].text, want.text);
-            EXPECT_EQ(std::tie(prose[i].font, prose[i].size, prose[i].justH, prose[i].justV),
-                      std::make_tuple(int(TriplexFont), script.size, int(LeftText), int(TopText)))
-                << want.text;
-            EXPECT_EQ(prose[i].a, 5) << want.text;
-            EXPECT_EQ(prose[i].b, previousY + want.lines * lineHeight + want.pixels) << want.text;
-            previousY = prose[i].b;
-        }
-        const TraceEvent& footer = pages[p].texts.back();
-        EXPECT_EQ(footer.text, ContinueFooter);
-        EXPECT_EQ(std::tie(footer.a, footer.b, footer.justH, footer.justV, footer.font, footer.size),
-                  std::make_tuple(5, GetMaxY() - 5, int(LeftText), int(BottomText), int(SmallFont), 4));
-        EXPECT_EQ(pages[p].pauses, script.pauses);
-        for (const TraceEvent& e : pages[p].texts)
-            EXPECT_EQ(std::tie(e.font, e.size), std::make_tuple(e.text == ContinueFooter ? int(SmallFont) : int(TriplexFont),
-                                                               e.text == ContinueFooter ? 4 : script.size))
-                << e.text;
+        ExpectPageFollowsScript(pages[p], Scripts()[p], Rules);
     }
 }
 

@@ -22,12 +22,14 @@
 #include "runtime/lesson.h"
 #include "runtime/page.h"
 #include "page_reader.h"
+#include "page_script.h"
 #include "test_support.h"
 
 namespace {
 
 using device::TraceEvent;
 using namespace page_reader;
+using namespace page_script;
 
 // ---- problems ----
 
@@ -185,79 +187,66 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- the five pages ----
 
-// A prose text of a page, in the order drawn. Lines (lines > 0 or the header,
-// lines == 0) lie at x = 5, `lines` LineHeights and `pixels` below the line
-// before; other texts (lines < 0) are placed by the page's own rules.
-enum Role { T, F };  // drawn in TextColor or in FigureColor
-struct ProseText {
-    const char* text;
-    Role role;
-    int lines, pixels;
-};
-const int Placed = -1;
-
-struct PageScript {
-    int proseSize;
-    const char* lineHeightSample;
-    std::vector<ProseText> texts;  // every text longer than one character
-    std::vector<int> pauses;
-};
+// Each page's prose: every text longer than one character but the footer,
+// lines stepped in pixels; texts placed by the page may differ in size.
+bool IsProse(const TraceEvent& e) { return e.text.size() > 1 && e.text != ContinueFooter; }
+const ScriptRules Rules{IsProse, ScriptRules::Pixels, ScriptRules::Lines};
 
 const std::vector<PageScript>& Scripts() {
     static const std::vector<PageScript> scripts = {
         {4, "B",
-         {{"Introduction:", T, 0, 0},
-          {"In this section, we will continue with", T, 1, 0},
-          {"adding and subtracting fractions.", T, 1, 0},
-          {"We start with the following problem.", T, 1, 0},
-          {"If I have one and one-third bars of", F, 1, 7},
-          {"candy and I give a friend two-thirds of", F, 1, 0},
-          {"a bar, how much candy do I have left?", F, 1, 0},
-          {"If a square represents one-third of a", T, 1, 7},
-          {"bar of candy, I start with this much:", T, 1, 0},
-          {"I now give my friend two-thirds,", T, 2, 14},  // below the squares
-          {"and I have two-thirds of a bar left.", T, 1, 0}},
+         {{"Introduction:", 0, 0},
+          {"In this section, we will continue with", 1, 0},
+          {"adding and subtracting fractions.", 1, 0},
+          {"We start with the following problem.", 1, 0},
+          {"If I have one and one-third bars of", 1, 7, F},
+          {"candy and I give a friend two-thirds of", 1, 0, F},
+          {"a bar, how much candy do I have left?", 1, 0, F},
+          {"If a square represents one-third of a", 1, 7},
+          {"bar of candy, I start with this much:", 1, 0},
+          {"I now give my friend two-thirds,", 2, 14},  // below the squares
+          {"and I have two-thirds of a bar left.", 1, 0}},
          {200, 200, 200, 200, 200, 200}},
         {4, "W",
-         {{"Mathematically, the problem is:", T, 0, 0},
-          {"But one and one-third is the", T, 5, 0},  // 3 line heights below the row
-          {"same as one plus one-third.", T, 1, 0},
-          {"One is the same as three-thirds.", T, 1, 0},
-          {"Do the addition first,", T, 1, 0},
-          {"and then the subtraction.", T, 1, 0}},
+         {{"Mathematically, the problem is:", 0, 0},
+          {"But one and one-third is the", 5, 0},  // 3 line heights below the row
+          {"same as one plus one-third.", 1, 0},
+          {"One is the same as three-thirds.", 1, 0},
+          {"Do the addition first,", 1, 0},
+          {"and then the subtraction.", 1, 0}},
          {300, 200, 300, 300, 300, 300, 300, 300}},
         {4, "W",
-         {{"A slightly harder problem is:", T, 0, 0},
-          {"First make each number an", T, 9, 0},  // 7 line heights below row 1
-          {"improper fraction.", T, 1, 0},
-          {"Put these in the original problem,", T, 1, 0},
-          {"and subtract.", T, 1, 0}},
+         {{"A slightly harder problem is:", 0, 0},
+          {"First make each number an", 9, 0},  // 7 line heights below row 1
+          {"improper fraction.", 1, 0},
+          {"Put these in the original problem,", 1, 0},
+          {"and subtract.", 1, 0}},
          {300, 200, 200, 200, 200, 200, 200, 200, 200, 300, 200, 300, 300}},
         {3, "W",
-         {{"Addition is easier because the", T, 0, 0},
-          {"commutative property", F, Placed, 0},
-          {"lets you rearrange and add the whole numbers", T, 1, 0},
-          {"and fractions separately.  Let's solve", T, 1, 0},
-          {"Expand", T, Placed, 0},
-          {"Rearrange", T, Placed, 0},
-          {"Add whole numbers", T, Placed, 0},
-          {"Add fractions", T, Placed, 0},
-          {"Reduce improper fraction", T, Placed, 0},
-          {"Simplify fraction", T, Placed, 0},
-          {"Combine", T, Placed, 0}},
+         {{"Addition is easier because the", 0, 0},
+          {"commutative property", Placed, 0, F},
+          {"lets you rearrange and add the whole numbers", 1, 0},
+          {"and fractions separately.  Let's solve", 1, 0},
+          {"Expand", Placed, 0},
+          {"Rearrange", Placed, 0},
+          {"Add whole numbers", Placed, 0},
+          {"Add fractions", Placed, 0},
+          {"Reduce improper fraction", Placed, 0},
+          {"Simplify fraction", Placed, 0},
+          {"Combine", Placed, 0}},
          {300, 300, 300, 300, 300, 300, 300}},
         {4, "Mul",
-         {{"The following problems will be", T, 0, 0},
-          {"multiple choice.  You will be asked", T, 1, 0},
-          {"to add or subtract two numbers, and", T, 1, 0},
-          {"four possible answers will be shown.", T, 1, 0},
-          {"A:", F, Placed, 0},
-          {"B:", F, Placed, 0},
-          {"C:", F, Placed, 0},
-          {"D:", F, Placed, 0},
-          {"You should work out the problem (on", T, 1, 0},
-          {"a sheet of paper if necessary) and", T, 1, 0},
-          {"press the correct letter key.", T, 1, 0}},
+         {{"The following problems will be", 0, 0},
+          {"multiple choice.  You will be asked", 1, 0},
+          {"to add or subtract two numbers, and", 1, 0},
+          {"four possible answers will be shown.", 1, 0},
+          {"A:", Placed, 0, F},
+          {"B:", Placed, 0, F},
+          {"C:", Placed, 0, F},
+          {"D:", Placed, 0, F},
+          {"You should work out the problem (on", 1, 0},
+          {"a sheet of paper if necessary) and", 1, 0},
+          {"press the correct letter key.", 1, 0}},
          {200, 400, 400}},
     };
     return scripts;
@@ -291,33 +280,7 @@ class Lesson8PageColors : public Lesson8PagesOn {};
 TEST_P(Lesson8Pages, ProseTextsLinesFooterAndPausesFollowTheScripts) {
     for (size_t p = 0; p < pages.size(); ++p) {
         SCOPED_TRACE("page " + std::to_string(p + 1));
-        const PageScript& script = Scripts()[p];
-        SetTextStyle(TriplexFont, HorizDir, script.proseSize);
-        const int lineHeight = TextHeight(script.lineHeightSample) + 5;
-
-        std::vector<TraceEvent> prose;
-        for (const TraceEvent& e : pages[p].texts)
-            if (e.text.size() > 1 && e.text != ContinueFooter) prose.push_back(e);
-        ASSERT_EQ(prose.size(), script.texts.size());
-        int previousY = 5;
-        for (size_t i = 0; i < prose.size(); ++i) {
-            const ProseText& want = script.texts[i];
-            EXPECT_EQ(prose[i].text, want.text);
-            EXPECT_EQ(prose[i].font, TriplexFont) << want.text;
-            EXPECT_EQ(prose[i].justH, LeftText) << want.text;
-            EXPECT_EQ(prose[i].justV, TopText) << want.text;
-            if (want.lines < 0) continue;
-            EXPECT_EQ(prose[i].size, script.proseSize) << want.text;
-            EXPECT_EQ(prose[i].a, 5) << want.text;
-            EXPECT_EQ(prose[i].b, previousY + want.lines * lineHeight + want.pixels) << want.text;
-            previousY = prose[i].b;
-        }
-
-        const TraceEvent& footer = pages[p].texts.back();
-        EXPECT_EQ(footer.text, ContinueFooter);
-        EXPECT_EQ(std::tie(footer.a, footer.b, footer.justH, footer.justV, footer.font, footer.size),
-                  std::make_tuple(5, GetMaxY() - 5, int(LeftText), int(BottomText), int(SmallFont), 4));
-        EXPECT_EQ(pages[p].pauses, script.pauses);
+        ExpectPageFollowsScript(pages[p], Scripts()[p], Rules);
     }
 }
 

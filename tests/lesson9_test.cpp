@@ -21,12 +21,14 @@
 #include "runtime/lesson.h"
 #include "runtime/page.h"
 #include "page_reader.h"
+#include "page_script.h"
 #include "test_support.h"
 
 namespace {
 
 using device::TraceEvent;
 using namespace page_reader;
+using namespace page_script;
 using page_reader::Show;
 
 // ---- problems ----
@@ -312,78 +314,59 @@ INSTANTIATE_TEST_SUITE_P(Screens, Lesson9Typesetting, testing::Values("vga", "eg
 
 // ---- the six pages ----
 
-// A prose text of a page, in the order drawn. Lines (lines > 0, or the
-// header with lines == 0) lie at x = 5, `lines` LineHeights and `digits`
-// DigitWidths below the line before; other texts (lines < 0) are placed by
-// the page's own rules.
-enum Role { T, F };  // drawn in TextColor or in FigureColor
-struct ProseText {
-    const char* text;
-    Role role;
-    int lines, digits;
-};
-const int Placed = -1;
-
-struct PageScript {
-    int size;
-    const char* lineHeightSample;
-    std::vector<ProseText> texts;  // every text but the footer, digits and signs
-    std::vector<int> pauses;
-};
-
 const std::vector<PageScript>& Scripts() {
     static const std::vector<PageScript> scripts = {
         {4, "B",
-         {{"Introduction:", T, 0, 0},
-          {"In this section, we will continue with", T, 1, 0},
-          {"multiplying fractions and will", T, 1, 0},
-          {"introduce dividing one fraction", T, 1, 0},
-          {"by another.", T, 1, 0}},
+         {{"Introduction:", 0, 0},
+          {"In this section, we will continue with", 1, 0},
+          {"multiplying fractions and will", 1, 0},
+          {"introduce dividing one fraction", 1, 0},
+          {"by another.", 1, 0}},
          {}},
         {4, "B",
-         {{"We know that \"two and one-third\" is", T, 0, 0},
-          {"simply two", T, 1, 0},
-          {"plus", F, Placed, 0},
-          {"one-third, but what", T, Placed, 0},
-          {"is two", T, 1, 0},
-          {"times", F, Placed, 0},
-          {"one-third?", T, Placed, 0},
-          {"Two is just \"two divided by one\",", T, 5, 0},  // 3 line heights below the row
-          {"so we have,", T, 1, 0},
-          {"and we multiply the fractions.", T, 1, 0}},
+         {{"We know that \"two and one-third\" is", 0, 0},
+          {"simply two", 1, 0},
+          {"plus", Placed, 0, F},
+          {"one-third, but what", Placed, 0},
+          {"is two", 1, 0},
+          {"times", Placed, 0, F},
+          {"one-third?", Placed, 0},
+          {"Two is just \"two divided by one\",", 5, 0},  // 3 line heights below the row
+          {"so we have,", 1, 0},
+          {"and we multiply the fractions.", 1, 0}},
          {300, 200, 300, 300}},
         {4, "B",
-         {{"This example shows us that when", T, 0, 0},
-          {"you multiply a fraction and a", T, 1, 0},
-          {"whole number, you multiply the", T, 1, 0},
-          {"whole number times the numerator", T, 1, 0},
-          {"and leave the denominator alone.", T, 1, 0},
-          {"Here are some examples:", T, 1, 0}},
+         {{"This example shows us that when", 0, 0},
+          {"you multiply a fraction and a", 1, 0},
+          {"whole number, you multiply the", 1, 0},
+          {"whole number times the numerator", 1, 0},
+          {"and leave the denominator alone.", 1, 0},
+          {"Here are some examples:", 1, 0}},
          {300, 200, 300, 200, 200, 300, 200, 200, 200}},
         {3, "W",
-         {{"To understand how to divide one fraction by", T, 0, 0},
-          {"another, start with", T, 1, 0},
-          {"But any number divided by itself is just one.", T, 6, 1},  // under the complex fraction
-          {"We also know that", T, 1, 0},
-          {"So to divide one fraction by another, we flip", T, 3, 2},  // under the second row
-          {"the fraction in the denominator over and", T, 1, 0},
-          {"multiply it to the fraction in the numerator.", T, 1, 0}},
+         {{"To understand how to divide one fraction by", 0, 0},
+          {"another, start with", 1, 0},
+          {"But any number divided by itself is just one.", 6, 1},  // under the complex fraction
+          {"We also know that", 1, 0},
+          {"So to divide one fraction by another, we flip", 3, 2},  // under the second row
+          {"the fraction in the denominator over and", 1, 0},
+          {"multiply it to the fraction in the numerator.", 1, 0}},
          {300, 200, 300, 200, 200, 300}},
         {3, "W",
-         {{"Here are some examples:", T, 0, 0}},
+         {{"Here are some examples:", 0, 0}},
          {200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200}},
         {3, "Mul",
-         {{"The following problems will be", T, 0, 0},
-          {"multiple choice.  You will be asked", T, 1, 0},
-          {"to simplify an expression, and", T, 1, 0},
-          {"four possible answers will be shown.", T, 1, 0},
-          {"A:", F, Placed, 0},
-          {"B:", F, Placed, 0},
-          {"C:", F, Placed, 0},
-          {"D:", F, Placed, 0},
-          {"You should work out the problem (on", T, 1, 0},
-          {"a sheet of paper if necessary) and", T, 1, 0},
-          {"press the correct letter key.", T, 1, 0}},
+         {{"The following problems will be", 0, 0},
+          {"multiple choice.  You will be asked", 1, 0},
+          {"to simplify an expression, and", 1, 0},
+          {"four possible answers will be shown.", 1, 0},
+          {"A:", Placed, 0, F},
+          {"B:", Placed, 0, F},
+          {"C:", Placed, 0, F},
+          {"D:", Placed, 0, F},
+          {"You should work out the problem (on", 1, 0},
+          {"a sheet of paper if necessary) and", 1, 0},
+          {"press the correct letter key.", 1, 0}},
          {200, 400, 400}},
     };
     return scripts;
@@ -421,35 +404,15 @@ bool IsNumberOrSign(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || std::isdigit(c); });
 }
 
+// Each page's prose: every text but the footer, digits and signs, lines
+// stepped in DigitWidths, all of it in the page's size.
+bool IsProse(const TraceEvent& e) { return !IsNumberOrSign(e.text) && e.text != ContinueFooter; }
+const ScriptRules Rules{IsProse, ScriptRules::DigitWidths, ScriptRules::Prose};
+
 TEST_P(Lesson9Pages, ProseTextsLinesFooterAndPausesFollowTheScripts) {
     for (size_t p = 0; p < pages.size(); ++p) {
         SCOPED_TRACE("page " + std::to_string(p + 1));
-        const PageScript& script = Scripts()[p];
-        const Metrics m = Measure(script.size, script.lineHeightSample);
-
-        std::vector<TraceEvent> prose;
-        for (const TraceEvent& e : pages[p].texts)
-            if (!IsNumberOrSign(e.text) && e.text != ContinueFooter) prose.push_back(e);
-        ASSERT_EQ(prose.size(), script.texts.size());
-        int previousY = 5;
-        for (size_t i = 0; i < prose.size(); ++i) {
-            const ProseText& want = script.texts[i];
-            EXPECT_EQ(prose[i].text, want.text);
-            EXPECT_EQ(std::tie(prose[i].font, prose[i].size, prose[i].justH, prose[i].justV),
-                      std::make_tuple(int(TriplexFont), script.size, int(LeftText), int(TopText)))
-                << want.text;
-            if (want.lines < 0) continue;
-            EXPECT_EQ(std::pair(prose[i].a, prose[i].b),
-                      std::pair(5, previousY + want.lines * m.lineHeight + want.digits * m.digitWidth))
-                << want.text;
-            previousY = prose[i].b;
-        }
-
-        const TraceEvent& footer = pages[p].texts.back();
-        EXPECT_EQ(footer.text, ContinueFooter);
-        EXPECT_EQ(std::tie(footer.a, footer.b, footer.justH, footer.justV, footer.font, footer.size),
-                  std::make_tuple(5, GetMaxY() - 5, int(LeftText), int(BottomText), int(SmallFont), 4));
-        EXPECT_EQ(pages[p].pauses, script.pauses);
+        ExpectPageFollowsScript(pages[p], Scripts()[p], Rules);
     }
 }
 

@@ -1,0 +1,98 @@
+// page_script.h - a lesson page's prose written down as a table (its
+// `PageScript`) and the check that a page drew it so: the prose texts in
+// order, word for word, in Triplex of the page's size, left/top justified,
+// each line at x = 5 its LineHeights and extra steps below the line before
+// (the header at y = 5); the footer "Press <Enter> to continue:" at the
+// bottom left in SmallFont 4; and the page's pauses, in order. The lessons
+// differ in which texts count as prose, in the unit of the extra steps
+// (pixels or DigitWidths) and in which texts must be in the page's size;
+// `ScriptRules` says which.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "graph/graph.h"
+#include "page_reader.h"
+
+namespace page_script {
+
+using device::TraceEvent;
+using page_reader::ContinueFooter;
+using page_reader::Page;
+
+enum Role { T, F };  // drawn in TextColor or in FigureColor
+
+// A prose text of a page, in the order drawn. Lines (lines > 0, or the header
+// with lines == 0) lie at x = 5, `lines` LineHeights and `steps` extra steps
+// below the line before; other texts (lines == Placed) are placed by the
+// page's own rules.
+struct ProseText {
+    const char* text;
+    int lines, steps;
+    Role role = T;
+};
+const int Placed = -1;
+
+struct PageScript {
+    int size;                      // Triplex size of the page
+    const char* lineHeightSample;  // LineHeight is measured on it
+    std::vector<ProseText> texts;  // every prose text, as the lesson's ScriptRules tell prose
+    std::vector<int> pauses;
+};
+
+struct ScriptRules {
+    bool (*isProse)(const TraceEvent& e);  // which texts of a page the script lists
+    enum Step { Pixels, DigitWidths } step;  // the unit of ProseText::steps
+    // Which texts must be in the page's Triplex size: only the lines (placed
+    // texts may differ), every prose text, or every text but the footer.
+    enum Sized { Lines, Prose, EveryText } sized;
+};
+
+// Checks that `page` drew its prose, footer and pauses as `script` says.
+inline void ExpectPageFollowsScript(const Page& page, const PageScript& script, const ScriptRules& rules) {
+    const page_reader::Metrics m = page_reader::Measure(script.size, script.lineHeightSample);
+    const int step = rules.step == ScriptRules::DigitWidths ? m.digitWidth : 1;
+
+    std::vector<TraceEvent> prose;
+    for (const TraceEvent& e : page.texts)
+        if (rules.isProse(e)) prose.push_back(e);
+    ASSERT_EQ(prose.size(), script.texts.size());
+    int previousY = 5;
+    for (size_t i = 0; i < prose.size(); ++i) {
+        const ProseText& want = script.texts[i];
+        EXPECT_EQ(prose[i].text, want.text);
+        EXPECT_EQ(std::tie(prose[i].font, prose[i].justH, prose[i].justV),
+                  std::make_tuple(int(TriplexFont), int(LeftText), int(TopText)))
+            << want.text;
+        if (want.lines != Placed || rules.sized != ScriptRules::Lines) {
+            EXPECT_EQ(prose[i].size, script.size) << want.text;
+        }
+        if (want.lines == Placed) continue;
+        EXPECT_EQ(std::pair(prose[i].a, prose[i].b),
+                  std::pair(5, previousY + want.lines * m.lineHeight + want.steps * step))
+            << want.text;
+        previousY = prose[i].b;
+    }
+
+    ASSERT_FALSE(page.texts.empty());
+    const TraceEvent& footer = page.texts.back();
+    EXPECT_EQ(footer.text, ContinueFooter);
+    EXPECT_EQ(std::tie(footer.a, footer.b, footer.justH, footer.justV, footer.font, footer.size),
+              std::make_tuple(5, GetMaxY() - 5, int(LeftText), int(BottomText), int(SmallFont), 4));
+    EXPECT_EQ(page.pauses, script.pauses);
+
+    if (rules.sized == ScriptRules::EveryText) {
+        for (const TraceEvent& e : page.texts)
+            EXPECT_EQ(std::tie(e.font, e.size),
+                      std::make_tuple(e.text == ContinueFooter ? int(SmallFont) : int(TriplexFont),
+                                      e.text == ContinueFooter ? 4 : script.size))
+                << e.text;
+    }
+}
+
+}  // namespace page_script
