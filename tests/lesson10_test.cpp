@@ -450,36 +450,13 @@ std::string ReadRowWithForms(const Page& page, int startX, int top, const Metric
     return out + ReadRow(page, x, top, m);
 }
 
-// Runs the five pages on `adapter`, Enter pressed for each, and splits what
-// they drew. Graphics stays on so a test can measure text.
-class Lesson10PagesOn : public testing::TestWithParam<const char*> {
-protected:
-    void SetUp() override {
-        StartHeadless(GetParam());
-        headless::PushKeys("\r\r\r\r\r");
-        ShowLesson10Pages();
-        pages = SplitPages();
-        ASSERT_EQ(pages.size(), 5u);
-        textColor = std::min(13, GetMaxColor());
-        figureColor = std::max(1, textColor - 1);
-    }
-    void TearDown() override {
-        CloseGraph();
-        headless::Reset();
-    }
-
-    std::vector<Page> pages;
-    int textColor = 0, figureColor = 0;
-};
+using Lesson10PagesOn = PagesOn<ShowLesson10Pages, 5>;
 
 class Lesson10Pages : public Lesson10PagesOn {};  // screens of 348 lines or more
 class Lesson10PageColors : public Lesson10PagesOn {};
 
 TEST_P(Lesson10Pages, ProseTextsLinesFooterAndPausesFollowTheScripts) {
-    for (size_t p = 0; p < pages.size(); ++p) {
-        SCOPED_TRACE("page " + std::to_string(p + 1));
-        ExpectPageFollowsScript(pages[p], Scripts()[p], Rules);
-    }
+    ExpectPagesFollowScripts(pages, Scripts(), Rules);
 }
 
 // Page 3: one row grows to the right at its own y while the prose grows

@@ -252,36 +252,13 @@ const std::vector<PageScript>& Scripts() {
     return scripts;
 }
 
-// Runs the five pages on `adapter`, Enter pressed for each, and splits what
-// they drew. Graphics stays on so a test can measure text.
-class Lesson8PagesOn : public testing::TestWithParam<const char*> {
-protected:
-    void SetUp() override {
-        StartHeadless(GetParam());
-        headless::PushKeys("\r\r\r\r\r");
-        ShowLesson8Pages();
-        pages = SplitPages();
-        ASSERT_EQ(pages.size(), 5u);
-        textColor = std::min(13, GetMaxColor());
-        figureColor = std::max(1, textColor - 1);
-    }
-    void TearDown() override {
-        CloseGraph();
-        headless::Reset();
-    }
-
-    std::vector<Page> pages;
-    int textColor = 0, figureColor = 0;
-};
+using Lesson8PagesOn = PagesOn<ShowLesson8Pages, 5>;
 
 class Lesson8Pages : public Lesson8PagesOn {};  // screens of 348 lines or more
 class Lesson8PageColors : public Lesson8PagesOn {};
 
 TEST_P(Lesson8Pages, ProseTextsLinesFooterAndPausesFollowTheScripts) {
-    for (size_t p = 0; p < pages.size(); ++p) {
-        SCOPED_TRACE("page " + std::to_string(p + 1));
-        ExpectPageFollowsScript(pages[p], Scripts()[p], Rules);
-    }
+    ExpectPagesFollowScripts(pages, Scripts(), Rules);
 }
 
 TEST_P(Lesson8Pages, CandySquaresStandFromTheirLineAndTwoAreCrossedOut) {

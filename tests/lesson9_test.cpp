@@ -372,27 +372,7 @@ const std::vector<PageScript>& Scripts() {
     return scripts;
 }
 
-// Runs the six pages on `adapter`, Enter pressed for each, and splits what
-// they drew. Graphics stays on so a test can measure text.
-class Lesson9PagesOn : public testing::TestWithParam<const char*> {
-protected:
-    void SetUp() override {
-        StartHeadless(GetParam());
-        headless::PushKeys("\r\r\r\r\r\r");
-        ShowLesson9Pages();
-        pages = SplitPages();
-        ASSERT_EQ(pages.size(), 6u);
-        textColor = std::min(13, GetMaxColor());
-        figureColor = std::max(1, textColor - 1);
-    }
-    void TearDown() override {
-        CloseGraph();
-        headless::Reset();
-    }
-
-    std::vector<Page> pages;
-    int textColor = 0, figureColor = 0;
-};
+using Lesson9PagesOn = PagesOn<ShowLesson9Pages, 6>;
 
 class Lesson9Pages : public Lesson9PagesOn {};  // screens of 348 lines or more
 class Lesson9PageColors : public Lesson9PagesOn {};
@@ -410,10 +390,7 @@ bool IsProse(const TraceEvent& e) { return !IsNumberOrSign(e.text) && e.text != 
 const ScriptRules Rules{IsProse, ScriptRules::DigitWidths, ScriptRules::Prose};
 
 TEST_P(Lesson9Pages, ProseTextsLinesFooterAndPausesFollowTheScripts) {
-    for (size_t p = 0; p < pages.size(); ++p) {
-        SCOPED_TRACE("page " + std::to_string(p + 1));
-        ExpectPageFollowsScript(pages[p], Scripts()[p], Rules);
-    }
+    ExpectPagesFollowScripts(pages, Scripts(), Rules);
 }
 
 // What `page` draws when run alone, in order, as one line: texts as drawn,

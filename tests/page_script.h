@@ -6,18 +6,22 @@
 // bottom left in SmallFont 4; and the page's pauses, in order. The lessons
 // differ in which texts count as prose, in the unit of the extra steps
 // (pixels or DigitWidths) and in which texts must be in the page's size;
-// `ScriptRules` says which.
+// `ScriptRules` says which. `PagesOn` is the fixture that runs a lesson's
+// pages and splits what they drew.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "device/headless/headless.h"
 #include "graph/graph.h"
 #include "page_reader.h"
+#include "test_support.h"
 
 namespace page_script {
 
@@ -94,5 +98,39 @@ inline void ExpectPageFollowsScript(const Page& page, const PageScript& script, 
                 << e.text;
     }
 }
+
+// Checks every page of a lesson against its script, page by page.
+inline void ExpectPagesFollowScripts(const std::vector<Page>& pages, const std::vector<PageScript>& scripts,
+                                     const ScriptRules& rules) {
+    ASSERT_EQ(pages.size(), scripts.size());
+    for (size_t p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        ExpectPageFollowsScript(pages[p], scripts[p], rules);
+    }
+}
+
+// Runs a lesson's `count` pages (`show`) on the adapter of the test's
+// parameter, Enter pressed for each, and splits what they drew. Graphics
+// stays on so a test can measure text.
+template <void (*show)(), size_t count>
+class PagesOn : public testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        StartHeadless(GetParam());
+        headless::PushKeys(std::string(count, '\r'));
+        show();
+        pages = page_reader::SplitPages();
+        ASSERT_EQ(pages.size(), count);
+        textColor = std::min(13, GetMaxColor());
+        figureColor = std::max(1, textColor - 1);
+    }
+    void TearDown() override {
+        CloseGraph();
+        headless::Reset();
+    }
+
+    std::vector<Page> pages;
+    int textColor = 0, figureColor = 0;
+};
 
 }  // namespace page_script
