@@ -558,14 +558,7 @@ TEST_P(Lesson10PageColors, EachRoleHasItsColour) {
     EXPECT_EQ(std::pair(textColor, figureColor), expected.at(GetParam()));
     for (size_t p = 0; p < pages.size(); ++p) {
         SCOPED_TRACE("page " + std::to_string(p + 1));
-        for (const TraceEvent& e : pages[p].texts)
-            EXPECT_EQ(e.color, IsProse(e) || e.text == ContinueFooter ? textColor : figureColor) << e.text;
-        for (const TraceEvent& s : pages[p].shapes) {
-            EXPECT_EQ(s.color, figureColor);
-            if (s.kind == TraceEvent::Bar) {
-                EXPECT_EQ(s.fillColor, figureColor);
-            }
-        }
+        ExpectPageColours(pages[p], IsProse, textColor, figureColor);
     }
 }
 

@@ -536,20 +536,9 @@ TEST_P(Lesson9PageColors, EachRoleHasItsColour) {
     EXPECT_EQ(std::pair(textColor, figureColor), expected.at(GetParam()));
     for (size_t p = 0; p < pages.size(); ++p) {
         SCOPED_TRACE("page " + std::to_string(p + 1));
-        std::map<std::string, Role> roles;
-        for (const ProseText& t : Scripts()[p].texts) roles[t.text] = t.role;
-        for (const TraceEvent& e : pages[p].texts) {
-            Role role = F;  // digits, signs and the pressed letter
-            if (e.text == ContinueFooter) role = T;
-            if (roles.count(e.text)) role = roles[e.text];
-            EXPECT_EQ(e.color, role == T ? textColor : figureColor) << e.text;
-        }
-        for (const TraceEvent& s : pages[p].shapes) {
-            EXPECT_EQ(s.color, figureColor);
-            if (s.kind == TraceEvent::Bar) {
-                EXPECT_EQ(s.fillColor, figureColor);
-            }
-        }
+        const PageScript& script = Scripts()[p];
+        ExpectPageColours(
+            pages[p], [&](const TraceEvent& e) { return ScriptSaysText(script, e); }, textColor, figureColor);
     }
 }
 

@@ -109,6 +109,30 @@ inline void ExpectPagesFollowScripts(const std::vector<Page>& pages, const std::
     }
 }
 
+// Checks a page's colours: a text in TextColor when `isText` says so (the
+// footer always is), else in FigureColor (digits, signs, the pressed letter);
+// every shape, and every bar's fill, in FigureColor.
+template <typename IsText>
+void ExpectPageColours(const Page& page, IsText isText, int textColor, int figureColor) {
+    for (const TraceEvent& e : page.texts)
+        EXPECT_EQ(e.color, isText(e) || e.text == ContinueFooter ? textColor : figureColor) << e.text;
+    for (const TraceEvent& s : page.shapes) {
+        EXPECT_EQ(s.color, figureColor);
+        if (s.kind == TraceEvent::Bar) {
+            EXPECT_EQ(s.fillColor, figureColor);
+        }
+    }
+}
+
+// Whether `script` names the text `e` drew as one of its TextColor texts (the
+// last entry of that text decides); texts it does not name are figures.
+inline bool ScriptSaysText(const PageScript& script, const TraceEvent& e) {
+    bool text = false;
+    for (const ProseText& t : script.texts)
+        if (e.text == t.text) text = t.role == T;
+    return text;
+}
+
 // Runs a lesson's `count` pages (`show`) on the adapter of the test's
 // parameter, Enter pressed for each, and splits what they drew. Graphics
 // stays on so a test can measure text.
