@@ -379,13 +379,14 @@ fi
 # A lesson from title to score page. Enter for the title and each of its
 # pages is typed at once: each waits in the key buffer until its page's
 # prompt.
-# Then the letters A, B, C, D, a handful every few seconds until the score
-# page shows: each question takes letters until its own, and letters typed
-# while the buffer (16 codes) is full are dropped, which only means more
-# handfuls (the score page's wait for Enter ignores any left over). The quiz
-# page is drawn in light magenta (FF55FF), the score page in light red
-# (FF5555) alone; its Enter ends the lesson. (A wrong letter costs the pupil
-# two and a half seconds, so this takes a minute or two of real time.)
+# Then the letters a, b, c, d in turn, one every three seconds or so, until
+# the score page shows: each question takes letters until its own. A wrong
+# letter costs two and a half seconds, so the letters are typed a little
+# slower than the quiz takes them: typed faster, the buffer (16 codes) would
+# fill and drop the later letters of every round, and a question whose
+# answer is C or D would never see its letter. The quiz page is drawn in
+# light magenta (FF55FF), the score page in light red (FF5555) alone; its
+# Enter ends the lesson. The whole run takes two or three minutes.
 
 # lesson_run_steps PAGES: the steps for a lesson of that many pages after
 # its title.
@@ -397,10 +398,10 @@ lesson_run_steps() {
     # (the sanitizer build, two cores shared with other tests) it may take
     # longer, so the wait is bounded by the clock, generously, not by a
     # count of probes.
-    local seen=0 n=0 deadline=$((SECONDS + 480))
+    local seen=0 n=0 deadline=$((SECONDS + 480)) letters=(a b c d)
     while [ "$SECONDS" -lt "$deadline" ]; do
         n=$((n + 1))
-        [ $((n % 40)) = 0 ] && { keys a b c d || return 1; }
+        [ $((n % 30)) = 0 ] && { keys "${letters[$(((n / 30) % 4))]}" || return 1; }
         kill -0 "$PROG_PID" 2>/dev/null || { say "the lesson ended before its score page"; return 1; }
         # The score page: no magenta, and red from its centred lines down to
         # its footer at the left edge (a page's wipe may leave red alone for
