@@ -97,9 +97,9 @@ Extent InkOf(const std::vector<Segment>& segments) {
 }
 
 // Horizontal ink extent of a glyph in font units; false if it has no ink.
-bool GlyphInk(const strokefont::Glyph& g, int& minX, int& maxX) {
+bool GlyphInk(const Font& font, const strokefont::Glyph& g, int& minX, int& maxX) {
     bool any = false;
-    for (const auto& stroke : g.strokes)
+    for (const auto stroke : strokefont::StrokesOf(font, g))
         for (const strokefont::Point& p : stroke) {
             minX = any ? std::min(minX, p.x) : p.x;
             maxX = any ? std::max(maxX, p.x) : p.x;
@@ -121,7 +121,7 @@ bool BlankUnits(const Font& font, Scale scale, const std::string& text, int& bef
     for (char c : text) {
         const strokefont::Glyph& g = GlyphFor(font, scale, c);
         int minX, maxX;
-        if (GlyphInk(g, minX, maxX)) {
+        if (GlyphInk(font, g, minX, maxX)) {
             firstInk = std::min(firstInk, units + minX - g.left);
             lastInk = std::max(lastInk, units + maxX - g.left);
         }
@@ -149,17 +149,17 @@ TEST(FontParse, EmbeddedFontsParseWithTheirNumbersAndExtent) {
         EXPECT_EQ(font.hasThin, kImages[i].number == TriplexFont);
         EXPECT_LT(font.top, 0);  // ink above and below the baseline
         EXPECT_GT(font.bottom, 0);
-        EXPECT_TRUE(font.glyphs[0].strokes.empty()) << "the space has no ink";
+        EXPECT_EQ(font.glyphs[0].strokeCount, 0u) << "the space has no ink";
         for (int c = 33; c < 127; ++c) {
             const strokefont::Glyph& g = font.glyphs[c - 32];
             SCOPED_TRACE(std::string("glyph '") + static_cast<char>(c) + "'");
             int minX, maxX;
-            ASSERT_TRUE(GlyphInk(g, minX, maxX));
+            ASSERT_TRUE(GlyphInk(font, g, minX, maxX));
             // Every glyph's ink lies within its bearings and has an advance.
             EXPECT_LE(g.left, minX);
             EXPECT_GE(g.right, maxX);
             EXPECT_GT(g.right - g.left, 0);
-            for (const auto& stroke : g.strokes) {
+            for (const auto stroke : strokefont::StrokesOf(font, g)) {
                 EXPECT_FALSE(stroke.empty());
                 for (const strokefont::Point& p : stroke) {
                     EXPECT_GE(p.y, font.top);
@@ -197,13 +197,12 @@ bool SameGlyphs(const Font& a, const Font& b) {
     if (a.number != b.number || a.top != b.top || a.bottom != b.bottom || a.hasThin != b.hasThin) return false;
     for (int i = 0; i < 2 * 96; ++i) {
         const strokefont::Glyph &ga = i < 96 ? a.glyphs[i] : a.thin[i - 96], &gb = i < 96 ? b.glyphs[i] : b.thin[i - 96];
-        if (ga.left != gb.left || ga.right != gb.right || ga.strokes.size() != gb.strokes.size())
-            return false;
-        for (std::size_t s = 0; s < ga.strokes.size(); ++s) {
-            if (ga.strokes[s].size() != gb.strokes[s].size()) return false;
-            for (std::size_t p = 0; p < ga.strokes[s].size(); ++p)
-                if (ga.strokes[s][p].x != gb.strokes[s][p].x || ga.strokes[s][p].y != gb.strokes[s][p].y)
-                    return false;
+        if (ga.left != gb.left || ga.right != gb.right || ga.strokeCount != gb.strokeCount) return false;
+        const auto sa = strokefont::StrokesOf(a, ga), sb = strokefont::StrokesOf(b, gb);
+        for (std::uint32_t s = 0; s < ga.strokeCount; ++s) {
+            if (sa[s].size() != sb[s].size()) return false;
+            for (std::size_t p = 0; p < sa[s].size(); ++p)
+                if (sa[s][p].x != sb[s][p].x || sa[s][p].y != sb[s][p].y) return false;
         }
     }
     return true;
@@ -343,7 +342,7 @@ TEST(FontParse, CorruptImagesFailWithAMessage) {
 
 // Whether a character's ink reaches below the capitals' foot.
 bool Descends(const Font& font, Scale scale, char c) {
-    for (const auto& stroke : GlyphFor(font, scale, c).strokes)
+    for (const auto stroke : strokefont::StrokesOf(font, GlyphFor(font, scale, c)))
         for (const strokefont::Point& p : stroke)
             if (p.y > font.baseline) return true;
     return false;

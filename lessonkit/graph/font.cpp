@@ -62,112 +62,89 @@ long ReadField(const unsigned char* data, std::size_t size, std::size_t pos, int
     return value;
 }
 
-// Parses one glyph record starting at `pos`, which is the start of a line.
-// A record is a 5-character id, a 3-character pair count and the pairs; the
-// pairs may continue over line breaks, but a line break never splits a pair.
-bool ParseGlyph(const unsigned char* data, std::size_t size, std::size_t& pos, int index,
+// Parses one glyph record starting at `pos`, which is the start of a line,
+// appending its points and strokes to the font's tables. A record is a
+// 5-character id, a 3-character pair count and the pairs; the pairs may
+// continue over line breaks, but a line break never splits a pair.
+bool ParseGlyph(const unsigned char* data, std::size_t size, std::size_t& pos, int index, Font& font,
                 Glyph& glyph, std::string& error) {
-    const std::string who = Describe(index);
-    if (ReadField(data, size, pos, 5) < 0) {
-        error = who + ": the record does not start with a glyph number";
+    // Messages are made only on failure: the images parse at every start.
+    auto fail = [&](const std::string& why) {
+        error = Describe(index) + ": " + why;
         return false;
-    }
-    long count = ReadField(data, size, pos + 5, 3);
-    if (count < 0) {
-        error = who + ": bad pair count";
-        return false;
-    }
-    if (count == 0) {
-        error = who + ": pair count is 0, but the bearings pair is required";
-        return false;
-    }
+    };
+    if (ReadField(data, size, pos, 5) < 0) return fail("the record does not start with a glyph number");
+    const long count = ReadField(data, size, pos + 5, 3);
+    if (count < 0) return fail("bad pair count");
+    if (count == 0) return fail("pair count is 0, but the bearings pair is required");
     pos += 8;
 
-    glyph.strokes.clear();
+    glyph.firstStroke = static_cast<std::uint32_t>(font.strokes.size());
+    glyph.strokeCount = 0;
     bool penDown = false;
     bool crossedLine = false;
+    auto hint = [&] { return crossedLine ? std::string(" (the pair count may exceed the pairs on the line)") : ""; };
     for (long pair = 0; pair < count; ++pair) {
         while (pos < size && IsLineBreak(data[pos])) {
             ++pos;
             crossedLine = true;
         }
-        if (pos >= size) {
-            error = who + ": the image ends after " + std::to_string(pair) + " of its " +
-                    std::to_string(count) + " pairs (truncated)";
-            return false;
-        }
-        if (pos + 1 >= size) {
-            error = who + ": the image ends in the middle of a pair (truncated)";
-            return false;
-        }
+        if (pos >= size)
+            return fail("the image ends after " + std::to_string(pair) + " of its " + std::to_string(count) +
+                        " pairs (truncated)");
+        if (pos + 1 >= size) return fail("the image ends in the middle of a pair (truncated)");
         const unsigned char a = data[pos], b = data[pos + 1];
         pos += 2;
-        if (IsLineBreak(b)) {
-            error = who + ": a line holds an odd number of coordinate characters";
-            return false;
-        }
-        const std::string hint =
-            crossedLine ? " (the pair count may exceed the pairs on the line)" : "";
+        if (IsLineBreak(b)) return fail("a line holds an odd number of coordinate characters");
         if (a == ' ') {
-            if (pair == 0) {
-                error = who + ": the bearings pair is missing (it starts with a space)";
-                return false;
-            }
-            if (b != 'R') {
-                error = who + ": bad pair of a space and " + ByteName(b) + " at pair " +
-                        std::to_string(pair) + " (only \" R\", pen up, starts with a space)" +
-                        hint;
-                return false;
-            }
+            if (pair == 0) return fail("the bearings pair is missing (it starts with a space)");
+            if (b != 'R')
+                return fail("bad pair of a space and " + ByteName(b) + " at pair " + std::to_string(pair) +
+                            " (only \" R\", pen up, starts with a space)" + hint());
             penDown = false;
             continue;
         }
-        if (!IsCoordinate(a) || !IsCoordinate(b)) {
-            error = who + ": coordinate " + ByteName(IsCoordinate(a) ? b : a) +
-                    " out of range at pair " + std::to_string(pair) + hint;
-            return false;
-        }
+        if (!IsCoordinate(a) || !IsCoordinate(b))
+            return fail("coordinate " + ByteName(IsCoordinate(a) ? b : a) + " out of range at pair " +
+                        std::to_string(pair) + hint());
         const Point p{a - kOrigin, b - kOrigin};
         if (pair == 0) {
             glyph.left = p.x;
             glyph.right = p.y;
-            if (glyph.right < glyph.left) {
-                error = who + ": right bearing " + std::to_string(glyph.right) +
-                        " lies left of left bearing " + std::to_string(glyph.left);
-                return false;
-            }
+            if (glyph.right < glyph.left)
+                return fail("right bearing " + std::to_string(glyph.right) + " lies left of left bearing " +
+                            std::to_string(glyph.left));
             continue;
         }
         if (!penDown) {
-            glyph.strokes.emplace_back();
+            font.strokes.push_back({static_cast<std::uint32_t>(font.points.size()), 0});
+            ++glyph.strokeCount;
             penDown = true;
         }
-        glyph.strokes.back().push_back(p);
+        font.points.push_back(p);
+        ++font.strokes.back().count;
     }
     // The record must end here: at a line break or at the end of the image.
     if (pos < size && !IsLineBreak(data[pos])) {
         if (pos + 1 == size || IsLineBreak(data[pos + 1]))
-            error = who + ": a line holds an odd number of coordinate characters";
-        else
-            error = who + ": the line continues past its " + std::to_string(count) +
-                    " pairs (bad pair count)";
-        return false;
+            return fail("a line holds an odd number of coordinate characters");
+        return fail("the line continues past its " + std::to_string(count) + " pairs (bad pair count)");
     }
     return true;
 }
 
 // Parses the 96 glyph records of one set starting at `pos`; `what` names
 // the set in a message.
-bool ParseGlyphSet(const unsigned char* data, std::size_t size, std::size_t& pos, Glyph* set,
-                   const std::string& what, std::string& error) {
+bool ParseGlyphSet(const unsigned char* data, std::size_t size, std::size_t& pos, Font& font, Glyph* set,
+                   const char* what, std::string& error) {
     for (int i = 0; i < kGlyphCount; ++i) {
         while (pos < size && IsLineBreak(data[pos])) ++pos;
         if (pos >= size) {
-            error = what + "the image holds only " + std::to_string(i) + " of the " +
+            error = what + std::string("the image holds only ") + std::to_string(i) + " of the " +
                     std::to_string(kGlyphCount) + " glyphs (missing glyphs)";
             return false;
         }
-        if (!ParseGlyph(data, size, pos, i, set[i], error)) {
+        if (!ParseGlyph(data, size, pos, i, font, set[i], error)) {
             error = what + error;
             return false;
         }
@@ -178,13 +155,13 @@ bool ParseGlyphSet(const unsigned char* data, std::size_t size, std::size_t& pos
 // Widens broken bearings of a set and grows the ink extent [top, bottom] by
 // its ink (`anyInk`: whether the extent holds ink already). Returns whether
 // the set has ink.
-bool FinishGlyphSet(Glyph* set, int& top, int& bottom, bool anyInk) {
+bool FinishGlyphSet(const Font& font, Glyph* set, int& top, int& bottom, bool anyInk) {
     bool setInk = false;
     for (int i = 0; i < kGlyphCount; ++i) {
         Glyph& g = set[i];
         bool glyphInk = false;
         int minX = 0, maxX = 0;
-        for (const auto& stroke : g.strokes)
+        for (const auto stroke : StrokesOf(font, g))
             for (const Point& p : stroke) {
                 minX = glyphInk ? std::min(minX, p.x) : p.x;
                 maxX = glyphInk ? std::max(maxX, p.x) : p.x;
@@ -341,15 +318,21 @@ bool Parse(const unsigned char* data, std::size_t size, Font& out, std::string& 
 
     out.top = out.bottom = 0;
     out.hasThin = false;
+    // Every point takes a pair of bytes, and so at most does every stroke:
+    // the tables never grow while they are filled.
+    out.points.clear();
+    out.strokes.clear();
+    out.points.reserve(size / 2);
+    out.strokes.reserve(size / 2);
     std::size_t pos = magicLen + 5;
-    if (!ParseGlyphSet(data, size, pos, out.glyphs, "", error)) return false;
+    if (!ParseGlyphSet(data, size, pos, out, out.glyphs, "", error)) return false;
     while (pos < size && IsLineBreak(data[pos])) ++pos;
     // An optional second set: the single-stroke form of the same design.
     const std::size_t thinLen = sizeof kThinHeader - 1;
     if (pos + thinLen < size && std::memcmp(data + pos, kThinHeader, thinLen) == 0 &&
         IsLineBreak(data[pos + thinLen])) {
         pos += thinLen;
-        if (!ParseGlyphSet(data, size, pos, out.thin, "single-stroke form: ", error)) return false;
+        if (!ParseGlyphSet(data, size, pos, out, out.thin, "single-stroke form: ", error)) return false;
         out.hasThin = true;
     }
     while (pos < size && (IsLineBreak(data[pos]) || data[pos] == ' ')) ++pos;
@@ -358,8 +341,8 @@ bool Parse(const unsigned char* data, std::size_t size, Font& out, std::string& 
         return false;
     }
 
-    bool anyInk = FinishGlyphSet(out.glyphs, out.top, out.bottom, false);
-    if (out.hasThin) anyInk = FinishGlyphSet(out.thin, out.top, out.bottom, anyInk) || anyInk;
+    bool anyInk = FinishGlyphSet(out, out.glyphs, out.top, out.bottom, false);
+    if (out.hasThin) anyInk = FinishGlyphSet(out, out.thin, out.top, out.bottom, anyInk) || anyInk;
     if (!anyInk) {
         error = "the font has no ink in any glyph";
         return false;
@@ -368,7 +351,7 @@ bool Parse(const unsigned char* data, std::size_t size, Font& out, std::string& 
     out.capTop = out.top;
     out.baseline = out.bottom;
     bool capInk = false;
-    for (const auto& stroke : out.glyphs['H' - 32].strokes)
+    for (const auto stroke : StrokesOf(out, out.glyphs['H' - 32]))
         for (const Point& p : stroke) {
             out.capTop = capInk ? std::min(out.capTop, p.y) : p.y;
             out.baseline = capInk ? std::max(out.baseline, p.y) : p.y;
@@ -454,7 +437,7 @@ void Draw(const Font& font, Scale scale, int x, int y, const std::string& text, 
         // points are rounded relative to that, so every copy of a letter is
         // drawn alike.
         const int penX = x + Round(units * scale.sx);
-        for (const auto& stroke : g->strokes) {
+        for (const auto stroke : StrokesOf(font, *g)) {
             int px = 0, py = 0;
             for (std::size_t i = 0; i < stroke.size(); ++i) {
                 const int qx = std::min(lastX, penX + Round((stroke[i].x - g->left) * scale.sx));

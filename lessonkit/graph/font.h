@@ -9,6 +9,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <ranges>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,9 +19,14 @@ namespace strokefont {
 
 struct Point { int x, y; };
 
+// A pen-down polyline: `count` points of the font's point table from `first`.
+struct Stroke { std::uint32_t first, count; };
+
 struct Glyph {
-    int left = 0, right = 0;                  // advance is right - left (units)
-    std::vector<std::vector<Point>> strokes;  // pen-down polylines (units)
+    int left = 0, right = 0;  // advance is right - left (units)
+    // Its strokes: `strokeCount` entries of the font's stroke table from
+    // `firstStroke` (see StrokesOf).
+    std::uint32_t firstStroke = 0, strokeCount = 0;
 };
 
 struct Font {
@@ -29,7 +37,18 @@ struct Font {
     // The single-stroke form of the same design, for small pixel sizes.
     bool hasThin = false;
     Glyph thin[96];
+    // The points (units) and strokes of both sets, a glyph's in a run.
+    std::vector<Point> points;
+    std::vector<Stroke> strokes;
 };
+
+// The pen-down polylines of `glyph`, a glyph of `font`, each a span of points.
+inline auto StrokesOf(const Font& font, const Glyph& glyph) {
+    return std::views::iota(glyph.firstStroke, glyph.firstStroke + glyph.strokeCount) |
+           std::views::transform([&font](std::uint32_t i) {
+               return std::span<const Point>(font.points.data() + font.strokes[i].first, font.strokes[i].count);
+           });
+}
 
 // Parses an image. On failure returns false and says why in `error`: a bad or
 // unknown header, a malformed glyph number or pair count, a count that does

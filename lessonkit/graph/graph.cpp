@@ -11,7 +11,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
+#include <charconv>
+#include <string_view>
 
 #include "device/device.h"
 #include "graph/font.h"
@@ -46,19 +47,47 @@ int DriverNumberOf(const std::string& name) {
     return -1;
 }
 
+// The words of a text, separated by spaces, tabs and line breaks.
+struct Words {
+    std::string_view rest;
+    bool Next(std::string_view& word) {
+        const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+        std::size_t i = 0;
+        while (i < rest.size() && space(rest[i])) ++i;
+        std::size_t j = i;
+        while (j < rest.size() && !space(rest[j])) ++j;
+        word = rest.substr(i, j - i);
+        rest.remove_prefix(j);
+        return !word.empty();
+    }
+    bool Next(std::string& word) {
+        std::string_view w;
+        if (!Next(w)) return false;
+        word.assign(w);
+        return true;
+    }
+    bool Next(int& value) {
+        std::string_view w;
+        if (!Next(w)) return false;
+        const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), value);
+        return ec == std::errc() && end == w.data() + w.size();
+    }
+};
+
 // A driver image is text: "lessonkit-driver 1", "name NAME", one line
 // "mode NUMBER NAME WIDTH HEIGHT COLOURS" per mode, then "end".
 bool ParseDriver(const EmbeddedItem& item, DriverInfo& out) {
     if (item.data == nullptr || item.size == 0 || item.size > 4096) return false;
-    std::istringstream in(std::string(reinterpret_cast<const char*>(item.data), item.size));
-    std::string word, version;
-    if (!(in >> word >> version) || word != "lessonkit-driver" || version != "1") return false;
-    if (!(in >> word >> out.name) || word != "name") return false;
-    while (in >> word) {
+    Words in{std::string_view(reinterpret_cast<const char*>(item.data), item.size)};
+    std::string_view word, version;
+    if (!in.Next(word) || !in.Next(version) || word != "lessonkit-driver" || version != "1") return false;
+    if (!in.Next(word) || word != "name" || !in.Next(out.name)) return false;
+    while (in.Next(word)) {
         if (word == "end") return !out.modes.empty();
         if (word != "mode") return false;
         ModeInfo m;
-        if (!(in >> m.number >> m.name >> m.width >> m.height >> m.colors)) return false;
+        if (!in.Next(m.number) || !in.Next(m.name) || !in.Next(m.width) || !in.Next(m.height) || !in.Next(m.colors))
+            return false;
         if (m.width < 16 || m.width > 4096 || m.height < 16 || m.height > 4096) return false;
         if (m.colors != 2 && m.colors != 4 && m.colors != 16) return false;
         out.modes.push_back(m);

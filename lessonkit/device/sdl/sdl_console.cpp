@@ -207,8 +207,12 @@ using namespace device::sdl;
 
 // ---- clock ----
 
+// Window events are taken where the program sleeps, not at every reading:
+// the first reading (Randomize, before the title is drawn) would otherwise
+// handle the new window's events ahead of its first frame.
 uint32_t ClockCentis() {
-    Pump();
+    HandleSignal();
+    AudioPump();
     return LocalCentis();
 }
 
@@ -216,6 +220,7 @@ void SleepUntilCentis(uint32_t centis) {
     constexpr uint32_t kDay = 24u * 60 * 60 * 100;
     centis %= kDay;
     for (;;) {
+        PresentIfChanged();
         Pump();
         PresentIfChanged();
         int64_t into = 0;

@@ -9,9 +9,9 @@
 //
 // A display that does not answer: on X11 a server can accept the connection
 // and never reply, and Xlib would wait forever inside SDL's start. The
-// connection is first tried on a thread of its own; when no answer comes
-// within a few seconds there counts as no display, and the program says so
-// with the usual failure lines.
+// connection is first tried on a thread of its own (sdl_wm.cpp); when no
+// answer comes within a few seconds there counts as no display, and the
+// program says so with the usual failure lines.
 //
 // A lost display connection: Xlib would print its own message and end the
 // program without our speaker being switched off. Our handler does that
@@ -22,14 +22,11 @@
 
 #include <atomic>
 #include <cerrno>
-#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <memory>
-#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -80,8 +77,6 @@ void Wake(unsigned char why) {
 
 struct XLib {
     void* handle = nullptr;
-    void* (*openDisplay)(const char*) = nullptr;
-    int (*closeDisplay)(void*) = nullptr;
     using IOHandler = int (*)(void*);
     IOHandler (*setIOErrorHandler)(IOHandler) = nullptr;
 };
@@ -91,8 +86,6 @@ XLib& X() {
         XLib l;
         l.handle = dlopen("libX11.so.6", RTLD_LAZY | RTLD_GLOBAL);
         if (!l.handle) return l;
-        l.openDisplay = reinterpret_cast<void* (*)(const char*)>(dlsym(l.handle, "XOpenDisplay"));
-        l.closeDisplay = reinterpret_cast<int (*)(void*)>(dlsym(l.handle, "XCloseDisplay"));
         l.setIOErrorHandler =
             reinterpret_cast<XLib::IOHandler (*)(XLib::IOHandler)>(dlsym(l.handle, "XSetIOErrorHandler"));
         return l;
@@ -155,30 +148,8 @@ void ArmWatchdog(int code) {
 
 bool DisplayAnswers(int64_t timeoutNs) {
     if (!OnX11()) return true;
-    XLib& x = X();
-    if (!x.openDisplay || !x.closeDisplay) return true;  // SDL will find out itself
-    if (x.setIOErrorHandler) x.setIOErrorHandler(OnDisplayLost);
-    struct Probe {
-        std::mutex mutex;
-        std::condition_variable done;
-        bool answered = false;
-    };
-    auto probe = std::make_shared<Probe>();
-    try {
-        std::thread([probe, &x] {
-            // An unanswered connection blocks here for good; the thread is
-            // then left behind.
-            void* display = x.openDisplay(nullptr);
-            if (display) x.closeDisplay(display);
-            std::lock_guard<std::mutex> lock(probe->mutex);
-            probe->answered = true;
-            probe->done.notify_all();
-        }).detach();
-    } catch (...) {
-        return true;
-    }
-    std::unique_lock<std::mutex> lock(probe->mutex);
-    return probe->done.wait_for(lock, std::chrono::nanoseconds(timeoutNs), [&] { return probe->answered; });
+    if (const auto setHandler = X().setIOErrorHandler) setHandler(OnDisplayLost);
+    return ProbeAnswered(timeoutNs);
 }
 
 }  // namespace device::sdl

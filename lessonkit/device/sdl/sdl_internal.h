@@ -127,6 +127,12 @@ bool DisplayAnswers(int64_t timeoutNs);
 
 // ---- sdl_wm.cpp ----
 
+// Starts the probe connection to the X server on a thread, once.
+void StartDisplayProbe();
+
+// False when the probe connection got no answer within `timeoutNs`.
+bool ProbeAnswered(int64_t timeoutNs);
+
 // True unless the display is an X server without a window manager.
 bool WindowManagerRuns();
 

@@ -77,6 +77,9 @@ using namespace device::sdl;
 uint8_t ReadKey() {
     if (!WindowOpen()) return ReadConsoleKey();
     for (;;) {
+        // The picture first (the title's first frame goes out before the new
+        // window's events are taken), again if an event asks for it.
+        PresentIfChanged();
         Pump();
         PresentIfChanged();
         if (!gKeys.Empty()) return gKeys.Pop();
@@ -85,6 +88,7 @@ uint8_t ReadKey() {
 }
 
 bool KeyPressed() {
+    PresentIfChanged();
     Pump();
     PresentIfChanged();
     if (!gKeys.Empty()) return true;

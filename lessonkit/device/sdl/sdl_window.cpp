@@ -36,6 +36,7 @@ struct WindowState {
     bool needFull = false;    // the whole window must be drawn (new, exposed, resized)
     bool managed = true;      // a window manager answers full-screen requests
     bool fullscreen = true;
+    bool hideCursor = false;  // the pointer is hidden after the first frame
     int windowedW = 960, windowedH = 720;
     int desktopW = 0, desktopH = 0;
     int64_t lastFrameNs = 0;
@@ -80,6 +81,12 @@ void Render() {
         result = SDL_UpdateWindowSurfaceRects(g.window, &r, 1);
     }
     if (result != 0) ReportOnce("SDL_UpdateWindowSurface");
+    // Hiding the pointer makes the X server a cursor (about a millisecond):
+    // done once the title is on the screen, not before.
+    if (g.hideCursor) {
+        g.hideCursor = false;
+        SDL_ShowCursor(SDL_DISABLE);
+    }
 }
 
 bool Changed() { return g.fb && g.window && (g.needFull || !g.fb->changed.Empty()); }
@@ -121,6 +128,7 @@ void ToggleFullscreen() {
         SDL_SetWindowPosition(g.window, (g.desktopW - g.windowedW) / 2, (g.desktopH - g.windowedH) / 2);
     }
     g.fullscreen = want;
+    g.hideCursor = false;
     SDL_ShowCursor(want ? SDL_DISABLE : SDL_ENABLE);
     g.needFull = true;
 }
@@ -202,7 +210,7 @@ bool OpenDisplay(const Framebuffer* fb) {
     g.fullscreen = true;
     WatchXWindow(g.window);
     SDL_SetWindowMinimumSize(g.window, 320, 240);
-    SDL_ShowCursor(SDL_DISABLE);
+    g.hideCursor = true;
     SDL_StartTextInput();
     // Nothing is shown yet: the first frame is the first picture the program
     // waits on (the title), drawn whole.
