@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "graph/graph.h"
 #include "lessons.h"
 #include "page_reader.h"
+#include "runtime/lesson.h"
 #include "runtime/page.h"
 #include "runtime/quiz.h"
 #include "test_support.h"
@@ -187,6 +189,86 @@ TEST_P(EveryLessonFooter, EveryPageLeavesTheFootersBandToTheFooter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, EveryLessonFooter, testing::ValuesIn(EveryLessonOnEveryScreen()),
+                         [](const testing::TestParamInfo<LessonOnScreen>& info) {
+                             return std::string(Lessons()[info.param.lesson].name) + "_" + info.param.adapter;
+                         });
+
+// ---- the whole program ----
+
+class EveryLessonProgram : public testing::TestWithParam<LessonOnScreen> {
+protected:
+    void SetUp() override {
+        headless::Reset();
+        setenv("LESSONKIT_ADAPTER", GetParam().adapter, 1);
+        for (const AdapterCase& a : AllAdapters())
+            if (a.setting == std::string(GetParam().adapter)) screen = a;
+    }
+    void TearDown() override {
+        headless::SetKeyWaitHook(nullptr, nullptr);
+        headless::Reset();
+    }
+    const LessonEntry& lesson() const { return Lessons()[GetParam().lesson]; }
+
+    AdapterCase screen{};
+};
+
+// The lesson as its program runs it, with a pupil who presses Enter at every
+// prompt and finds each right letter: title page, every lesson page, the quiz
+// with five right answers, the score page, and exit code 0.
+TEST_P(EveryLessonProgram, RunsFromTitleToScorePageAndExitsWithZero) {
+    Typist typist;
+    headless::SetKeyWaitHook(TypeNextKey, &typist);
+    int code = -1;
+    try {
+        RunLesson(lesson().title, lesson().showPages, lesson().questions);
+    } catch (const headless::ProgramExit& exit) {
+        code = exit.code;
+    }
+    EXPECT_EQ(code, 0);
+
+    // Every text, bar, rectangle and line on the screen: all of them where the
+    // screen has the 348 lines or more that the pages are laid out for, on a
+    // shorter one all that was not left out. A text's box both as placed by
+    // its justification and as the device took it.
+    const bool tall = screen.height >= 348;
+    const int maxX = screen.width - 1, maxY = screen.height - 1;
+    std::vector<TraceEvent> texts;
+    std::vector<std::string> milestones;
+    for (const headless::Recorded& r : headless::Record()) {
+        const TraceEvent& e = r.event;
+        const bool drawn = tall || !e.leftOut;
+        if (drawn && (e.kind == TraceEvent::Bar || e.kind == TraceEvent::Rectangle || e.kind == TraceEvent::Line)) {
+            const Box box = ShapeBox(e);
+            EXPECT_TRUE(box.x1 >= 0 && box.y1 >= 0 && box.x2 <= maxX && box.y2 <= maxY) << "shape at " << Show(box);
+        }
+        if (e.kind != TraceEvent::Text) continue;
+        texts.push_back(e);
+        if (drawn) {
+            const Box box = TextBox(e);
+            EXPECT_TRUE(box.x1 >= 0 && box.y1 >= 0 && box.x2 <= maxX && box.y2 <= maxY)
+                << '"' << e.text << "\" at " << Show(box);
+            EXPECT_TRUE(e.c >= 0 && e.d >= 0 && e.c + e.textW <= maxX + 1 && e.d + e.textH <= maxY + 1)
+                << '"' << e.text << "\" taken at (" << e.c << "," << e.d << ")";
+        }
+        const std::string& t = e.text;
+        if (t == lesson().title || t == ContinueFooter || t == QuizHeader || t == "Great Job!!!" ||
+            t == "Your score was" || t == "Press <Enter> to exit:")
+            milestones.push_back(t);
+    }
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front().text, lesson().title);
+    EXPECT_EQ(texts.back().text, "Press <Enter> to exit:");
+    std::vector<std::string> wanted = {lesson().title};
+    for (size_t page = 0; page < 1 + lesson().pages.size(); ++page)
+        wanted.push_back(ContinueFooter);  // the title page and every lesson page
+    wanted.push_back(QuizHeader);
+    for (int question = 0; question < 5; ++question) wanted.push_back("Great Job!!!");
+    wanted.push_back("Your score was");
+    wanted.push_back("Press <Enter> to exit:");
+    EXPECT_EQ(milestones, wanted);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, EveryLessonProgram, testing::ValuesIn(EveryLessonOnEveryScreen()),
                          [](const testing::TestParamInfo<LessonOnScreen>& info) {
                              return std::string(Lessons()[info.param.lesson].name) + "_" + info.param.adapter;
                          });
