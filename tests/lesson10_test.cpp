@@ -2,7 +2,8 @@
 // outcome of the problem draws weighted by its probability, the draw order,
 // the answers of the edge cases, the problem row and choices on the quiz
 // page, the five pages (texts, pauses, positions derived from measured text,
-// colours) and a whole run of the program on every adapter.
+// colours). A whole run of the program is checked for every lesson in
+// lessons_test.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,7 +25,6 @@
 #include "runtime/quiz.h"
 #include "page_reader.h"
 #include "page_script.h"
-#include "runtime/lesson.h"
 #include "test_support.h"
 
 namespace {
@@ -563,49 +563,5 @@ TEST_P(Lesson10PageColors, EachRoleHasItsColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ColourCounts, Lesson10PageColors, testing::Values("vga", "cga4", "cga"));
-
-// ---- the whole program ----
-
-class Lesson10Program : public testing::TestWithParam<AdapterCase> {
-protected:
-    void SetUp() override {
-        headless::Reset();
-        setenv("LESSONKIT_ADAPTER", GetParam().setting, 1);
-    }
-    void TearDown() override {
-        headless::SetKeyWaitHook(nullptr, nullptr);
-        headless::Reset();
-    }
-};
-
-TEST_P(Lesson10Program, RunsFromTitleToScorePageAndExitsWithZero) {
-    Typist typist;
-    headless::SetKeyWaitHook(TypeNextKey, &typist);
-    int code = -1;
-    try {
-        RunLesson(Lesson10Title, ShowLesson10Pages, &Lesson10Questions);
-    } catch (const headless::ProgramExit& exit) {
-        code = exit.code;
-    }
-    EXPECT_EQ(code, 0);
-    std::vector<std::string> milestones;
-    for (const headless::Recorded& r : headless::Record()) {
-        const std::string& t = r.event.text;
-        if (r.event.kind == TraceEvent::Text &&
-            (t == Lesson10Title || t == ContinueFooter || t == QuizHeader || t == "Great Job!!!" ||
-             t == "Your score was" || t == "Press <Enter> to exit:"))
-            milestones.push_back(t);
-    }
-    std::vector<std::string> wanted = {Lesson10Title};
-    for (int page = 0; page < 6; ++page) wanted.push_back(ContinueFooter);  // the title page and five pages
-    wanted.push_back(QuizHeader);
-    for (int question = 0; question < 5; ++question) wanted.push_back("Great Job!!!");
-    wanted.push_back("Your score was");
-    wanted.push_back("Press <Enter> to exit:");
-    EXPECT_EQ(milestones, wanted);
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryAdapter, Lesson10Program, testing::ValuesIn(AllAdapters()),
-                         [](const testing::TestParamInfo<AdapterCase>& info) { return std::string(info.param.setting); });
 
 }  // namespace

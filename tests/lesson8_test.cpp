@@ -1,13 +1,12 @@
 // lesson8_test.cpp - the Level 8 lesson on the headless device: every outcome
 // of the problem draws, the problem line on the quiz page, the five pages
-// (texts, pauses, positions derived from measured text, colours) and a whole
-// run of the program. That nothing leaves the screen or overlaps is checked
-// for every lesson in lessons_test.cpp.
+// (texts, pauses, positions derived from measured text, colours). That
+// nothing leaves the screen or overlaps, and a whole run of the program, are
+// checked for every lesson in lessons_test.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <map>
 #include <numeric>
 #include <set>
@@ -19,7 +18,6 @@
 #include "graph/console.h"
 #include "graph/graph.h"
 #include "lesson8/lesson8.h"
-#include "runtime/lesson.h"
 #include "runtime/page.h"
 #include "page_reader.h"
 #include "page_script.h"
@@ -395,56 +393,5 @@ TEST_P(Lesson8PageColors, EachRoleHasItsColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ColourCounts, Lesson8PageColors, testing::Values("vga", "cga4", "herc"));
-
-// ---- the whole program ----
-
-class Lesson8Program : public testing::TestWithParam<const char*> {
-protected:
-    void SetUp() override {
-        headless::Reset();
-        setenv("LESSONKIT_ADAPTER", GetParam(), 1);
-    }
-    void TearDown() override {
-        headless::SetKeyWaitHook(nullptr, nullptr);
-        headless::Reset();
-    }
-};
-
-TEST_P(Lesson8Program, RunsFromTitleToScorePageAndExitsWithZero) {
-    Typist typist;
-    headless::SetKeyWaitHook(TypeNextKey, &typist);
-    int code = -1;
-    try {
-        RunLesson(Lesson8Title, ShowLesson8Pages, &Lesson8Questions);
-    } catch (const headless::ProgramExit& exit) {
-        code = exit.code;
-    }
-    EXPECT_EQ(code, 0);
-
-    int maxX = 0, maxY = 0;
-    for (const AdapterCase& a : AllAdapters())
-        if (a.setting == std::string(GetParam())) maxX = a.width - 1, maxY = a.height - 1;
-    int footers = 0, greatJobs = 0;
-    std::vector<TraceEvent> texts;
-    for (const headless::Recorded& r : headless::Record()) {
-        if (r.event.kind != TraceEvent::Text) continue;
-        texts.push_back(r.event);
-        const Box box = TextBox(r.event);
-        EXPECT_TRUE(box.x1 >= 0 && box.y1 >= 0 && box.x2 <= maxX && box.y2 <= maxY)
-            << '"' << r.event.text << "\" at " << Show(box);
-        footers += r.event.text == ContinueFooter;
-        greatJobs += r.event.text == "Great Job!!!";
-    }
-    ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts.front().text, Lesson8Title);
-    EXPECT_EQ(footers, 6);  // the title page and five lesson pages
-    EXPECT_EQ(greatJobs, 5);
-    EXPECT_EQ(texts.back().text, "Press <Enter> to exit:");
-    bool scored = false;
-    for (const TraceEvent& e : texts) scored = scored || e.text == "Your score was";
-    EXPECT_TRUE(scored);
-}
-
-INSTANTIATE_TEST_SUITE_P(Screens, Lesson8Program, testing::Values("vga", "ega", "herc"));
 
 }  // namespace

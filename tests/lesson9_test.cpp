@@ -1,13 +1,12 @@
 // lesson9_test.cpp - the Level 9 lesson on the headless device: every outcome
 // of the problem draws, the complex fraction and the problem on the quiz page
-// placed from measured text sizes, and a whole run of the program on every
-// adapter.
+// placed from measured text sizes, and the six pages. A whole run of the
+// program is checked for every lesson in lessons_test.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <map>
-#include <cstdlib>
 #include <numeric>
 #include <set>
 #include <string>
@@ -18,7 +17,6 @@
 #include "graph/console.h"
 #include "graph/graph.h"
 #include "lesson9/lesson9.h"
-#include "runtime/lesson.h"
 #include "runtime/page.h"
 #include "page_reader.h"
 #include "page_script.h"
@@ -543,65 +541,5 @@ TEST_P(Lesson9PageColors, EachRoleHasItsColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ColourCounts, Lesson9PageColors, testing::Values("vga", "cga4", "herc"));
-
-// ---- the whole program ----
-
-class Lesson9Program : public testing::TestWithParam<const char*> {
-protected:
-    void SetUp() override {
-        headless::Reset();
-        setenv("LESSONKIT_ADAPTER", GetParam(), 1);
-        for (const AdapterCase& a : AllAdapters())
-            if (a.setting == std::string(GetParam())) screen = a;
-    }
-    void TearDown() override {
-        headless::SetKeyWaitHook(nullptr, nullptr);
-        headless::Reset();
-    }
-
-    AdapterCase screen{};
-};
-
-TEST_P(Lesson9Program, RunsFromTitleToScorePageAndExitsWithZero) {
-    Typist typist;
-    headless::SetKeyWaitHook(TypeNextKey, &typist);
-    int code = -1;
-    try {
-        RunLesson(Lesson9Title, ShowLesson9Pages, &Lesson9Questions);
-    } catch (const headless::ProgramExit& exit) {
-        code = exit.code;
-    }
-    EXPECT_EQ(code, 0);
-
-    // Every text, bar and line on the screen, where the screen has the 348
-    // lines or more that the pages are laid out for.
-    const bool tall = screen.height >= 348;
-    const int maxX = screen.width - 1, maxY = screen.height - 1;
-    int footers = 0, greatJobs = 0;
-    std::vector<TraceEvent> texts;
-    for (const headless::Recorded& r : headless::Record()) {
-        const TraceEvent& e = r.event;
-        if (tall && (e.kind == TraceEvent::Bar || e.kind == TraceEvent::Line)) {
-            EXPECT_TRUE(std::min(e.a, e.c) >= 0 && std::min(e.b, e.d) >= 0 && std::max(e.a, e.c) <= maxX &&
-                        std::max(e.b, e.d) <= maxY)
-                << "(" << e.a << "," << e.b << ")-(" << e.c << "," << e.d << ")";
-        }
-        if (e.kind != TraceEvent::Text) continue;
-        texts.push_back(e);
-        EXPECT_TRUE(!tall || (e.c >= 0 && e.d >= 0 && e.c + e.textW <= maxX + 1 && e.d + e.textH <= maxY + 1))
-            << '"' << e.text << "\" at (" << e.c << "," << e.d << ")";
-        footers += e.text == "Press <Enter> to continue:";
-        greatJobs += e.text == "Great Job!!!";
-    }
-    ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts.front().text, Lesson9Title);
-    EXPECT_EQ(footers, 7);  // the title page and six lesson pages
-    EXPECT_EQ(greatJobs, 5);
-    EXPECT_EQ(texts.back().text, "Press <Enter> to exit:");
-    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const TraceEvent& e) { return e.text == "Your score was"; }));
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryAdapter, Lesson9Program,
-                         testing::Values("cga", "cga4", "ega", "vga", "herc", "att", "pc3270"));
 
 }  // namespace

@@ -2,7 +2,8 @@
 // more, the screens its pages are laid out for: no text, bar, square or line
 // of any page or quiz question leaves the screen or runs into another, so a
 // new or taller page cannot quietly break the fit. And on every screen, the
-// short ones too, each page leaves the footer's band to the footer.
+// short ones too, each page leaves the footer's band to the footer, and the
+// whole program runs from its title to its score page and exits with zero.
 #include <gtest/gtest.h>
 
 #include <algorithm>
