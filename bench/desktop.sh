@@ -3,14 +3,15 @@
 # a real window under Xvfb. The floor is bench/minimal_sdl: a window, one
 # palette picture converted and scaled onto its surface, sent once.
 #
-#   bench/desktop.sh [BUILD_DIR]      (RUNS=N runs of each program, default 5)
+#   bench/desktop.sh [BUILD_DIR]      (RUNS=N runs of each program, default 11)
 #
 # BUILD_DIR is a built tree with lesson8, bench/ and tests/xvfb/xprobe
 # (default: the first build*/ beside the sources that has them). Needs Xvfb.
 #
 # For each screen size (1024x768 and 1920x1080), with xprobe's minimal window
 # manager and without one, lesson8 and the floor (asking for full screen, and
-# a plain desktop-sized window) run in turn, RUNS rounds, the order rotating:
+# a plain desktop-sized window) run in turn, RUNS rounds, in an order that
+# changes every round:
 #   first frame  from the start to the first damage report of the X server
 #                whose area holds a pixel that is not black (bench/xdamage_first)
 #   peak memory  VmHWM from /proc/PID/status, one second after the first frame
@@ -20,7 +21,7 @@
 # Prints every figure, its floor and their ratio as one table (medians).
 
 set -u
-RUNS=${RUNS:-5}
+RUNS=${RUNS:-11}
 here=$(cd "$(dirname "$0")" && pwd)
 src=$(dirname "$here")
 
@@ -112,7 +113,11 @@ for size in 1024x768 1920x1080; do
         echo "$size, $wm: $RUNS rounds" >&2
         for round in $(seq "$RUNS"); do
             for i in 0 1 2; do
-                p=${programs[$(((round + i) % 3))]}
+                # Every program follows every other equally often: the
+                # order turns one place each round and runs backwards in
+                # every other round.
+                if ((round % 2)); then j=$(((round + i) % 3)); else j=$(((round + 2 - i) % 3)); fi
+                p=${programs[$j]}
                 # shellcheck disable=SC2046
                 measure "$size.$wm.$p" $(run_of "$p")
             done

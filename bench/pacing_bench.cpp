@@ -77,6 +77,11 @@ int main() {
     int driver = Detect, mode = 0;
     InitGraph(driver, mode, "");
     if (GraphResult() != grOk) return 1;
+    // The new window's first frames and events (mapping, exposure, the
+    // switch to full screen) come in its first moments; the pauses are
+    // measured after them, as a lesson's are.
+    PresentFrame();
+    Pause(50);
     std::mt19937 rng(12345);
     std::uniform_real_distribution<double> phase(0.0, 10.0);
 

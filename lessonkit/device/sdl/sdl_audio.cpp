@@ -99,6 +99,9 @@ void OpenDevice() {
 void StartOpening() {
     Audio& a = gAudio;
     EnsureSdl();
+    // From the first tone on, an ending must switch the speaker off, even
+    // when the sound server does not answer.
+    StartWatchdog();
     a.state.store(State::Opening);
     a.openingSinceNs = MonoNs();
     // Audio libraries report a missing sound card or server on stderr; the

@@ -8,10 +8,12 @@
 // SleepUntilCentis until the hundredth that ends it.
 //
 // Ending: closing the window ends the program with exit code 0. SIGINT and
-// SIGTERM are recorded by our own handler (SDL's are switched off), which
-// also wakes the watchdog (sdl_faults.cpp); the event pump then silences the
-// speaker and re-raises the signal with its default action, so the program
-// dies by that signal as the convention has it. The window is left to the
+// SIGTERM are taken by our own handler (SDL's are switched off). Until the
+// first tone the speaker has never sounded, and the signal's default action
+// comes at once. From then on the handler records the signal and wakes the
+// watchdog (sdl_faults.cpp); the event pump then silences the speaker and
+// re-raises the signal with its default action, so the program dies by that
+// signal as the convention has it. The window is left to the
 // display server to close with the connection (asking a window manager to
 // take it out of full screen first can take a fifth of a second).
 
@@ -64,7 +66,10 @@ namespace {
 volatile sig_atomic_t gSignal = 0;
 
 extern "C" void OnSignal(int sig) {
-    if (gSignal != 0) {  // a second signal before the pump saw the first: die now
+    // A second signal before the pump saw the first: die now. Before the
+    // first tone (and the watchdog that comes with it) there is nothing to
+    // put in order, so the signal's own action comes at once as well.
+    if (gSignal != 0 || !WatchdogRunning()) {
         signal(sig, SIG_DFL);
         raise(sig);
         return;
@@ -122,7 +127,6 @@ void EnsureSdl() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The window's own surface is all the picture needs: no GPU context.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    StartWatchdog();
     InstallSignalHandlers();
 }
 

@@ -7,6 +7,12 @@
 // the same signal, 50 ms after it arrived. A lost display connection arms it
 // too, with exit code 1 after 90 ms.
 //
+// It starts with the first tone: before, the speaker has never sounded and a
+// signal ends the program by its default action at once. Until then the
+// program is single-threaded, which keeps the C library on its fast paths
+// for one thread: SDL's start (its keyboard and input-method set-up read
+// files a character at a time) takes 3 ms longer with any second thread.
+//
 // A display that does not answer: on X11 a server can accept the connection
 // and never reply, and Xlib would wait forever inside SDL's start. The
 // connection is first tried on a thread of its own (sdl_wm.cpp); when no
@@ -38,6 +44,7 @@ constexpr int64_t kExitGraceNs = 90'000'000;
 
 int gWake[2] = {-1, -1};
 std::atomic<int> gWatchdogExit{1};
+std::atomic<bool> gWatching{false};
 
 void Watch() {
     unsigned char why = 0;  // a signal number, or 0 for an exit code
@@ -130,6 +137,7 @@ void StartWatchdog() {
     pthread_sigmask(SIG_BLOCK, &block, &old);
     try {
         std::thread(Watch).detach();
+        gWatching.store(true);
     } catch (...) {
         ReportFailure("watchdog", "no thread");
         close(gWake[0]);
@@ -138,6 +146,8 @@ void StartWatchdog() {
     }
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
+
+bool WatchdogRunning() { return gWatching.load(); }
 
 void WatchdogOnSignal(int sig) { Wake(static_cast<unsigned char>(sig)); }
 

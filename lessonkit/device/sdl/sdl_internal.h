@@ -114,6 +114,9 @@ void CloseAudio();
 // Starts the watchdog thread, once.
 void StartWatchdog();
 
+// Whether the watchdog runs (signal-safe).
+bool WatchdogRunning();
+
 // From the signal handler: the program must end within 50 ms by this signal.
 void WatchdogOnSignal(int sig);
 
@@ -127,10 +130,8 @@ bool DisplayAnswers(int64_t timeoutNs);
 
 // ---- sdl_wm.cpp ----
 
-// Starts the probe connection to the X server on a thread, once.
-void StartDisplayProbe();
-
-// False when the probe connection got no answer within `timeoutNs`.
+// False when the X server that DISPLAY names got a connection and did not
+// answer it within `timeoutNs`.
 bool ProbeAnswered(int64_t timeoutNs);
 
 // True unless the display is an X server without a window manager.

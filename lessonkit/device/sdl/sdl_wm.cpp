@@ -2,12 +2,15 @@
 // answers at all, whether a window manager runs, and whether another program
 // destroyed our window.
 //
-// The first two are asked on a connection of our own, on a thread, before
-// SDL connects: an X server can accept a connection and never reply, and
-// Xlib would then wait forever inside SDL's start. The connection is made
-// with xcb, a single exchange; once the server has answered, SDL starts and
-// the thread meanwhile asks after the window manager, so that neither
-// question delays the first frame.
+// Whether it answers: an X server can accept a connection and never reply,
+// and Xlib would then wait forever inside SDL's start. Before SDL connects,
+// a socket of our own sends the opening of the protocol and waits a few
+// seconds for any reply. It is all done on the program's one thread, without
+// a second thread or process, which would slow SDL's start (see
+// sdl_faults.cpp).
+//
+// Whether a window manager runs is asked on an xcb connection of our own
+// once SDL has connected.
 //
 // A window manager's close button asks the program to close (SDL_QUIT); a
 // window destroyed outright by another client instead makes SDL's next X call
@@ -18,20 +21,27 @@
 // are looked up rather than linked, so the program carries no X11 dependency
 // of its own.
 
+#include "device/clock.h"
 #include "device/sdl/sdl_internal.h"
 
 #include <SDL_syswm.h>
 
 #include <xcb/xcb.h>
 
-#include <chrono>
-#include <condition_variable>
+#include <cctype>
+#include <cerrno>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
-#include <memory>
-#include <mutex>
-#include <thread>
+#include <initializer_list>
+#include <netdb.h>
+#include <poll.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <type_traits>
+#include <unistd.h>
 
 namespace device::sdl {
 
@@ -74,18 +84,6 @@ void ForgetXWindow() { gXWindow = 0; }
 
 namespace {
 
-// The answers of the probe connection (see StartDisplayProbe). Shared with
-// its thread, which an X server that never answers leaves blocked for good.
-struct Probe {
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool answered = false;  // the server replied to the connection (or refused it)
-    bool done = false;      // the manager question is answered too
-    bool manager = true;    // a window manager runs (true when unsure)
-};
-
-std::shared_ptr<Probe> gProbe;
-
 // libxcb, loaded with libX11 by SDL's X11 driver; looked up, not linked.
 struct Xcb {
     xcb_connection_t* (*connect)(const char*, int*) = nullptr;
@@ -110,29 +108,26 @@ struct Xcb {
     }
 };
 
-const Xcb& XcbLib() {
-    static const Xcb x = [] {
-        Xcb l;
-        void* lib = dlopen("libxcb.so.1", RTLD_LAZY);
-        if (!lib) return l;
-        auto get = [lib](auto& fn, const char* name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
-        };
-        get(l.connect, "xcb_connect");
-        get(l.hasError, "xcb_connection_has_error");
-        get(l.disconnect, "xcb_disconnect");
-        get(l.getSetup, "xcb_get_setup");
-        get(l.roots, "xcb_setup_roots_iterator");
-        get(l.nextScreen, "xcb_screen_next");
-        get(l.internAtom, "xcb_intern_atom");
-        get(l.internAtomReply, "xcb_intern_atom_reply");
-        get(l.getProperty, "xcb_get_property");
-        get(l.getPropertyReply, "xcb_get_property_reply");
-        get(l.propertyValue, "xcb_get_property_value");
-        get(l.propertyLength, "xcb_get_property_value_length");
-        return l;
-    }();
-    return x;
+Xcb LoadXcb() {
+    Xcb l;
+    void* lib = dlopen("libxcb.so.1", RTLD_LAZY);
+    if (!lib) return l;
+    auto get = [lib](auto& fn, const char* name) {
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+    };
+    get(l.connect, "xcb_connect");
+    get(l.hasError, "xcb_connection_has_error");
+    get(l.disconnect, "xcb_disconnect");
+    get(l.getSetup, "xcb_get_setup");
+    get(l.roots, "xcb_setup_roots_iterator");
+    get(l.nextScreen, "xcb_screen_next");
+    get(l.internAtom, "xcb_intern_atom");
+    get(l.internAtomReply, "xcb_intern_atom_reply");
+    get(l.getProperty, "xcb_get_property");
+    get(l.getPropertyReply, "xcb_get_property_reply");
+    get(l.propertyValue, "xcb_get_property_value");
+    get(l.propertyLength, "xcb_get_property_value_length");
+    return l;
 }
 
 // The window that `on` names in _NET_SUPPORTING_WM_CHECK, or 0. Asking a
@@ -153,8 +148,7 @@ xcb_window_t NamedWindow(const Xcb& x, xcb_connection_t* c, xcb_window_t on, xcb
 // leaves the first behind, pointing at a window that is gone.
 bool ManagerNamed(const Xcb& x, xcb_connection_t* c, int screen) {
     static const char kCheck[] = "_NET_SUPPORTING_WM_CHECK";
-    xcb_intern_atom_reply_t* atom =
-        x.internAtomReply(c, x.internAtom(c, 1, sizeof kCheck - 1, kCheck), nullptr);
+    xcb_intern_atom_reply_t* atom = x.internAtomReply(c, x.internAtom(c, 1, sizeof kCheck - 1, kCheck), nullptr);
     if (!atom) return false;
     const xcb_atom_t check = atom->atom;
     std::free(atom);
@@ -166,57 +160,100 @@ bool ManagerNamed(const Xcb& x, xcb_connection_t* c, int screen) {
     return manager != 0 && NamedWindow(x, c, manager, check) == manager;
 }
 
-}  // namespace
-
-void StartDisplayProbe() {
-    if (gProbe) return;
-    gProbe = std::make_shared<Probe>();
-    const Xcb& x = XcbLib();
-    if (!x.Loaded()) {  // no xcb: SDL finds out about the server itself
-        gProbe->answered = gProbe->done = true;
-        return;
+// The socket of a connection to the X server that DISPLAY names, or -1 when
+// it names none that we can reach (SDL then tries and says why). Local
+// displays (":N", "unix:N") use the server's socket, named or abstract;
+// others TCP port 6000 + N.
+int ConnectDisplay(const char* display) {
+    const char* colon = display ? std::strrchr(display, ':') : nullptr;
+    if (!colon) return -1;
+    std::string host(display, static_cast<std::size_t>(colon - display));
+    if (host.rfind("tcp/", 0) == 0) host.erase(0, 4);
+    int number = 0;
+    const char* p = colon + 1;
+    if (!std::isdigit(static_cast<unsigned char>(*p))) return -1;
+    while (std::isdigit(static_cast<unsigned char>(*p)) && number < 10000) number = number * 10 + (*p++ - '0');
+    if (host.empty() || host == "unix") {
+        const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+        for (bool abstract : {true, false}) {
+            const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+            if (fd < 0) return -1;
+            sockaddr_un addr{};
+            addr.sun_family = AF_UNIX;
+            const std::size_t at = abstract ? 1 : 0;  // an abstract name starts with a zero byte
+            std::memcpy(addr.sun_path + at, path.data(), path.size());
+            // A named socket's path ends with its zero byte; an abstract name has none.
+            const std::size_t nameLen = at + path.size() + (abstract ? 0 : 1);
+            const auto len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + nameLen);
+            if (connect(fd, reinterpret_cast<sockaddr*>(&addr), len) == 0) return fd;
+            close(fd);
+        }
+        return -1;
     }
-    try {
-        std::thread([probe = gProbe, &x] {
-            // An X server that accepts and never answers blocks here for good.
-            int screen = 0;
-            xcb_connection_t* c = x.connect(nullptr, &screen);
-            const bool ok = !x.hasError(c);
-            {
-                std::lock_guard<std::mutex> lock(probe->mutex);
-                probe->answered = true;
-            }
-            probe->changed.notify_all();
-            const bool manager = ok && ManagerNamed(x, c, screen);
-            x.disconnect(c);
-            std::lock_guard<std::mutex> lock(probe->mutex);
-            // A refused connection: SDL's own will fail too and say why.
-            probe->manager = ok ? manager : true;
-            probe->done = true;
-            probe->changed.notify_all();
-        }).detach();
-    } catch (...) {
-        gProbe->answered = gProbe->done = true;
+    if (host[0] == '/') return -1;
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), std::to_string(6000 + number).c_str(), &hints, &found) != 0) return -1;
+    int fd = -1;
+    for (addrinfo* ai = found; ai && fd < 0; ai = ai->ai_next) {
+        fd = socket(ai->ai_family, ai->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, ai->ai_protocol);
+        if (fd >= 0 && connect(fd, ai->ai_addr, ai->ai_addrlen) != 0 && errno != EINPROGRESS) {
+            close(fd);
+            fd = -1;
+        }
+    }
+    freeaddrinfo(found);
+    return fd;
+}
+
+// Waits until `fd` is ready for `events` or `until` (monotonic ns) has
+// passed; a signal that does not end the program is handled on the way.
+bool WaitFor(int fd, short events, int64_t until) {
+    for (;;) {
+        const int64_t left = until - MonoNs();
+        if (left <= 0) return false;
+        pollfd p{fd, events, 0};
+        const int r = poll(&p, 1, static_cast<int>((left + 999'999) / 1'000'000));
+        if (r > 0) return true;
+        if (r == 0) return false;
+        if (errno != EINTR) return false;
+        HandleSignal();
     }
 }
 
+}  // namespace
+
 bool ProbeAnswered(int64_t timeoutNs) {
-    StartDisplayProbe();
-    std::unique_lock<std::mutex> lock(gProbe->mutex);
-    return gProbe->changed.wait_for(lock, std::chrono::nanoseconds(timeoutNs), [] { return gProbe->answered; });
+    const int64_t until = MonoNs() + timeoutNs;
+    const int fd = ConnectDisplay(SDL_getenv("DISPLAY"));
+    if (fd < 0) return true;  // nothing to wait on: SDL's own attempt decides
+    // The client's opening: byte order, protocol 11.0, no authorisation.
+    // Any reply (accepted, refused, or asking for more) is an answer.
+    static const unsigned char kSetup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    bool answered = false;
+    if (WaitFor(fd, POLLOUT, until) && send(fd, kSetup, sizeof kSetup, MSG_NOSIGNAL) == sizeof kSetup &&
+        WaitFor(fd, POLLIN, until)) {
+        unsigned char reply = 0;
+        answered = recv(fd, &reply, 1, 0) >= 0;
+    }
+    close(fd);
+    return answered;
 }
 
 bool WindowManagerRuns() {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || SDL_strcmp(driver, "x11") != 0) return true;
-    StartDisplayProbe();
-    // The server answered SDL just now; the two questions take a moment.
-    std::unique_lock<std::mutex> lock(gProbe->mutex);
-    if (!gProbe->changed.wait_for(lock, std::chrono::seconds(3), [] { return gProbe->done; })) return true;
-    return gProbe->manager;
+    static const Xcb x = LoadXcb();
+    if (!x.Loaded()) return true;
+    // The server has just answered SDL.
+    int screen = 0;
+    xcb_connection_t* c = x.connect(nullptr, &screen);
+    const bool manager = x.hasError(c) || ManagerNamed(x, c, screen);
+    x.disconnect(c);
+    return manager;
 }
 #else
-void StartDisplayProbe() {}
 bool ProbeAnswered(int64_t) { return true; }
 bool WindowManagerRuns() { return true; }
 void WatchXWindow(SDL_Window*) {}
