@@ -335,7 +335,7 @@ TEST_P(CutPage, ARowThatReachesTheFootersBandIsLeftOutWhole) {
         MeasureDigits("3");
         const int top = c.rowTop();
         TextCursor.y = top - LineHeight;
-        ProseLine("The line above");
+        ProseLine("The line above.");
         const std::vector<uint8_t> above = Rows(0, top - 1);
         ASSERT_FALSE(Blank(above));
         headless::ClearRecord();
@@ -354,6 +354,45 @@ TEST_P(CutPage, ARowThatReachesTheFootersBandIsLeftOutWhole) {
         headless::PushKeys("\r");
         ContinuePrompt(TextColor);
         EXPECT_EQ(GetBottomBand(), GetMaxY() + 1) << "the footer lifts the band";
+    }
+}
+
+// A sentence that runs on over two lines, the second too low for the screen,
+// leaves the page whole without it: no page ends on half a sentence. A line
+// that ends its sentence stands on its own.
+TEST_P(CutPage, ASentenceOverTwoLinesIsLeftOutWhole) {
+    const struct {
+        const char* first;
+        bool firstStays;
+    } cases[] = {
+        {"First make each number an", false},
+        {"Two is just \"two divided by one\",", false},
+        {"We start with the following problem.", true},
+        {"I start with this much:", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        StartHeadless(GetParam());
+        BeginPage(4);
+        MeasureLineHeight("W");
+        const int second = FooterBand - TextHeight("A") + 1;  // its capitals reach the band
+        const int first = second - LineHeight;
+        TextCursor.y = first - LineHeight;
+        ProseLine("The line above.");
+        const std::vector<uint8_t> above = Rows(0, first - 1);
+        ProseLine(c.first);
+        const std::vector<uint8_t> withFirst = Rows(0, second - 1);
+        ProseLine("improper fraction.");
+
+        EXPECT_TRUE(TextEvent("improper fraction.").leftOut);
+        EXPECT_EQ(Rows(0, first - 1), above) << "the line above stays";
+        if (c.firstStays) {
+            EXPECT_EQ(Rows(0, second - 1), withFirst);
+            EXPECT_EQ(GetBottomBand(), second);
+        } else {
+            EXPECT_TRUE(Blank(Rows(first, GetMaxY()))) << "half a sentence left on the page";
+            EXPECT_EQ(GetBottomBand(), first);
+        }
     }
 }
 

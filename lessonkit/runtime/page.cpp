@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstddef>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "graph/console.h"
@@ -37,6 +38,28 @@ struct OnRow {
     OnRow& operator=(const OnRow&) = delete;
 };
 
+// A sentence that runs on over several prose lines is shown whole or not at
+// all: its later lines belong to the row of its first, so that a line left
+// out near the footer (on a screen too short for the page) takes the lines
+// before it along, and no page ends on half a sentence.
+int sentenceTop = NoRow;    // the top of a running sentence's first line
+int sentenceNextY = NoRow;  // where its next line starts
+
+bool EndsSentence(const std::string& text) {
+    const std::size_t last = text.find_last_not_of(' ');
+    return last == std::string::npos || std::string_view(".?!:").find(text[last]) != std::string_view::npos;
+}
+
+// The top of the row a prose line at `y` belongs to.
+int ProseRow(int y) { return y == sentenceNextY ? sentenceTop : y; }
+
+// After a prose line at `y` whose last words are `last`.
+void EndProseLine(int y, const std::string& last) {
+    const bool runsOn = !EndsSentence(last);
+    sentenceTop = runsOn ? ProseRow(y) : NoRow;
+    sentenceNextY = runsOn ? y + LineHeight : NoRow;
+}
+
 }  // namespace
 
 void BeginPage(int size) {
@@ -51,6 +74,7 @@ void BeginPage(int size) {
     FooterBand = FooterTop() - FooterClearance;
     SetBottomBand(FooterBand);
     SetRowTop(NoRow);
+    sentenceTop = sentenceNextY = NoRow;
     SetTextStyle(TriplexFont, HorizDir, size);
     SetTextJustify(LeftText, TopText);
     SetColor(TextColor);
@@ -71,23 +95,27 @@ void MeasureDigits(const std::string& digit) {
 void ProseLine(const std::string& text, int gapBefore) {
     TextCursor.y += gapBefore;
     {
-        const OnRow row(TextCursor.y);
+        const OnRow row(ProseRow(TextCursor.y));
         OutTextXY(TextCursor.x, TextCursor.y, text);
     }
+    EndProseLine(TextCursor.y, text);
     TextCursor.y += LineHeight;
 }
 
 void DrawEmphasisLine(std::initializer_list<EmphasisPiece> pieces, int gapBefore) {
     TextCursor.y += gapBefore;
-    const OnRow row(TextCursor.y);
-    int x = TextCursor.x;
-    for (const EmphasisPiece& piece : pieces) {
-        SetColor(piece.color);
-        OutTextXY(x, TextCursor.y, piece.text);
-        // The next piece follows this one and one space, measured only.
-        x += TextWidth(piece.text + " ");
+    {
+        const OnRow row(ProseRow(TextCursor.y));
+        int x = TextCursor.x;
+        for (const EmphasisPiece& piece : pieces) {
+            SetColor(piece.color);
+            OutTextXY(x, TextCursor.y, piece.text);
+            // The next piece follows this one and one space, measured only.
+            x += TextWidth(piece.text + " ");
+        }
     }
     SetColor(TextColor);
+    EndProseLine(TextCursor.y, pieces.size() > 0 ? std::data(pieces)[pieces.size() - 1].text : std::string());
     TextCursor.y += LineHeight;
 }
 
