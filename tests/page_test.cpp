@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -357,43 +358,82 @@ TEST_P(CutPage, ARowThatReachesTheFootersBandIsLeftOutWhole) {
     }
 }
 
-// A sentence that runs on over two lines, the second too low for the screen,
-// leaves the page whole without it: no page ends on half a sentence. A line
-// that ends its sentence stands on its own.
-TEST_P(CutPage, ASentenceOverTwoLinesIsLeftOutWhole) {
+// A sentence that runs on, over a second line or into the row of items it
+// introduces, leaves the page whole without it when that is too low for the
+// screen: no page ends on half a sentence or on a colon with nothing after
+// it. A line that ends its sentence stands on its own.
+TEST_P(CutPage, ARunningSentenceIsLeftOutWithWhatFollowsIt) {
     const struct {
-        const char* first;
-        bool firstStays;
+        const char* line;
+        const char* then;  // a prose line, or a row of items when it holds a "/"
+        bool lineStays;
     } cases[] = {
-        {"First make each number an", false},
-        {"Two is just \"two divided by one\",", false},
-        {"We start with the following problem.", true},
-        {"I start with this much:", true},
+        {"First make each number an", "improper fraction.", false},
+        {"Two is just \"two divided by one\",", "so we have,", false},
+        {"We start with the following problem.", "Why not?", true},
+        {"We also know that", "2/3 = 1", false},
+        {"Here are some examples:", "3 X 2/7 = 6/7", false},
+        {"And we multiply the fractions.", "1 + 1/3", true},
+        {"I start with this much:", "a square", false},  // a drawing of the page's own
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.first);
+        SCOPED_TRACE(std::string(c.line) + " / " + c.then);
         StartHeadless(GetParam());
         BeginPage(4);
         MeasureLineHeight("W");
-        const int second = FooterBand - TextHeight("A") + 1;  // its capitals reach the band
-        const int first = second - LineHeight;
-        TextCursor.y = first - LineHeight;
+        MeasureDigits("3");
+        const bool items = std::strchr(c.then, '/') != nullptr;
+        const bool square = std::string(c.then) == "a square";
+        // What follows reaches one row into the footer's band.
+        const int next = items    ? FooterBand - (LineHeight + 2 + TextHeight("3")) + 1
+                         : square ? FooterBand - LineHeight
+                                  : FooterBand - TextHeight("A") + 1;
+        const int line = next - LineHeight;
+        TextCursor.y = line - LineHeight;
         ProseLine("The line above.");
-        const std::vector<uint8_t> above = Rows(0, first - 1);
-        ProseLine(c.first);
-        const std::vector<uint8_t> withFirst = Rows(0, second - 1);
-        ProseLine("improper fraction.");
-
-        EXPECT_TRUE(TextEvent("improper fraction.").leftOut);
-        EXPECT_EQ(Rows(0, first - 1), above) << "the line above stays";
-        if (c.firstStays) {
-            EXPECT_EQ(Rows(0, second - 1), withFirst);
-            EXPECT_EQ(GetBottomBand(), second);
+        const std::vector<uint8_t> above = Rows(0, line - 1);
+        ProseLine(c.line);
+        const std::vector<uint8_t> withLine = Rows(0, next - 1);
+        if (items) {
+            ExprCursor = {20, next};
+            DrawItems(c.then);
+        } else if (square) {
+            Rectangle(200, next, 200 + LineHeight, next + LineHeight);
         } else {
-            EXPECT_TRUE(Blank(Rows(first, GetMaxY()))) << "half a sentence left on the page";
-            EXPECT_EQ(GetBottomBand(), first);
+            ProseLine(c.then);
+        }
+
+        const std::vector<TraceEvent> drawn = Events(square ? TraceEvent::Rectangle : TraceEvent::Text);
+        EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](const TraceEvent& e) { return e.leftOut; }));
+        EXPECT_EQ(Rows(0, line - 1), above) << "the line above stays";
+        if (c.lineStays) {
+            EXPECT_EQ(Rows(0, next - 1), withLine);
+            EXPECT_EQ(GetBottomBand(), next);
+        } else {
+            EXPECT_TRUE(Blank(Rows(line, GetMaxY()))) << "half a sentence left on the page";
+            EXPECT_EQ(GetBottomBand(), line);
         }
     }
+}
+
+// A sentence runs on into the first row below it only: a later row left out
+// takes neither the sentence nor that first row along.
+TEST_P(CutPage, ARunningSentenceHoldsOnlyTheFirstRowBelowIt) {
+    StartHeadless(GetParam());
+    BeginPage(4);
+    MeasureLineHeight("W");
+    MeasureDigits("3");
+    const int second = FooterBand - (LineHeight + 2 + TextHeight("3")) + 1;  // reaches the band
+    const int first = second - 2 * LineHeight;
+    TextCursor.y = first - LineHeight;
+    ProseLine("and fractions separately.  Let's solve");
+    ExprCursor = {20, first};
+    DrawItems("1 3/4 + 2 3/4 =");
+    const std::vector<uint8_t> shown = Rows(0, second - 1);
+    ExprCursor = {20, second};
+    DrawItems("= 1 + 2 + 3/4");
+    EXPECT_EQ(Rows(0, second - 1), shown);
+    EXPECT_EQ(GetBottomBand(), second);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShortScreens, CutPage, ::testing::Values("cga", "cga4"),

@@ -38,26 +38,55 @@ struct OnRow {
     OnRow& operator=(const OnRow&) = delete;
 };
 
-// A sentence that runs on over several prose lines is shown whole or not at
-// all: its later lines belong to the row of its first, so that a line left
-// out near the footer (on a screen too short for the page) takes the lines
-// before it along, and no page ends on half a sentence.
+// A sentence that runs on is shown whole or not at all: a prose line that
+// does not end its sentence (with ".", "?" or "!"; a colon runs on into what
+// it introduces) holds its row open. Its next prose line, and the first row
+// of items or drawing below it, belong to the row of the sentence's first
+// line, so that on a screen too short for the page whatever of it is left out
+// near the footer takes the sentence along, and no page ends on half a
+// sentence or on a colon with nothing after it.
 int sentenceTop = NoRow;    // the top of a running sentence's first line
 int sentenceNextY = NoRow;  // where its next line starts
+int claimedRow = NoRow;     // the row of items it runs on into, once drawn
 
 bool EndsSentence(const std::string& text) {
     const std::size_t last = text.find_last_not_of(' ');
-    return last == std::string::npos || std::string_view(".?!:").find(text[last]) != std::string_view::npos;
+    return last == std::string::npos || std::string_view(".?!").find(text[last]) != std::string_view::npos;
+}
+
+void EndSentence() {
+    if (sentenceTop != NoRow && GetRowTop() == sentenceTop) SetRowTop(NoRow);
+    sentenceTop = sentenceNextY = claimedRow = NoRow;
 }
 
 // The top of the row a prose line at `y` belongs to.
-int ProseRow(int y) { return y == sentenceNextY ? sentenceTop : y; }
+int ProseRow(int y) {
+    if (y != sentenceNextY || claimedRow != NoRow) EndSentence();
+    return y == sentenceNextY ? sentenceTop : y;
+}
 
-// After a prose line at `y` whose last words are `last`.
+// After a prose line at `y` whose last words are `last`: a running sentence
+// keeps its row in force for what is drawn next.
 void EndProseLine(int y, const std::string& last) {
-    const bool runsOn = !EndsSentence(last);
-    sentenceTop = runsOn ? ProseRow(y) : NoRow;
-    sentenceNextY = runsOn ? y + LineHeight : NoRow;
+    if (EndsSentence(last)) {
+        EndSentence();
+        return;
+    }
+    if (sentenceTop == NoRow) sentenceTop = y;
+    sentenceNextY = y + LineHeight;
+    SetRowTop(sentenceTop);
+}
+
+// The top of the row an item whose own row starts at `top` belongs to.
+int ItemRow(int top) {
+    if (sentenceTop == NoRow) return top;
+    const bool below = top >= sentenceNextY - LineHeight / 2;
+    if (below && (claimedRow == NoRow || claimedRow == top)) {
+        claimedRow = top;
+        return sentenceTop;
+    }
+    EndSentence();
+    return top;
 }
 
 }  // namespace
@@ -74,7 +103,7 @@ void BeginPage(int size) {
     FooterBand = FooterTop() - FooterClearance;
     SetBottomBand(FooterBand);
     SetRowTop(NoRow);
-    sentenceTop = sentenceNextY = NoRow;
+    sentenceTop = sentenceNextY = claimedRow = NoRow;
     SetTextStyle(TriplexFont, HorizDir, size);
     SetTextJustify(LeftText, TopText);
     SetColor(TextColor);
@@ -121,7 +150,7 @@ void DrawEmphasisLine(std::initializer_list<EmphasisPiece> pieces, int gapBefore
 
 void DrawInline(const std::string& text) {
     // It stands on the row of the fractions beside it, which starts higher.
-    const OnRow row(ExprCursor.y);
+    const OnRow row(ItemRow(ExprCursor.y));
     OutTextXY(ExprCursor.x, ExprCursor.y + HalfLine, text);
 }
 
@@ -151,8 +180,9 @@ int rowOutsideItem = NoRow;  // the row set before the outermost item
 void StartWholeItem(int top, int bottom) {
     // Only the outermost item decides; what it holds follows it.
     if (wholeItemDepth++ > 0) return;
+    const int row = ItemRow(top);
     rowOutsideItem = GetRowTop();
-    SetRowTop(std::min(rowOutsideItem, top));
+    SetRowTop(std::min(rowOutsideItem, row));
     // Cut before its first piece, so that no piece shows even for a moment;
     // the band then reaches over every piece, and each is left out.
     if (bottom >= GetBottomBand()) CutPicture(GetRowTop());
@@ -213,6 +243,7 @@ void ContinuePrompt(int color) {
     TextCursor = {5, GetMaxY() - 5};
     FooterBand = GetMaxY() + 1;
     SetBottomBand(FooterBand);
+    sentenceTop = sentenceNextY = claimedRow = NoRow;
     SetRowTop(NoRow);
     SetTextStyle(SmallFont, HorizDir, 4);
     SetTextJustify(LeftText, BottomText);

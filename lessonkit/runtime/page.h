@@ -34,8 +34,9 @@ void MeasureDigits(const std::string& digit);
 
 // Draws a prose line at TextCursor (`gapBefore` pixels lower still), then
 // moves TextCursor down one LineHeight. A line that does not end a sentence
-// (with ".", "?", "!" or ":") runs on into the line right below it: on a
-// screen too short for the page, the sentence is left out whole.
+// (with ".", "?" or "!") runs on into the prose line right below it, or into
+// the first row of items or drawing under it: on a screen too short for the
+// page, when that is left out, the sentence goes with it.
 void ProseLine(const std::string& text, int gapBefore = 0);
 
 // A prose line drawn in pieces on one row, each in its own colour; each piece
