@@ -10,7 +10,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <ranges>
 #include <span>
 #include <string>
 #include <vector>
@@ -43,11 +42,32 @@ struct Font {
 };
 
 // The pen-down polylines of `glyph`, a glyph of `font`, each a span of points.
-inline auto StrokesOf(const Font& font, const Glyph& glyph) {
-    return std::views::iota(glyph.firstStroke, glyph.firstStroke + glyph.strokeCount) |
-           std::views::transform([&font](std::uint32_t i) {
-               return std::span<const Point>(font.points.data() + font.strokes[i].first, font.strokes[i].count);
-           });
+struct GlyphStrokes {
+    const Font* font;
+    std::uint32_t first, count;
+
+    std::span<const Point> operator[](std::uint32_t k) const {
+        const Stroke& s = font->strokes[first + k];
+        return {font->points.data() + s.first, s.count};
+    }
+    std::uint32_t size() const { return count; }
+
+    struct Iterator {
+        const GlyphStrokes* strokes;
+        std::uint32_t k;
+        std::span<const Point> operator*() const { return (*strokes)[k]; }
+        Iterator& operator++() {
+            ++k;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return k != other.k; }
+    };
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, count}; }
+};
+
+inline GlyphStrokes StrokesOf(const Font& font, const Glyph& glyph) {
+    return {&font, glyph.firstStroke, glyph.strokeCount};
 }
 
 // Parses an image. On failure returns false and says why in `error`: a bad or
