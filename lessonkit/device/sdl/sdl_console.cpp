@@ -2,10 +2,11 @@
 // text and exit.
 //
 // Waiting: every wait (ReadKey, KeyPressed, SleepUntilCentis, PresentFrame)
-// pumps SDL's events and shows the picture if it changed, so the window
+// shows the picture if it changed and pumps SDL's events, so the window
 // answers and the picture stays up to date while the program waits. Reading
-// the clock only takes the events: it never sleeps, and a pause sleeps in
-// SleepUntilCentis until the hundredth that ends it.
+// the clock only looks for a signal and the speaker's state: it never sleeps
+// and takes no window events, and a pause sleeps in SleepUntilCentis until
+// the hundredth that ends it.
 //
 // Ending: closing the window ends the program with exit code 0. SIGINT and
 // SIGTERM are taken by our own handler (SDL's are switched off). Until the

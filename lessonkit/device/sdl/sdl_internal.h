@@ -4,12 +4,13 @@
 //   sdl_window.cpp   the window, the picture and its frames
 //   sdl_keys.cpp     key events into the keyboard buffer; ReadKey, KeyPressed
 //   sdl_audio.cpp    the square-wave speaker
-//   sdl_wm.cpp       whether a window manager runs; a window destroyed by
-//                    another program (X11)
+//   sdl_wm.cpp       whether the X server answers, whether a window manager
+//                    runs, a window destroyed by another program (X11)
 //   sdl_console.cpp  the event pump, signals, the clock, console text and exit
 //   sdl_faults.cpp   the watchdog, a display that does not answer, a lost one
 // The main thread runs all of it except the audio callback, the thread that
-// opens the audio device, the watchdog and the display probe.
+// opens the audio device and the watchdog; the program has no second thread
+// until its first tone.
 #pragma once
 
 #include <SDL.h>
