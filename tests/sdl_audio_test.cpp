@@ -1,11 +1,12 @@
 // The desktop backend's speaker on SDL's file audio driver (no sound card or
 // display needed): the answer tones recorded with the lengths and the gap the
-// program's clock counted, to within 2 ms, and the device paused once the
-// speaker is off.
+// program's clock counted, to within 2 ms, and the device paused, its thread
+// asleep, once the speaker is off.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -43,6 +44,14 @@ TEST(SdlAudio, TonesLastAsTheClockCountedAndTheDevicePausesWhenSilent) {
     device::NoSound();
     WaitMs(400);
     EXPECT_EQ(SDL_GetAudioDeviceStatus(dev), SDL_AUDIO_PAUSED) << "paused while the speaker is off";
+    // A paused device's thread would go on writing silence to the file.
+    auto fileSize = [&] {
+        struct stat st {};
+        return stat(file, &st) == 0 ? long(st.st_size) : -1L;
+    };
+    const long silentSize = fileSize();
+    WaitMs(300);
+    EXPECT_EQ(fileSize(), silentSize) << "the device's thread wrote while the speaker was off";
 
     // The double beep and the buzz as the quiz plays them, each switch noted
     // by the hundredth of the clock it came in.

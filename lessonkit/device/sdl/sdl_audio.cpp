@@ -10,8 +10,10 @@
 // device the program runs silently.
 //
 // Silence: once the last tone and its ramp have been played, the device is
-// paused, so nothing wakes for the audio while the speaker is off; the next
-// tone resumes it.
+// paused and the program holds its lock. A paused SDL device alone would go
+// on writing silence every 10 ms; with its lock held, SDL's audio thread
+// sleeps, and nothing wakes for the audio while the speaker is off. The next
+// tone lets it go and resumes it.
 
 #include "device/clock.h"
 #include "device/device.h"
@@ -43,6 +45,7 @@ struct Audio {
     // Main thread only.
     bool attached = false;   // the track has been told the speaker's state
     bool paused = true;
+    bool held = false;       // the device's lock is held: its thread sleeps
     int hertz = 0;           // the speaker as the program set it
     int64_t lastSwitchNs = 0;
     int64_t openingSinceNs = 0;
@@ -140,6 +143,14 @@ int64_t SwitchTime() {
     return MonoNs() - into;
 }
 
+// Lets the device's thread run again.
+void Release() {
+    Audio& a = gAudio;
+    if (!a.held) return;
+    SDL_UnlockAudioDevice(a.dev);
+    a.held = false;
+}
+
 void Switch(int hertz) {
     Audio& a = gAudio;
     a.hertz = hertz;
@@ -151,6 +162,7 @@ void Switch(int hertz) {
     if (hertz > 0 && a.paused) {
         SDL_PauseAudioDevice(a.dev, 0);
         a.paused = false;
+        Release();
     }
 }
 
@@ -179,6 +191,8 @@ void AudioPump() {
             reported = true;
             ReportFailure("pausing the audio device", SDL_GetError());
         }
+        SDL_LockAudioDevice(a.dev);
+        a.held = true;
     }
 }
 
@@ -205,6 +219,7 @@ void CloseAudio() {
         const int64_t by = MonoNs() + 60'000'000;
         while (a.track->Position() < from + int64_t{2} * kBufferSamples && MonoNs() < by) SleepNs(1'000'000);
     }
+    Release();  // the thread must be free to end
     SDL_CloseAudioDevice(a.dev);
     a.state.store(State::Failed);  // the program is ending: no more sound
     a.attached = false;
