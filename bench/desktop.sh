@@ -17,7 +17,8 @@
 #   peak memory  VmHWM from /proc/PID/status, one second after the first frame
 # Then bench/pacing_bench (at 1024x768, with the manager): how late Pause
 # ends against n hundredths (beside clock_nanosleep), the time of a wipe step,
-# and the CPU share of the program and the X server while wipes run.
+# the CPU share of the program and the X server while wipes run, and how
+# often the audio device's threads wake while the speaker is off.
 # Prints every figure, its floor and their ratio as one table (medians).
 
 set -u
@@ -166,3 +167,4 @@ row "Pause(n) ends late, worst, ms" "$(fig pause_worst)" "$(fig sleep_worst)" "u
 row "wipe style 0, ms a step" "$(fig wipe0_step)" 30 "30"
 row "wipe style 1, ms a step" "$(fig wipe1_step)" 30 "30"
 echo "| CPU while wipes run, % of a core: lesson / X server | $(fig wipe_cpu) / $(fig xserver_cpu) | - | - | under 5 |"
+echo "| audio device's wake-ups a second, speaker off | $(fig audio_wakeups) | 0 | - | 0 |"

@@ -6,9 +6,12 @@
 //          clock_nanosleep of n hundredths, the floor
 //   wipe   wipe styles 0 and 1 over a full picture: ms per step, and the CPU
 //          share of one core this program and the X server (XVFB_PID) used
+//   audio  after a tone, with the speaker off: how often a second the threads
+//          of the audio device woke (SDL's file audio driver into /dev/null,
+//          which writes as a sound card is fed)
 //
 // Prints "NAME VALUE" lines: pause_median, pause_worst, sleep_median,
-// sleep_worst, wipe0_step, wipe1_step, wipe_cpu, xserver_cpu.
+// sleep_worst, wipe0_step, wipe1_step, wipe_cpu, xserver_cpu, audio_wakeups.
 #include "graph/console.h"
 #include "graph/graph.h"
 #include "runtime/pacing.h"
@@ -20,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <dirent.h>
 #include <fstream>
 #include <random>
 #include <string>
@@ -65,6 +69,27 @@ void SleepMs(double ms) {
     clock_nanosleep(CLOCK_MONOTONIC, 0, &d, nullptr);
 }
 
+// Context switches so far of this program's threads whose names start with
+// `prefix` (SDL names its audio threads "SDLAudio...").
+long ThreadSwitches(const std::string& prefix) {
+    long total = 0;
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks) return -1;
+    while (const dirent* t = readdir(tasks)) {
+        if (t->d_name[0] == '.') continue;
+        const std::string dir = std::string("/proc/self/task/") + t->d_name;
+        std::string name;
+        std::getline(std::ifstream(dir + "/comm"), name);
+        if (name.rfind(prefix, 0) != 0) continue;
+        std::ifstream status(dir + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+                total += std::atol(line.substr(line.find(':') + 1).c_str());
+    }
+    closedir(tasks);
+    return total;
+}
+
 void Report(const char* name, std::vector<double> v) {
     std::sort(v.begin(), v.end());
     std::printf("%s_median %.2f\n%s_worst %.2f\n", name, v[v.size() / 2], name, v.back());
@@ -73,6 +98,8 @@ void Report(const char* name, std::vector<double> v) {
 }  // namespace
 
 int main() {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
     if (RegisterDriver(EgaVgaDriver) < 0) return 1;
     int driver = Detect, mode = 0;
     InitGraph(driver, mode, "");
@@ -119,6 +146,20 @@ int main() {
     }
     std::printf("wipe_cpu %.2f\n", 100.0 * cpu / wall);
     if (xpid) std::printf("xserver_cpu %.2f\n", 100.0 * xcpu / wall);
+
+    // A tone opens the device; a second after it the speaker has long been
+    // off. Then two seconds of a page waiting.
+    Sound(440);
+    Pause(100);  // the device opens meanwhile
+    Sound(440);
+    Pause(20);
+    NoSound();
+    Pause(100);
+    const long s0 = ThreadSwitches("SDLAudio");
+    const double a0 = NowMs();
+    Pause(200);
+    const long s1 = ThreadSwitches("SDLAudio");
+    std::printf("audio_wakeups %.1f\n", s0 < 0 ? -1.0 : (s1 - s0) * 1000.0 / (NowMs() - a0));
     CloseGraph();
     Halt(0);
 }
