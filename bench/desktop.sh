@@ -3,7 +3,7 @@
 # a real window under Xvfb. The floor is bench/minimal_sdl: a window, one
 # palette picture converted and scaled onto its surface, sent once.
 #
-#   bench/desktop.sh [BUILD_DIR]      (RUNS=N runs of each program, default 11)
+#   bench/desktop.sh [BUILD_DIR]      (RUNS=N runs of each program, default 21)
 #
 # BUILD_DIR is a built tree with lesson8, bench/ and tests/xvfb/xprobe
 # (default: the first build*/ beside the sources that has them). Needs Xvfb.
@@ -14,7 +14,7 @@
 # changes every round:
 #   first frame  from the start to the first damage report of the X server
 #                whose area holds a pixel that is not black (bench/xdamage_first)
-#   peak memory  VmHWM from /proc/PID/status, one second after the first frame
+#   peak memory  VmHWM from /proc/PID/status, half a second after the first frame
 # Then bench/pacing_bench (at 1024x768, with the manager): how late Pause
 # ends against n hundredths (beside clock_nanosleep), the time of a wipe step,
 # the CPU share of the program and the X server while wipes run, and how
@@ -22,7 +22,7 @@
 # Prints every figure, its floor and their ratio as one table (medians).
 
 set -u
-RUNS=${RUNS:-11}
+RUNS=${RUNS:-21}
 here=$(cd "$(dirname "$0")" && pwd)
 src=$(dirname "$here")
 
@@ -86,7 +86,7 @@ measure() {
     DPID=""
     local t1
     t1=$(sed -n 2p "$WORK/damage.out")
-    sleep 1
+    sleep 0.5
     local hwm
     hwm=$(hwm_kib "$PID")
     kill -TERM "$PID" 2>/dev/null
