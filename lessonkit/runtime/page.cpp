@@ -59,14 +59,14 @@ void EndSentence() {
     sentenceTop = sentenceNextY = claimedRow = NoRow;
 }
 
-// The top of the row a prose line at `y` belongs to.
-int ProseRow(int y) {
+// Before a prose line at `y`: a line that is not the next one of the running
+// sentence (right below its last, before any row it ran into) ends it.
+void BeforeProseLine(int y) {
     if (y != sentenceNextY || claimedRow != NoRow) EndSentence();
-    return y == sentenceNextY ? sentenceTop : y;
 }
 
 // After a prose line at `y` whose last words are `last`: a running sentence
-// keeps its row in force for what is drawn next.
+// keeps its first line's row in force for what is drawn next.
 void EndProseLine(int y, const std::string& last) {
     if (EndsSentence(last)) {
         EndSentence();
@@ -77,16 +77,15 @@ void EndProseLine(int y, const std::string& last) {
     SetRowTop(sentenceTop);
 }
 
-// The top of the row an item whose own row starts at `top` belongs to.
-int ItemRow(int top) {
-    if (sentenceTop == NoRow) return top;
+// Before an item whose own row starts at `top`: the running sentence holds
+// the first row below it (its row stays in force), and ends at any other.
+void BeforeItemRow(int top) {
+    if (sentenceTop == NoRow) return;
     const bool below = top >= sentenceNextY - LineHeight / 2;
-    if (below && (claimedRow == NoRow || claimedRow == top)) {
+    if (below && (claimedRow == NoRow || claimedRow == top))
         claimedRow = top;
-        return sentenceTop;
-    }
-    EndSentence();
-    return top;
+    else
+        EndSentence();
 }
 
 }  // namespace
@@ -102,8 +101,8 @@ void BeginPage(int size) {
     // the page is cut at the first row that would run into the footer.
     FooterBand = FooterTop() - FooterClearance;
     SetBottomBand(FooterBand);
+    EndSentence();
     SetRowTop(NoRow);
-    sentenceTop = sentenceNextY = claimedRow = NoRow;
     SetTextStyle(TriplexFont, HorizDir, size);
     SetTextJustify(LeftText, TopText);
     SetColor(TextColor);
@@ -123,8 +122,9 @@ void MeasureDigits(const std::string& digit) {
 
 void ProseLine(const std::string& text, int gapBefore) {
     TextCursor.y += gapBefore;
+    BeforeProseLine(TextCursor.y);
     {
-        const OnRow row(ProseRow(TextCursor.y));
+        const OnRow row(TextCursor.y);
         OutTextXY(TextCursor.x, TextCursor.y, text);
     }
     EndProseLine(TextCursor.y, text);
@@ -133,8 +133,9 @@ void ProseLine(const std::string& text, int gapBefore) {
 
 void DrawEmphasisLine(std::initializer_list<EmphasisPiece> pieces, int gapBefore) {
     TextCursor.y += gapBefore;
+    BeforeProseLine(TextCursor.y);
     {
-        const OnRow row(ProseRow(TextCursor.y));
+        const OnRow row(TextCursor.y);
         int x = TextCursor.x;
         for (const EmphasisPiece& piece : pieces) {
             SetColor(piece.color);
@@ -150,7 +151,8 @@ void DrawEmphasisLine(std::initializer_list<EmphasisPiece> pieces, int gapBefore
 
 void DrawInline(const std::string& text) {
     // It stands on the row of the fractions beside it, which starts higher.
-    const OnRow row(ItemRow(ExprCursor.y));
+    BeforeItemRow(ExprCursor.y);
+    const OnRow row(ExprCursor.y);
     OutTextXY(ExprCursor.x, ExprCursor.y + HalfLine, text);
 }
 
@@ -180,9 +182,9 @@ int rowOutsideItem = NoRow;  // the row set before the outermost item
 void StartWholeItem(int top, int bottom) {
     // Only the outermost item decides; what it holds follows it.
     if (wholeItemDepth++ > 0) return;
-    const int row = ItemRow(top);
+    BeforeItemRow(top);
     rowOutsideItem = GetRowTop();
-    SetRowTop(std::min(rowOutsideItem, row));
+    SetRowTop(std::min(rowOutsideItem, top));
     // Cut before its first piece, so that no piece shows even for a moment;
     // the band then reaches over every piece, and each is left out.
     if (bottom >= GetBottomBand()) CutPicture(GetRowTop());
@@ -243,7 +245,7 @@ void ContinuePrompt(int color) {
     TextCursor = {5, GetMaxY() - 5};
     FooterBand = GetMaxY() + 1;
     SetBottomBand(FooterBand);
-    sentenceTop = sentenceNextY = claimedRow = NoRow;
+    EndSentence();
     SetRowTop(NoRow);
     SetTextStyle(SmallFont, HorizDir, 4);
     SetTextJustify(LeftText, BottomText);
