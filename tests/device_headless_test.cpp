@@ -1,5 +1,5 @@
 // The headless device: keyboard buffer and scheduled keys, the virtual clock,
-// tones and Exit, PNG snapshots.
+// tones and Exit, PNG snapshots, taps on tap areas, words said and the score.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -220,6 +220,57 @@ TEST_F(HeadlessDevice, PngHoldsTheScreenInPaletteColours) {
     EXPECT_EQ(pixel(3, 1), 0xFF5555u);
     EXPECT_EQ(pixel(0, 0), 0x102030u);
     EXPECT_EQ(pixel(4, 2), 0x102030u);
+}
+
+// Taps type the key of the area they hit, into the same buffer as keys:
+// areas are hit with both corners included, the first of two overlapping
+// areas counts, a tap outside every area (or with none set) types nothing,
+// and a full buffer drops a tap's key like a key's.
+TEST_F(HeadlessDevice, TapsTypeTheKeyOfTheAreaTheyHit) {
+    EXPECT_FALSE(headless::Tap(0, 0)) << "no areas set";
+    device::SetTapAreas({{{10, 20, 30, 40}, 'A'}, {{25, 20, 60, 40}, 'B'}, {{0, 0, 99, 99}, 13}});
+    const struct {
+        int x, y;
+        int key;  // -1: no key
+    } taps[] = {
+        {10, 20, 'A'}, {30, 40, 'A'}, {25, 30, 'A'}, {31, 40, 'B'}, {60, 20, 'B'},
+        {61, 20, 13},  {99, 99, 13},  {100, 99, -1}, {5, 100, -1},  {-1, 0, -1},
+    };
+    for (const auto& t : taps) {
+        headless::PushKeys("x");  // a key typed before the tap stays before it
+        EXPECT_EQ(headless::Tap(t.x, t.y), t.key >= 0) << t.x << "," << t.y;
+        EXPECT_EQ(device::ReadKey(), 'x');
+        if (t.key >= 0) EXPECT_EQ(device::ReadKey(), t.key) << t.x << "," << t.y;
+        EXPECT_FALSE(device::KeyPressed()) << t.x << "," << t.y;
+    }
+
+    for (int i = 0; i < device::KeyBuffer::Capacity; ++i) headless::PushKeys("q");
+    EXPECT_TRUE(headless::Tap(15, 25)) << "inside an area, though the buffer is full";
+    EXPECT_EQ(ReadCodes(device::KeyBuffer::Capacity), std::vector<int>(device::KeyBuffer::Capacity, 'q'));
+    EXPECT_FALSE(device::KeyPressed()) << "the tap's key was dropped from the full buffer";
+
+    device::SetTapAreas({});
+    EXPECT_FALSE(headless::Tap(15, 25));
+    EXPECT_TRUE(headless::TapAreas().empty());
+    EXPECT_FALSE(device::KeyPressed());
+}
+
+TEST_F(HeadlessDevice, WordsSaidAndTheScoreAreKept) {
+    EXPECT_TRUE(headless::Said().empty());
+    EXPECT_FALSE(headless::ReportedScore().reported);
+    device::SayText("Tessaly (Level 8)");
+    device::SayText("");
+    device::SayText("1 and 1 over 3");
+    device::ReportScore(3, 5, "Pretty Good!");
+    EXPECT_EQ(headless::Said(), (std::vector<std::string>{"Tessaly (Level 8)", "", "1 and 1 over 3"}));
+    const headless::Score score = headless::ReportedScore();
+    EXPECT_TRUE(score.reported);
+    EXPECT_EQ(score.score, 3);
+    EXPECT_EQ(score.total, 5);
+    EXPECT_EQ(score.rating, "Pretty Good!");
+    headless::Reset();
+    EXPECT_TRUE(headless::Said().empty());
+    EXPECT_FALSE(headless::ReportedScore().reported);
 }
 
 }  // namespace

@@ -124,3 +124,39 @@ TEST(Picture, TheBlackAroundLeavesThePictureAlone) {
 }
 
 }  // namespace
+
+// A tap's point on the screen names the framebuffer pixel that is shown
+// there, on every scale, and nothing on the black around the picture.
+TEST(Picture, APointOnTheScreenNamesThePixelShownThere) {
+    const struct {
+        const char* name;
+        int fbW, fbH, outW, outH;
+    } cases[] = {
+        {"doubled, black above and below", 640, 480, 1280, 1024},
+        {"an uneven scale (cga4 on 1024x768)", 320, 200, 1024, 768},
+        {"a wide window, black at the sides", 640, 350, 1000, 500},
+        {"shrunk", 640, 480, 320, 240},
+    };
+    for (const auto& c : cases) {
+        const device::Framebuffer fb = Pattern(c.fbW, c.fbH);
+        Canvas canvas(c.outW, c.outH);
+        const device::Placement place = device::Fit43(c.outW, c.outH);
+        device::DrawScaled(fb, kColors, {0, 0, c.fbW - 1, c.fbH - 1}, place, canvas.Target());
+        int wrong = 0, namedOutside = 0;
+        for (int y = 0; y < c.outH; ++y) {
+            for (int x = 0; x < c.outW; ++x) {
+                int px = -1, py = -1;
+                // Anywhere inside the target pixel, not only its corner.
+                const bool named = device::PicturePixelAt(place, c.fbW, c.fbH, x + 0.7, y + 0.3, px, py);
+                if (canvas.At(x, y) == kUntouched) {
+                    namedOutside += named;
+                    continue;
+                }
+                wrong += !named || px < 0 || py < 0 || px >= c.fbW || py >= c.fbH ||
+                         canvas.At(x, y) != kColors[fb.pixels[size_t(py) * c.fbW + px]];
+            }
+        }
+        EXPECT_EQ(wrong, 0) << c.name;
+        EXPECT_EQ(namedOutside, 0) << c.name;
+    }
+}

@@ -11,7 +11,8 @@
 //
 // Code that is not tied to one backend lives beside this header: the keyboard
 // buffer (keybuffer.h), key presses to its codes (keymap.h), clock readings
-// (clock.h) and where a 4:3 picture goes on a screen (fit.h).
+// (clock.h), where a 4:3 picture goes on a screen (fit.h) and which tap area
+// a point is in (taps.h).
 //
 // Nothing above this header knows which backend runs.
 //
@@ -91,6 +92,33 @@ uint8_t ReadKey();
 
 // True when a key code is waiting in the keyboard buffer.
 bool KeyPressed();
+
+// ---- taps and clicks ----
+
+// A part of the picture that a tap or click turns into a key: `rect` in
+// framebuffer pixels (both corners included), `key` the character code it
+// types.
+struct TapArea {
+    Rect rect;
+    uint8_t key = 0;
+};
+
+// Replaces the areas that taps and clicks type keys from. A tap inside an
+// area puts its key into the keyboard buffer, as if the key had been pressed
+// (the first area that holds the point counts); a tap outside every area, or
+// while the list is empty, types nothing.
+void SetTapAreas(const std::vector<TapArea>& areas);
+
+// ---- words for a screen reader ----
+
+// The words of a text that has just appeared on the picture, for a screen
+// reader (fractions spelt out: "3 over 7"). An empty string clears what was
+// said before: a new page begins.
+void SayText(const std::string& words);
+
+// The result of the lesson, once its score page shows it: `score` out of
+// `total` right at the first try, and the rating line.
+void ReportScore(int score, int total, const std::string& rating);
 
 // ---- clock ----
 

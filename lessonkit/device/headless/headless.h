@@ -3,7 +3,9 @@
 // The headless backend implements device/device.h without a screen, keyboard,
 // speaker or real clock:
 //   - the display is the graphics library's own Framebuffer, kept by address;
-//   - keys come from a script, pushed now or scheduled for a virtual time;
+//   - keys come from a script, pushed now or scheduled for a virtual time,
+//     or from taps on the tap areas the program set;
+//   - the words said for a screen reader and the reported score are kept;
 //   - the clock is virtual and moves only while the program waits: every
 //     device::ClockCentis() reading advances it by one hundredth, a
 //     device::SleepUntilCentis() moves it to the time asked for, and a
@@ -27,7 +29,8 @@ constexpr uint32_t DayCentis = 24u * 60 * 60 * 100;
 
 // A fresh device: display available and none open, empty keyboard buffer and
 // schedule, no console input or output, clock at 09:00:00.00, empty record,
-// speaker off, no tones, no key-wait hook.
+// speaker off, no tones, no tap areas, nothing said, no score, no key-wait
+// hook.
 void Reset();
 
 // false: DisplayAvailable() and OpenDisplay() report that there is no display.
@@ -88,6 +91,26 @@ const device::Framebuffer* Screen();
 // pixel, in its palette colours. False when no display is open or the file
 // cannot be written.
 bool SavePng(const std::string& path);
+
+// The tap areas that device::SetTapAreas set last (none after Reset()).
+const std::vector<device::TapArea>& TapAreas();
+
+// A tap at the framebuffer pixel (x, y): the key of the tap area that holds
+// it goes into the keyboard buffer, as on a real screen. False when no area
+// holds it, and nothing is typed.
+bool Tap(int x, int y);
+
+// Everything device::SayText was given since Reset(), in order; an empty
+// string is a clearing (a new page).
+const std::vector<std::string>& Said();
+
+// What device::ReportScore reported last; `reported` is false until it is called.
+struct Score {
+    bool reported = false;
+    int score = 0, total = 0;
+    std::string rating;
+};
+Score ReportedScore();
 
 // Calls `hook(ctx)` at the start of every device::ReadKey, before a key is
 // taken from the buffer (nullptr: none). The hook may push keys.

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "device/keybuffer.h"
+#include "device/taps.h"
 
 namespace headless {
 namespace {
@@ -31,6 +32,9 @@ struct State {
     std::vector<Recorded> record;
     std::vector<Tone> tones;
     bool speakerOn = false;
+    std::vector<device::TapArea> tapAreas;
+    std::vector<std::string> said;
+    Score score;
     void (*keyWaitHook)(void*) = nullptr;
     void* keyWaitContext = nullptr;
 };
@@ -149,6 +153,19 @@ bool SavePng(const std::string& path) {
     return ok;
 }
 
+const std::vector<device::TapArea>& TapAreas() { return S().tapAreas; }
+
+bool Tap(int x, int y) {
+    uint8_t key = 0;
+    if (!device::TapKeyAt(S().tapAreas, x, y, key)) return false;
+    Push({false, key});
+    return true;
+}
+
+const std::vector<std::string>& Said() { return S().said; }
+
+Score ReportedScore() { return S().score; }
+
 void SetKeyWaitHook(void (*hook)(void* ctx), void* ctx) {
     S().keyWaitHook = hook;
     S().keyWaitContext = ctx;
@@ -191,6 +208,14 @@ uint8_t ReadKey() {
 bool KeyPressed() {
     headless::DeliverDueKeys();
     return !S().keys.Empty();
+}
+
+void SetTapAreas(const std::vector<TapArea>& areas) { S().tapAreas = areas; }
+
+void SayText(const std::string& words) { S().said.push_back(words); }
+
+void ReportScore(int score, int total, const std::string& rating) {
+    S().score = {true, score, total, rating};
 }
 
 uint32_t ClockCentis() {

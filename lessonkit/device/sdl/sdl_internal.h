@@ -8,6 +8,7 @@
 //                    runs, a window destroyed by another program (X11)
 //   sdl_console.cpp  the event pump, signals, the clock, console text and exit
 //   sdl_faults.cpp   the watchdog, a display that does not answer, a lost one
+//   sdl_taps.cpp     taps and clicks on the picture
 // The main thread runs all of it except the audio callback, the thread that
 // opens the audio device and the watchdog; the program has no second thread
 // until its first tone.
@@ -16,6 +17,9 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <vector>
+
+#include "device/device.h"
 
 namespace device::sdl {
 
@@ -109,6 +113,11 @@ void SilenceNow();
 
 // Silences the speaker for good and closes the device.
 void CloseAudio();
+
+// ---- sdl_taps.cpp ----
+
+// The tap areas the runtime set last.
+const std::vector<TapArea>& TapAreas();
 
 // ---- sdl_faults.cpp ----
 

@@ -21,6 +21,16 @@
 // key mapping every backend shares (keymap.h), and web_device.js then wakes
 // a waiting ReadKey.
 //
+// Taps: the page's pointer events on the canvas arrive through WebTap as the
+// framebuffer pixel under the pointer (web_device.js maps the page's point
+// onto the canvas) and type the key of the tap area there (taps.h); the page's
+// on-screen keys push their codes through WebPressKey. Both wake a waiting
+// ReadKey like a key event.
+//
+// Words: SayText and ReportScore become the events "lessonkit:say" and
+// "lessonkit:score" on the page's document (web_device.js), for its live
+// region and its end page.
+//
 // Clock: the page's local time of day, read through the C library (clock.h),
 // which Emscripten answers from the browser's Date.
 //
@@ -32,12 +42,14 @@
 #include "device/keybuffer.h"
 #include "device/keymap.h"
 #include "device/picture.h"
+#include "device/taps.h"
 #include "device/web/web_keys.h"
 
 #include <emscripten.h>
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 extern "C" {
@@ -52,6 +64,8 @@ void lk_sound(int hertz);
 void lk_console_write(const char* text, int length);
 void lk_console_read_line();
 void lk_exit(int code);
+void lk_say(const char* text, int length);
+void lk_score(int score, int total, const char* rating, int length);
 
 // For web_device.js: where it writes a key event's names (KeyboardEvent.code,
 // then the character the key types or nothing, each ending in a 0 byte), and
@@ -60,6 +74,14 @@ void lk_exit(int code);
 // full-screen key.
 EMSCRIPTEN_KEEPALIVE char* WebKeyNames();
 EMSCRIPTEN_KEEPALIVE int WebKeyDown(int shift, int ctrl, int alt, int numLock, int repeat);
+
+// For web_device.js: a tap at the framebuffer pixel (x, y); 1 when it typed
+// a key (it was inside a tap area), else 0.
+EMSCRIPTEN_KEEPALIVE int WebTap(int x, int y);
+// For web_device.js: a key code (1 to 255) from the page's on-screen keys
+// into the keyboard buffer; 1 when it went in, 0 when the buffer was full or
+// the code is not a key's.
+EMSCRIPTEN_KEEPALIVE int WebPressKey(int code);
 }
 
 namespace device {
@@ -74,6 +96,7 @@ struct DeviceState {
     uint32_t lastCentis = UINT32_MAX;
     int64_t lastEmptyPollNs = 0;
     KeyBuffer keys;
+    std::vector<TapArea> tapAreas;
 };
 
 DeviceState g;
@@ -149,6 +172,16 @@ bool KeyPressed() {
     return !g.keys.Empty();
 }
 
+// ---- taps and words ----
+
+void SetTapAreas(const std::vector<TapArea>& areas) { g.tapAreas = areas; }
+
+void SayText(const std::string& words) { lk_say(words.data(), int(words.size())); }
+
+void ReportScore(int score, int total, const std::string& rating) {
+    lk_score(score, total, rating.data(), int(rating.size()));
+}
+
 // ---- clock ----
 
 uint32_t ClockCentis() {
@@ -222,4 +255,15 @@ int WebKeyDown(int shift, int ctrl, int alt, int numLock, int repeat) {
     case device::KeyOutcome::None: break;
     }
     return 0;
+}
+
+int WebTap(int x, int y) {
+    uint8_t key = 0;
+    if (!device::TapKeyAt(device::g.tapAreas, x, y, key)) return 0;
+    return device::g.keys.PushChar(key) ? 1 : 0;
+}
+
+int WebPressKey(int code) {
+    if (code < 1 || code > 255) return 0;
+    return device::g.keys.PushChar(uint8_t(code)) ? 1 : 0;
 }

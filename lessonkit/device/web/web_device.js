@@ -11,6 +11,20 @@
 //   onFullscreen  called when the pupil asks for full screen (Alt+Enter)
 // The functions marked async below sleep through Asyncify: they return to the
 // browser and resume the program from a timer or an event.
+//
+// For the page around the canvas:
+//   window.lessonkitPressKey(code)  types the key code (Enter 13, 'A' 65...)
+//                                   into the lesson's keyboard buffer, as the
+//                                   on-screen keys do
+//   'lessonkit:say' on document     CustomEvent, detail {text}: words that
+//                                   just appeared on the picture, for a
+//                                   screen reader; text '' clears them (a
+//                                   new page)
+//   'lessonkit:score' on document   CustomEvent, detail {score, total,
+//                                   rating}: the lesson's result, when its
+//                                   score page shows it
+// A pointer press on the canvas (mouse, pen or touch) is turned into the key
+// of the tap area under it by the lesson itself (WebTap in web_device.cpp).
 
 mergeInto(LibraryManager.library, {
   $LK__postset: 'LK.init();',
@@ -28,6 +42,52 @@ mergeInto(LibraryManager.library, {
       }
       LK.onKeyDown = function (e) { LK.keyDown(e); };
       window.addEventListener('keydown', LK.onKeyDown, true);
+      LK.onPointerDown = function (e) { LK.pointerDown(e); };
+      window['lessonkitPressKey'] = function (code) { LK.pressKey(code); };
+    },
+    // Resumes a ReadKey that waits for a key.
+    wake: function () {
+      if (LK.wakeKey) {
+        var wakeKey = LK.wakeKey;
+        LK.wakeKey = null;
+        wakeKey();
+      }
+    },
+    // A key code from the page's on-screen keys.
+    pressKey: function (code) {
+      if (LK.ended) return;
+      LK.startAudio();
+      if (LK.wakeLine) {
+        // The console reads a line: only Enter ends it.
+        if (code === 13) {
+          var wakeLine = LK.wakeLine;
+          LK.wakeLine = null;
+          wakeLine();
+        }
+        return;
+      }
+      if (Module['_WebPressKey'](code | 0)) LK.wake();
+    },
+    // A press on the canvas: the framebuffer pixel under it (the canvas holds
+    // one pixel per framebuffer pixel and is scaled by the page) becomes the
+    // key of the tap area there, if any.
+    pointerDown: function (e) {
+      if (LK.ended || !LK.ctx) return;
+      if (e.pointerType === 'mouse' && e.button !== 0) return;
+      LK.startAudio();
+      var canvas = Module['canvas'];
+      var box = canvas.getBoundingClientRect();
+      var w = canvas.clientWidth, h = canvas.clientHeight;
+      if (!(w > 0 && h > 0)) return;
+      var x = Math.floor((e.clientX - box.left - canvas.clientLeft) * canvas.width / w);
+      var y = Math.floor((e.clientY - box.top - canvas.clientTop) * canvas.height / h);
+      if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height) return;
+      if (Module['_WebTap'](x, y)) LK.wake();
+    },
+    // Sends one of the page's events on document.
+    announce: function (name, detail) {
+      if (typeof document === 'undefined' || typeof CustomEvent === 'undefined') return;
+      document.dispatchEvent(new CustomEvent(name, { detail: detail }));
     },
     // Hands a key event to the keyboard buffer (WebKeyDown in
     // web_device.cpp, which decides the codes with the other backends' key
@@ -66,11 +126,7 @@ mergeInto(LibraryManager.library, {
       // Ctrl+letter reaches the lesson as its control code (a wrong try, as
       // on the desktop) and stays the browser's shortcut too.
       if (!e.ctrlKey) e.preventDefault();
-      if (LK.wakeKey) {
-        var wakeKey = LK.wakeKey;
-        LK.wakeKey = null;
-        wakeKey();
-      }
+      LK.wake();
     },
     // The speaker: one square-wave oscillator through a gain that ramps, so
     // tones start and stop without clicks. The browser allows sound only after
@@ -107,6 +163,8 @@ mergeInto(LibraryManager.library, {
     stop: function () {
       LK.ended = true;
       window.removeEventListener('keydown', LK.onKeyDown, true);
+      var canvas = Module['canvas'];
+      if (canvas) canvas.removeEventListener('pointerdown', LK.onPointerDown);
       LK.tone(0);
     }
   },
@@ -117,12 +175,15 @@ mergeInto(LibraryManager.library, {
     canvas.width = width;
     canvas.height = height;
     LK.ctx = canvas.getContext('2d', { alpha: false });
+    canvas.addEventListener('pointerdown', LK.onPointerDown);
     if (Module['onDisplay']) Module['onDisplay'](true);
   },
 
   lk_display_close__deps: ['$LK'],
   lk_display_close: function () {
     LK.ctx = null;
+    var canvas = Module['canvas'];
+    if (canvas) canvas.removeEventListener('pointerdown', LK.onPointerDown);
     if (Module['onDisplay']) Module['onDisplay'](false);
   },
 
@@ -171,6 +232,16 @@ mergeInto(LibraryManager.library, {
     Asyncify.handleSleep(function (wakeUp) {
       LK.wakeLine = function () { wakeUp(); };
     });
+  },
+
+  lk_say__deps: ['$LK'],
+  lk_say: function (text, length) {
+    LK.announce('lessonkit:say', { text: UTF8ToString(text, length) });
+  },
+
+  lk_score__deps: ['$LK'],
+  lk_score: function (score, total, rating, length) {
+    LK.announce('lessonkit:score', { score: score, total: total, rating: UTF8ToString(rating, length) });
   },
 
   // async, and never resumed: the program has ended.
