@@ -610,4 +610,89 @@ TEST(FontScale, SmallFontIsSmallerThanTriplexAtTheSameSize) {
     }
 }
 
+// ---- characters beyond printable ASCII ----
+
+// The characters of the lessons' languages beyond ASCII, one text each.
+const std::vector<std::string>& ExtraCharacters() {
+    static const std::vector<std::string> chars = {
+        "á", "é", "í", "ó", "ú", "ñ", "ü", "¿", "¡", "à", "â", "ç", "è", "ê", "ë", "î", "ï", "ô", "ù",
+        "û", "œ", "ä", "ö", "ß", "«", "»", "Á", "É", "Í", "Ó", "Ú", "Ñ", "Ü", "À", "Â", "Ç", "È", "Ê",
+        "Ë", "Î", "Ï", "Ô", "Ù", "Û", "Œ", "Ä", "Ö", "ÿ", "„", "“", "”", "‘", "’",
+    };
+    return chars;
+}
+
+// Every extra character draws ink of its own in every face, form, size and
+// screen mode, inside its box like an ASCII character; no two draw alike,
+// and an accented letter's mark stands clear above (the cedilla below) the
+// letter it is built on.
+TEST(FontExtra, EveryExtraCharacterHasInkOfItsOwnInsideTheBox) {
+    const int x = 7, y = 11;
+    for (std::size_t f = 0; f < std::size(kImages); ++f) {
+        const Font& font = Parsed(f);
+        for (const Mode& mode : kModes)
+            for (int size = 1; size <= 4; ++size) {
+                SCOPED_TRACE(Where(kImages[f], size, mode));
+                const Scale scale = strokefont::ScaleFor(font, size, mode.w, mode.h, mode.aspect);
+                const int h = strokefont::TextHeight(font, scale);
+                const int descent = strokefont::Descent(font, scale);
+                for (const std::string& c : ExtraCharacters()) {
+                    SCOPED_TRACE("character " + c);
+                    std::size_t at = 0;
+                    ASSERT_TRUE(strokefont::HasCharacter(font, strokefont::NextCodePoint(c, at)));
+                    const int w = strokefont::TextWidth(font, scale, c);
+                    const Extent ink = InkOf(DrawSegments(font, scale, x, y, c));
+                    ASSERT_GT(w, 0);
+                    ASSERT_NE(ink.minX, INT_MAX) << "no ink";
+                    EXPECT_GE(ink.minX, x);
+                    EXPECT_LE(ink.maxX, x + w - 1);
+                    EXPECT_GE(ink.minY, y);
+                    EXPECT_LE(ink.maxY, y + h - 1 + descent);
+                }
+            }
+        // At the normal size on a 640x480 screen every character is its own
+        // picture, and a mark is apart from its letter.
+        const Scale scale = strokefont::ScaleFor(font, 4, 640, 480, 1.0);
+        for (std::size_t a = 0; a < ExtraCharacters().size(); ++a)
+            for (std::size_t b = a + 1; b < ExtraCharacters().size(); ++b)
+                EXPECT_NE(DrawSegments(font, scale, 0, 0, ExtraCharacters()[a]),
+                          DrawSegments(font, scale, 0, 0, ExtraCharacters()[b]))
+                    << kImages[f].name << ": " << ExtraCharacters()[a] << " and " << ExtraCharacters()[b];
+        // A lower-case letter's mark stands above the letter's top, a
+        // capital's above its top pressed down; the cedilla hangs below.
+        struct Letter { const char* accented; const char* base; int rowsAbove; };
+        for (const Letter& l : {Letter{"é", "e", 2}, Letter{"á", "a", 2}, Letter{"ñ", "n", 2}, Letter{"ü", "u", 2},
+                                Letter{"Ö", "O", 1}, Letter{"É", "E", 1}, Letter{"ç", "c", -2}}) {
+            const Extent base = InkOf(DrawSegments(font, scale, 0, 0, l.base));
+            const Extent accented = InkOf(DrawSegments(font, scale, 0, 0, l.accented));
+            EXPECT_EQ(strokefont::TextWidth(font, scale, l.accented), strokefont::TextWidth(font, scale, l.base))
+                << kImages[f].name << ": " << l.accented;
+            if (l.rowsAbove < 0)
+                EXPECT_GE(accented.maxY, base.maxY - l.rowsAbove) << kImages[f].name << ": " << l.accented;
+            else
+                EXPECT_LE(accented.minY, base.minY - l.rowsAbove) << kImages[f].name << ": " << l.accented;
+        }
+    }
+}
+
+// Text is UTF-8: a character takes its own room once, whatever its length
+// in bytes, and a byte that does not start a well-formed character takes
+// none and draws nothing.
+TEST(FontExtra, TextIsReadAsUtf8) {
+    const Font& font = Parsed(0);
+    const Scale scale = strokefont::ScaleFor(font, 4, 640, 480, 1.0);
+    const auto width = [&](const std::string& t) { return strokefont::TextWidth(font, scale, t); };
+    EXPECT_EQ(width("Einführung"), width("Einf") + width("ü") + width("hrung"));
+    EXPECT_GT(width("Einführung"), width("Einfhrung"));
+    struct Case { const char* text; const char* same; };
+    for (const Case& c : {Case{"a\xC3" "b", "ab"}, Case{"a\xFF" "b", "ab"}, Case{"a\xC0\xAF" "b", "ab"},
+                          Case{"a\xED\xA0\x80" "b", "ab"}, Case{"\xE2\x82", ""}, Case{"a\xE2\x82\xAC" "b", "ab"}}) {
+        EXPECT_EQ(width(c.text), width(c.same)) << c.same;
+        EXPECT_EQ(DrawSegments(font, scale, 0, 0, c.text), DrawSegments(font, scale, 0, 0, c.same)) << c.same;
+    }
+    std::size_t i = 0;
+    EXPECT_EQ(strokefont::NextCodePoint("\xC3\xA9", i), U'\u00E9');
+    EXPECT_EQ(i, 2u);
+}
+
 }  // namespace

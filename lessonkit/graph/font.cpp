@@ -185,19 +185,18 @@ bool FinishGlyphSet(const Font& font, Glyph* set, int& top, int& bottom, bool an
 
 int Round(double v) { return static_cast<int>(v >= 0 ? v + 0.5 : v - 0.5); }
 
-// The character's glyph, or null for characters the font does not hold.
 // The character's glyph in the form the scale draws, or null for characters
 // the font does not hold.
-const Glyph* GlyphOf(const Font& font, Scale scale, char c) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (u < 32 || u >= 32 + kGlyphCount) return nullptr;
-    return scale.thin && font.hasThin ? &font.thin[u - 32] : &font.glyphs[u - 32];
+const Glyph* GlyphOf(const Font& font, Scale scale, char32_t c) {
+    if (c >= 32 && c < 32 + kGlyphCount)
+        return scale.thin && font.hasThin ? &font.thin[c - 32] : &font.glyphs[c - 32];
+    return ExtraGlyphOf(font, c, scale.thin);
 }
 
 long TotalUnits(const Font& font, Scale scale, const std::string& text) {
     long units = 0;
-    for (char c : text)
-        if (const Glyph* g = GlyphOf(font, scale, c)) units += g->right - g->left;
+    for (std::size_t i = 0; i < text.size();)
+        if (const Glyph* g = GlyphOf(font, scale, NextCodePoint(text, i))) units += g->right - g->left;
     return units;
 }
 
@@ -358,6 +357,7 @@ bool Parse(const unsigned char* data, std::size_t size, Font& out, std::string& 
             capInk = true;
         }
     if (out.baseline <= out.capTop) out.capTop = out.top, out.baseline = out.bottom;
+    ComposeExtraGlyphs(out);
     return true;
 }
 
@@ -413,6 +413,8 @@ Scale ScaleFor(const Font& font, int size, int screenW, int screenH, double pixe
     return s;
 }
 
+bool HasCharacter(const Font& font, char32_t code) { return GlyphOf(font, Scale{}, code) != nullptr; }
+
 int TextWidth(const Font& font, Scale scale, const std::string& text) {
     return Round(TotalUnits(font, scale, text) * scale.sx);
 }
@@ -430,8 +432,8 @@ void Draw(const Font& font, Scale scale, int x, int y, const std::string& text, 
     const int lastX = x + width - 1;
     const int capRow = y + MarginFor(font, scale.sy, scale.air);  // the capitals' top row
     long units = 0;
-    for (char c : text) {
-        const Glyph* g = GlyphOf(font, scale, c);
+    for (std::size_t i = 0; i < text.size();) {
+        const Glyph* g = GlyphOf(font, scale, NextCodePoint(text, i));
         if (g == nullptr) continue;
         // Each character starts at its pen position rounded to a pixel, and its
         // points are rounded relative to that, so every copy of a letter is

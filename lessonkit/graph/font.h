@@ -6,6 +6,10 @@
 // text format; a line "single-stroke form" and a second such set may follow,
 // a lighter form of the same design drawn where the pixels are too coarse
 // for the font's own strokes. Glyph coordinates are font units; a Scale maps them to pixels.
+//
+// Text is UTF-8. Beyond printable ASCII a font draws the accented letters,
+// marks and quotes of the lessons' languages, composed from its own glyphs
+// when it is parsed (see font_compose.cpp and ExtraCharacters).
 #pragma once
 
 #include <cstddef>
@@ -28,6 +32,12 @@ struct Glyph {
     std::uint32_t firstStroke = 0, strokeCount = 0;
 };
 
+// A character beyond printable ASCII, in both forms of the font.
+struct ExtraGlyph {
+    char32_t code;
+    Glyph glyph, thin;
+};
+
 struct Font {
     int number = 0;            // TriplexFont, SmallFont, SansSerifFont or GothicFont
     Glyph glyphs[96];          // ' ' .. '\x7f'
@@ -39,6 +49,8 @@ struct Font {
     // The points (units) and strokes of both sets, a glyph's in a run.
     std::vector<Point> points;
     std::vector<Stroke> strokes;
+    // The composed characters, by code point.
+    std::vector<ExtraGlyph> extra;
 };
 
 // The pen-down polylines of `glyph`, a glyph of `font`, each a span of points.
@@ -105,7 +117,8 @@ Scale ScaleFor(const Font& font, int size, int screenW, int screenH, double pixe
                const PageBudget* budget = nullptr, int budgetCount = 0);
 
 // The sum of the characters' advances, scaled and rounded. Characters the
-// font does not hold (outside ' ' .. '\x7f') take no room and draw nothing.
+// font does not hold (see HasCharacter), and bytes that are not UTF-8, take
+// no room and draw nothing.
 int TextWidth(const Font& font, Scale scale, const std::string& text);
 
 // The text box's height, the same for every text: the capitals and digits,
@@ -126,5 +139,28 @@ int Descent(const Font& font, Scale scale);
 // pixel. Nothing is allocated.
 using LineFn = void (*)(void* ctx, int x1, int y1, int x2, int y2);
 void Draw(const Font& font, Scale scale, int x, int y, const std::string& text, LineFn line, void* ctx);
+
+// ---- characters beyond printable ASCII (font_compose.cpp) ----
+
+// Composes the extra characters from the font's own glyphs, in both forms
+// (Parse calls it): the letters with acute, grave, circumflex, tilde,
+// diaeresis or cedilla of Spanish, French and German in both cases, the
+// inverted question and exclamation marks, guillemets, the low and high
+// double quotes, the turned and typographic apostrophes, oe and OE, the
+// sharp s and the no-break spaces. A mark stands above the letter's measured
+// top; everything stays inside the font's ink extent.
+void ComposeExtraGlyphs(Font& font);
+
+// The glyph of a character beyond printable ASCII, or null.
+const Glyph* ExtraGlyphOf(const Font& font, char32_t code, bool thin);
+
+// Whether the font draws `code` (printable ASCII or a composed character).
+bool HasCharacter(const Font& font, char32_t code);
+
+// Reads the UTF-8 character at text[i] and moves i past it; a byte that does
+// not start a well-formed character is kNoCharacter (and i moves past that
+// byte alone).
+constexpr char32_t kNoCharacter = 0xFFFFFFFF;
+char32_t NextCodePoint(const std::string& text, std::size_t& i);
 
 }  // namespace strokefont
