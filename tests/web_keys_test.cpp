@@ -29,8 +29,6 @@ TEST(WebKeys, BrowserKeyEventsGiveTheDesktopsCodes) {
         {"Enter", "", false, false, false, B, {13}},
         {"NumpadEnter", "", false, false, false, B, {13}},
         {"Backspace", "", false, false, false, B, {8}},
-        {"Tab", "", false, false, false, B, {9}},
-        {"Tab", "", true, false, false, B, {0, 15}},
         {"Escape", "", false, false, false, B, {27}},
         {"ArrowUp", "", false, false, false, B, {0, 72}},
         {"ArrowDown", "", false, false, false, B, {0, 80}},
@@ -42,10 +40,6 @@ TEST(WebKeys, BrowserKeyEventsGiveTheDesktopsCodes) {
         {"PageDown", "", false, false, false, B, {0, 81}},
         {"Insert", "", false, false, false, B, {0, 82}},
         {"Delete", "", false, false, false, B, {0, 83}},
-        {"F1", "", false, false, false, B, {0, 59}},
-        {"F9", "", false, false, false, B, {0, 67}},
-        {"F10", "", false, false, false, B, {0, 68}},
-        {"F12", "", false, false, false, B, {0, 134}},
         // The display's keys never reach the program.
         {"Enter", "", false, true, false, F, {}},
         {"NumpadEnter", "", false, true, false, F, {}},
@@ -64,6 +58,14 @@ TEST(WebKeys, BrowserKeyEventsGiveTheDesktopsCodes) {
         {"NumpadDecimal", "", false, false, false, B, {0, 83}},
         {"Numpad7", "7", false, false, true, B, {'7'}},
         {"NumpadDecimal", ".", false, false, true, B, {'.'}},
+        // The browser's keys: focus, reload, history.
+        {"Tab", "", false, false, false, N, {}},
+        {"Tab", "", true, false, false, N, {}},
+        {"F1", "", false, false, false, N, {}},
+        {"F5", "", false, false, false, N, {}},
+        {"F12", "", false, false, false, N, {}},
+        {"ArrowLeft", "", false, true, false, N, {}},
+        {"KeyD", "d", false, true, false, N, {}},
         // Keys without a code.
         {"ShiftLeft", "", true, false, false, N, {}},
         {"F13", "", false, false, false, N, {}},
@@ -91,9 +93,10 @@ TEST(WebKeys, HeldKeysRepeatNothing) {
     EXPECT_TRUE(keys.Empty());
 }
 
-// Ctrl+letter gives its control code, whichever letter the layout puts on
-// the key; with Alt too (AltGr) the key types its own character; a held
-// Ctrl+letter is one try.
+// Ctrl with an answer letter gives its control code, whichever letter the
+// layout puts on the key; Ctrl with any other key is the browser's (Ctrl+R
+// reloads, Ctrl+W closes the tab); with Alt too (AltGr) the key types its
+// own character; a held Ctrl+letter is one try.
 TEST(WebKeys, CtrlLetterGivesItsControlCode) {
     struct CtrlCase {
         const char* code;
@@ -103,9 +106,15 @@ TEST(WebKeys, CtrlLetterGivesItsControlCode) {
     };
     const CtrlCase cases[] = {
         {"KeyA", "a", false, false, false, {1}},
-        {"KeyZ", "Z", true, false, false, {26}},
+        {"KeyD", "D", true, false, false, {4}},
         {"KeyQ", "a", false, false, false, {1}},   // a layout with A on that key
         {"KeyC", "", false, false, false, {3}},    // no character reported
+        {"KeyA", "q", false, false, false, {}},    // a layout with Q on the A key
+        {"KeyR", "r", false, false, false, {}},
+        {"KeyZ", "Z", true, false, false, {}},
+        {"Enter", "", false, false, false, {}},
+        {"Tab", "", false, false, false, {}},
+        {"Digit1", "1", false, false, false, {}},
         {"KeyQ", "@", false, true, false, {'@'}},  // AltGr
         {"KeyB", "b", false, false, true, {}},     // auto-repeat
     };

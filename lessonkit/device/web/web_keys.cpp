@@ -52,8 +52,22 @@ char LetterOf(const char* code, const char* text) {
 
 }  // namespace
 
+bool BrowsersKey(const char* code, const char* text, bool ctrl, bool alt) {
+    const Key key = KeyOfCode(code);
+    if (key == Key::Tab) return true;
+    if (key >= Key::F1 && key <= Key::F12 && key != Key::F11) return true;
+    if (ctrl && alt) return false;  // AltGr
+    if (ctrl) {
+        const char letter = LetterOf(code, text);
+        return letter < 'a' || letter > 'd';
+    }
+    if (alt) return key != Key::Enter && key != Key::KeypadEnter;
+    return false;
+}
+
 KeyOutcome TakeKeyEvent(const char* code, const char* text, bool shift, bool ctrl, bool alt, bool numLock,
                         bool repeat, KeyBuffer& keys) {
+    if (BrowsersKey(code, text, ctrl, alt)) return KeyOutcome::None;
     KeyPress press;
     press.key = KeyOfCode(code);
     press.letter = LetterOf(code, text);
