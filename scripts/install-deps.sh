@@ -41,8 +41,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The browser test drives Chromium with playwright-core (never a browser of its own).
-if [ "${1:-}" = "--tests" ] && [ ! -d web/node_modules/playwright-core ]; then
-  echo "Installing playwright-core into web/node_modules"
+# The browser test drives Chromium with playwright-core (never a browser of its
+# own) and checks the pages with axe-core.
+if [ "${1:-}" = "--tests" ] && { [ ! -d web/node_modules/playwright-core ] || [ ! -d web/node_modules/axe-core ]; }; then
+  echo "Installing playwright-core and axe-core into web/node_modules"
   PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --prefix web --no-audit --no-fund --loglevel=error
 fi

@@ -1,18 +1,32 @@
-// lesson.js - one lesson's page: starts the lesson's module, keeps its canvas
-// the largest sharp 4:3 box that fits, offers full screen, and says when the
-// lesson has ended, with a new run on request (no reload: a fresh module
-// instance from the same compiled code).
+// lesson.js - one lesson's page: starts the lesson's module and keeps its
+// picture the largest sharp 4:3 box that fits beside the on-screen keys;
+// hands the lesson the keyboard only while the picture has the focus, so that
+// Tab, the links, the buttons and the browser's own keys work as on any page;
+// offers full screen and a sound switch that the browser remembers; puts the
+// lesson's words into a live region for a screen reader; and when the lesson
+// has ended shows its score, with a new run on request (no reload: a fresh
+// module instance from the same compiled code).
 'use strict';
 
 var LessonPage = (function () {
+  function $(id) { return document.getElementById(id); }
   var level = document.body.dataset.lesson;
-  var stage = document.getElementById('stage');
-  var canvas = document.getElementById('screen');
-  var consoleText = document.getElementById('console');
-  var ended = document.getElementById('ended');
-  var endedText = document.getElementById('ended-text');
+  var stage = $('stage');
+  var play = $('play');        // the picture and the on-screen keys
+  var area = $('area');        // the picture's focusable frame: keys go to the lesson while it has the focus
+  var canvas = $('screen');
+  var keys = $('keys');
+  var turn = $('turn');        // the note on a phone held upright
+  var words = $('words');      // the live region
+  var consoleText = $('console');
+  var ended = $('ended');
+  var endedText = $('ended-text');
+  var result = $('result');
+  var soundSwitch = $('sound');
   var adapter = new URLSearchParams(location.search).get('adapter') || '';
   var compiled = null;  // the lesson's WebAssembly.Module, compiled once
+  var score = null;     // this run's result, once its score page has shown it
+  var SOUND_SETTING = 'lessonkit.sound';
 
   function compile() {
     if (!compiled) {
@@ -24,16 +38,42 @@ var LessonPage = (function () {
     return compiled;
   }
 
-  // The canvas as the largest 4:3 box inside the stage, in whole device
-  // pixels, scaled without smoothing.
+  // ---- the picture's size ----
+
+  function shown(element) { return element.getClientRects().length > 0; }
+
+  // The canvas as the largest 4:3 box inside the stage that leaves room for
+  // the on-screen keys (under the picture, or beside it when the flow is a
+  // row), the note and the focus ring, in whole device pixels, scaled
+  // without smoothing.
   function fit() {
+    if (canvas.hidden) return;
+    var playStyle = getComputedStyle(play);
+    var ring = parseFloat(getComputedStyle(area).borderLeftWidth) || 0;
+    var w = stage.clientWidth - 2 * ring;
+    var h = stage.clientHeight - 2 * ring;
+    if (shown(keys)) {
+      if (playStyle.flexDirection === 'row') w -= keys.offsetWidth + (parseFloat(playStyle.columnGap) || 0);
+      else h -= keys.offsetHeight + (parseFloat(playStyle.rowGap) || 0);
+    }
+    if (shown(turn)) h -= turn.offsetHeight + (parseFloat(getComputedStyle(stage).rowGap) || 0);
     var ratio = window.devicePixelRatio || 1;
-    var w = Math.floor(stage.clientWidth * ratio);
-    var h = Math.floor(stage.clientHeight * ratio);
+    w = Math.max(0, Math.floor(w * ratio));
+    h = Math.max(0, Math.floor(h * ratio));
     if (w * 3 > h * 4) w = Math.floor(h * 4 / 3); else h = Math.floor(w * 3 / 4);
     canvas.style.width = w / ratio + 'px';
     canvas.style.height = h / ratio + 'px';
   }
+
+  // ---- focus, keys and full screen ----
+
+  function focusLesson() {
+    if (document.body.dataset.state === 'running') area.focus({ preventScroll: true });
+  }
+
+  // After a click with the mouse or a tap, the keyboard goes back to the
+  // lesson; a button pressed from the keyboard keeps the focus.
+  function byPointer(e) { return e.detail > 0; }
 
   function toggleFullscreen() {
     if (document.fullscreenElement) {
@@ -43,6 +83,50 @@ var LessonPage = (function () {
     }
   }
 
+  // The on-screen keys: shown from the start on a touch screen, else from
+  // the first touch (after it, so that the tap lands where it was aimed).
+  function showKeys() {
+    if (!keys.hidden) return;
+    keys.hidden = false;
+    fit();
+  }
+
+  function pressKey(code) {
+    if (window.lessonkitPressKey) window.lessonkitPressKey(code);
+  }
+
+  // ---- sound ----
+
+  function readSound() {
+    try { return localStorage.getItem(SOUND_SETTING) !== 'off'; } catch (e) { return true; }
+  }
+  var soundOn = readSound();
+
+  function showSound() {
+    soundSwitch.setAttribute('aria-checked', String(soundOn));
+    soundSwitch.querySelector('.state').textContent = soundOn ? 'on' : 'off';
+  }
+
+  function toggleSound() {
+    soundOn = !soundOn;
+    try { localStorage.setItem(SOUND_SETTING, soundOn ? 'on' : 'off'); } catch (e) {}
+    showSound();
+  }
+
+  // ---- words for a screen reader ----
+
+  function say(text) {
+    if (text === '') {
+      words.textContent = '';
+      return;
+    }
+    var line = document.createElement('p');
+    line.textContent = text;
+    words.appendChild(line);
+  }
+
+  // ---- a run ----
+
   function showDisplay(on) {
     canvas.hidden = !on;
     if (on) fit();
@@ -50,24 +134,37 @@ var LessonPage = (function () {
 
   function onEnd(code) {
     canvas.hidden = true;
+    words.textContent = '';
     endedText.textContent = code === 0
       ? 'The lesson has ended.'
       : 'The lesson has ended: it could not start its graphics.';
+    result.hidden = !(code === 0 && score);
+    if (score) {
+      $('score').textContent = score.score + ' out of ' + score.total + ' right at the first try';
+      $('rating').textContent = score.rating;
+    }
+    play.hidden = true;
     ended.hidden = false;
     document.body.dataset.state = 'ended';
-    document.getElementById('again').focus();
+    $('again').focus();
   }
 
   function start() {
     ended.hidden = true;
+    result.hidden = true;
+    score = null;
+    words.textContent = '';
     consoleText.textContent = '';
-    document.body.dataset.state = 'running';
     consoleText.hidden = true;
-    document.activeElement && document.activeElement.blur && document.activeElement.blur();
+    play.hidden = false;
+    document.body.dataset.state = 'running';
+    focusLesson();
     createLesson({
       canvas: canvas,
       console: consoleText,
       adapter: adapter,
+      keyTarget: area,
+      soundOn: function () { return soundOn; },
       onDisplay: showDisplay,
       onFullscreen: toggleFullscreen,
       onLessonEnd: onEnd,
@@ -81,17 +178,52 @@ var LessonPage = (function () {
   }
 
   compile();
+  showSound();
+  if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) showKeys();
+  document.addEventListener('pointerup', function (e) {
+    if (e.pointerType === 'touch' || e.pointerType === 'pen') setTimeout(showKeys, 0);
+  });
+
   // The console is shown only while it holds text.
   new MutationObserver(function () {
     consoleText.hidden = consoleText.textContent === '';
   }).observe(consoleText, { childList: true, characterData: true, subtree: true });
   window.addEventListener('resize', fit);
-  document.addEventListener('fullscreenchange', fit);
-  document.getElementById('fullscreen').addEventListener('click', function (e) {
-    e.currentTarget.blur();
+  document.addEventListener('fullscreenchange', function () {
+    fit();
+    // The header is not part of full screen: the keyboard goes to the lesson.
+    if (document.fullscreenElement) focusLesson();
+  });
+
+  // Alt+Enter switches full screen wherever the focus is (in the picture the
+  // lesson's own key handling does it).
+  document.addEventListener('keydown', function (e) {
+    if (e.defaultPrevented || e.key !== 'Enter' || !e.altKey || e.ctrlKey || e.metaKey || e.repeat) return;
+    e.preventDefault();
     toggleFullscreen();
   });
-  document.getElementById('again').addEventListener('click', start);
+  // A tap or click on the stage, outside its controls, gives the lesson the
+  // keyboard again.
+  stage.addEventListener('click', function (e) {
+    if (!e.target.closest('button, a')) focusLesson();
+  });
+  $('fullscreen').addEventListener('click', function (e) {
+    toggleFullscreen();
+    if (byPointer(e)) focusLesson();
+  });
+  soundSwitch.addEventListener('click', function (e) {
+    toggleSound();
+    if (byPointer(e)) focusLesson();
+  });
+  keys.addEventListener('click', function (e) {
+    var key = e.target.closest('button[data-code]');
+    if (!key) return;
+    pressKey(Number(key.dataset.code));
+    if (byPointer(e)) focusLesson();
+  });
+  $('again').addEventListener('click', start);
+  document.addEventListener('lessonkit:say', function (e) { say(String(e.detail.text)); });
+  document.addEventListener('lessonkit:score', function (e) { score = e.detail; });
 
   return { start: start };
 })();

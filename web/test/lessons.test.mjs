@@ -307,19 +307,26 @@ describe('the adapter from the address', { concurrency: true }, () => {
 test('the screen is the largest sharp 4:3 box in the window, at any size and in full screen', async () => {
   const page = await openLesson('8');
   await waitForScreen(page);
+  // The canvas, and its frame (the focus ring around it) in the stage.
   const box = () => page.evaluate(() => {
     const c = document.getElementById('screen').getBoundingClientRect();
+    const f = document.getElementById('area').getBoundingClientRect();
     const s = document.getElementById('stage').getBoundingClientRect();
-    return { w: c.width, h: c.height, left: c.left - s.left, top: c.top - s.top, sw: s.width, sh: s.height,
+    return { w: c.width, h: c.height, fw: f.width, fh: f.height, left: f.left - s.left, top: f.top - s.top,
+             sw: s.width, sh: s.height,
              rendering: getComputedStyle(document.getElementById('screen')).imageRendering,
+             upright: getComputedStyle(document.getElementById('turn')).display !== 'none',
              fullscreen: document.fullscreenElement?.id ?? null };
   });
   const check = (b, what) => {
     assert.equal(b.rendering, 'pixelated', what);
     assert.ok(Math.abs(b.w * 3 - b.h * 4) <= 4, `${what}: 4:3 (${b.w}x${b.h})`);
-    assert.ok(b.w <= b.sw + 0.5 && b.h <= b.sh + 0.5, `${what}: fits`);
-    assert.ok(b.sw - b.w < 2 || b.sh - b.h < 2, `${what}: fills the width or the height`);
-    assert.ok(Math.abs(b.left * 2 + b.w - b.sw) < 2 && Math.abs(b.top * 2 + b.h - b.sh) < 2, `${what}: centred`);
+    assert.ok(b.fw <= b.sw + 0.5 && b.fh <= b.sh + 0.5, `${what}: fits`);
+    assert.ok(b.sw - b.fw < 2 || b.sh - b.fh < 2, `${what}: fills the width or the height`);
+    assert.ok(Math.abs(b.left * 2 + b.fw - b.sw) < 2, `${what}: centred across`);
+    // A phone held upright has the picture at the top, the note under it.
+    if (b.upright) assert.ok(b.top < 1, `${what}: at the top`);
+    else assert.ok(Math.abs(b.top * 2 + b.fh - b.sh) < 2, `${what}: centred`);
   };
   for (const viewport of [{ width: 960, height: 760 }, { width: 500, height: 900 }, { width: 1600, height: 500 }]) {
     await page.setViewportSize(viewport);

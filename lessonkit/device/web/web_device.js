@@ -9,6 +9,10 @@
 //   onLessonEnd   called with the exit code when the lesson has ended
 //   onDisplay     called with true when the picture is shown, false when not
 //   onFullscreen  called when the pupil asks for full screen (Alt+Enter)
+//   keyTarget     the element that must hold the focus for keys to reach the
+//                 lesson (the picture's frame); none: the whole page
+//   soundOn       a function that tells whether tones are heard (the page's
+//                 sound switch); a silenced tone keeps its length
 // The functions marked async below sleep through Asyncify: they return to the
 // browser and resume the program from a timer or an event.
 //
@@ -94,6 +98,9 @@ mergeInto(LibraryManager.library, {
     // mapping), then wakes a ReadKey that waits.
     keyDown: function (e) {
       if (LK.ended) return;
+      // Keys typed into the page's links and buttons are theirs.
+      var target = Module['keyTarget'];
+      if (target && !target.contains(document.activeElement)) return;
       LK.startAudio();
       // The system's shortcuts stay the system's.
       if (e.metaKey) return;
@@ -122,10 +129,10 @@ mergeInto(LibraryManager.library, {
         if (Module['onFullscreen']) Module['onFullscreen']();
         return;
       }
+      // The browser's own keys (Tab, F5, Ctrl+R, Alt+Left...) give no code
+      // and are left to it.
       if (outcome === 0) return;
-      // Ctrl+letter reaches the lesson as its control code (a wrong try, as
-      // on the desktop) and stays the browser's shortcut too.
-      if (!e.ctrlKey) e.preventDefault();
+      e.preventDefault();
       LK.wake();
     },
     // The speaker: one square-wave oscillator through a gain that ramps, so
@@ -152,7 +159,7 @@ mergeInto(LibraryManager.library, {
       var a = globalThis.lessonkitSpeaker;
       if (!a) return;
       var t = a.context.currentTime;
-      if (hertz > 0) {
+      if (hertz > 0 && (!Module['soundOn'] || Module['soundOn']())) {
         var top = a.context.sampleRate / 2 - 1;
         a.oscillator.frequency.setValueAtTime(Math.min(hertz, top), t);
         a.gain.gain.setTargetAtTime(0.12, t, 0.002);
