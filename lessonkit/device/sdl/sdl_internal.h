@@ -1,14 +1,20 @@
 // sdl_internal.h - how the parts of the desktop backend meet.
 //
 // The backend implements device/device.h on SDL2, in one file per subsystem:
-//   sdl_window.cpp   the window, the picture and its frames
-//   sdl_keys.cpp     key events into the keyboard buffer; ReadKey, KeyPressed
-//   sdl_audio.cpp    the square-wave speaker
-//   sdl_wm.cpp       whether the X server answers, whether a window manager
-//                    runs, a window destroyed by another program (X11)
-//   sdl_console.cpp  the event pump, signals, the clock, console text and exit
-//   sdl_faults.cpp   the watchdog, a display that does not answer, a lost one
-//   sdl_taps.cpp     taps and clicks on the picture
+//   sdl_window.cpp    the window, the picture and its frames
+//   sdl_keys.cpp      key events into the keyboard buffer; ReadKey, KeyPressed
+//   sdl_audio.cpp     the square-wave speaker
+//   sdl_events.cpp    the event pump
+//   sdl_clock.cpp     the clock and the sleeps
+//   sdl_signals.cpp   SIGINT and SIGTERM
+//   sdl_watchdog.cpp  the ending that comes in time when the main thread cannot
+//   sdl_exit.cpp      the orderly exit
+//   sdl_console.cpp   console text, failure lines
+//   sdl_taps.cpp      taps and clicks on the picture
+//   x11/              what only an X server is asked (x11_sym.h: the libX11
+//                     and libxcb functions it loads): whether it answers, a
+//                     lost connection, whether a window manager runs, a
+//                     window destroyed by another program
 // The main thread runs all of it except the audio callback, the thread that
 // opens the audio device and the watchdog; the program has no second thread
 // until its first tone.
@@ -29,8 +35,9 @@ namespace device::sdl {
 // can live with; each caller reports its failure once).
 void ReportFailure(const char* what, const char* why);
 
-// Sleeps `ns` (cut short by a signal: callers pump and look again).
-void SleepNs(int64_t ns);
+// Writes "lessonkit: WHAT failed: SDL's error" on stderr the first time WHAT
+// fails; later failures of the same call are not repeated.
+void ReportOnce(const char* what);
 
 // Sends stderr to /dev/null while it lives. Audio and display libraries
 // report a missing sound card or display server there; the lesson writes to
@@ -46,6 +53,17 @@ private:
     int saved_ = -1;
 };
 
+// One key from the console's standard input (ReadKey while no window is
+// open): a line's end reads as Enter, and so does the end of input.
+uint8_t ReadConsoleKey();
+
+// ---- sdl_clock.cpp ----
+
+// Sleeps `ns` (cut short by a signal: callers pump and look again).
+void SleepNs(int64_t ns);
+
+// ---- sdl_events.cpp ----
+
 // Sets SDL's hints and installs our signal handlers, once.
 void EnsureSdl();
 
@@ -56,19 +74,18 @@ void Pump();
 // Sleeps up to `ms` for an event and handles it (and whatever followed it).
 void WaitEvents(int ms);
 
+// ---- sdl_signals.cpp ----
+
+// Installs our handlers for SIGINT and SIGTERM.
+void InstallSignalHandlers();
+
 // Ends the program now if a signal was recorded.
 void HandleSignal();
 
+// ---- sdl_exit.cpp ----
+
 // Speaker off, window and SDL closed, then exit(code).
 [[noreturn]] void QuitAndExit(int code);
-
-// Writes "lessonkit: WHAT failed: SDL's error" on stderr the first time WHAT
-// fails; later failures of the same call are not repeated.
-void ReportOnce(const char* what);
-
-// One key from the console's standard input (ReadKey while no window is
-// open): a line's end reads as Enter, and so does the end of input.
-uint8_t ReadConsoleKey();
 
 // ---- sdl_window.cpp ----
 
@@ -119,7 +136,7 @@ void CloseAudio();
 // The tap areas the runtime set last.
 const std::vector<TapArea>& TapAreas();
 
-// ---- sdl_faults.cpp ----
+// ---- sdl_watchdog.cpp ----
 
 // Starts the watchdog thread, once.
 void StartWatchdog();
@@ -133,16 +150,14 @@ void WatchdogOnSignal(int sig);
 // The program must end within 90 ms, with `code` if nothing ends it before.
 void ArmWatchdog(int code);
 
+// ---- x11/x11_probe.cpp ----
+
 // False when the X server (if the display is one) did not answer a
 // connection within `timeoutNs`. Also takes over Xlib's handling of a lost
 // connection.
 bool DisplayAnswers(int64_t timeoutNs);
 
-// ---- sdl_wm.cpp ----
-
-// False when the X server that DISPLAY names got a connection and did not
-// answer it within `timeoutNs`.
-bool ProbeAnswered(int64_t timeoutNs);
+// ---- x11/x11_wm.cpp ----
 
 // True unless the display is an X server without a window manager.
 bool WindowManagerRuns();

@@ -1,27 +1,18 @@
-// sdl_faults.cpp - the desktop backend's answers to faults from outside.
+// sdl_watchdog.cpp - the desktop backend's watchdog: an ending that must
+// come in time even when the main thread is held up.
 //
-// The watchdog: after SIGINT or SIGTERM the main thread ends the program at
-// its next wake-up (at most 50 ms later), speaker off. When it does not come
-// to that in time (blocked in a call to the display or the sound server),
-// the watchdog thread silences the speaker and ends the program itself, by
-// the same signal, 50 ms after it arrived. A lost display connection arms it
-// too, with exit code 1 after 90 ms.
+// After SIGINT or SIGTERM the main thread ends the program at its next
+// wake-up (at most 50 ms later), speaker off. When it does not come to that
+// in time (blocked in a call to the display or the sound server), the
+// watchdog thread silences the speaker and ends the program itself, by the
+// same signal, 50 ms after it arrived. A lost display connection arms it too
+// (x11/x11_probe.cpp), with exit code 1 after 90 ms.
 //
 // It starts with the first tone: before, the speaker has never sounded and a
 // signal ends the program by its default action at once. Until then the
 // program is single-threaded, which keeps the C library on its fast paths
 // for one thread: SDL's start (its keyboard and input-method set-up read
 // files a character at a time) takes 3 ms longer with any second thread.
-//
-// A display that does not answer: on X11 a server can accept the connection
-// and never reply, and Xlib would wait forever inside SDL's start. The
-// connection is first tried on a thread of its own (sdl_wm.cpp); when no
-// answer comes within a few seconds there counts as no display, and the
-// program says so with the usual failure lines.
-//
-// A lost display connection: Xlib would print its own message and end the
-// program without our speaker being switched off. Our handler does that
-// itself, says what happened and ends with exit code 1.
 
 #include "device/clock.h"
 #include "device/sdl/sdl_internal.h"
@@ -31,7 +22,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <thread>
 #include <unistd.h>
@@ -80,45 +70,6 @@ void Wake(unsigned char why) {
     } while (n < 0 && errno == EINTR);
 }
 
-// ---- X11 ----
-
-struct XLib {
-    void* handle = nullptr;
-    using IOHandler = int (*)(void*);
-    IOHandler (*setIOErrorHandler)(IOHandler) = nullptr;
-};
-
-XLib& X() {
-    static XLib x = [] {
-        XLib l;
-        l.handle = dlopen("libX11.so.6", RTLD_LAZY | RTLD_GLOBAL);
-        if (!l.handle) return l;
-        l.setIOErrorHandler =
-            reinterpret_cast<XLib::IOHandler (*)(XLib::IOHandler)>(dlsym(l.handle, "XSetIOErrorHandler"));
-        return l;
-    }();
-    return x;
-}
-
-int OnDisplayLost(void*) {
-    ArmWatchdog(1);
-    SilenceNow();
-    static const char kMessage[] = "Graphics error: The connection to the display was lost\nProgram aborted...\n";
-    std::fflush(stdout);
-    ssize_t ignored = write(1, kMessage, sizeof kMessage - 1);
-    (void)ignored;
-    CloseAudio();
-    _exit(1);
-}
-
-// True when the program would talk to an X server.
-bool OnX11() {
-    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
-    if (driver && *driver && SDL_strcasestr(driver, "x11") == nullptr) return false;
-    const char* display = SDL_getenv("DISPLAY");
-    return display && *display;
-}
-
 }  // namespace
 
 void StartWatchdog() {
@@ -154,12 +105,6 @@ void WatchdogOnSignal(int sig) { Wake(static_cast<unsigned char>(sig)); }
 void ArmWatchdog(int code) {
     gWatchdogExit.store(code);
     Wake(0);
-}
-
-bool DisplayAnswers(int64_t timeoutNs) {
-    if (!OnX11()) return true;
-    if (const auto setHandler = X().setIOErrorHandler) setHandler(OnDisplayLost);
-    return ProbeAnswered(timeoutNs);
 }
 
 }  // namespace device::sdl

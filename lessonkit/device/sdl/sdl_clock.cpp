@@ -1,0 +1,60 @@
+// sdl_clock.cpp - the desktop backend's clock and sleeps.
+//
+// Reading the clock only looks for a signal and the speaker's state: it
+// never sleeps and takes no window events. A pause sleeps in
+// SleepUntilCentis until the hundredth that ends it, pumping events on the
+// way so the window still answers.
+
+#include "device/clock.h"
+#include "device/device.h"
+#include "device/sdl/sdl_internal.h"
+
+#include <ctime>
+
+namespace device::sdl {
+
+void SleepNs(int64_t ns) {
+    if (ns <= 0) return;
+    timespec d{time_t(ns / 1'000'000'000), long(ns % 1'000'000'000)};
+    nanosleep(&d, nullptr);  // a signal cuts it short; callers pump and look again
+}
+
+}  // namespace device::sdl
+
+namespace device {
+
+using namespace device::sdl;
+
+// Window events are taken where the program sleeps, not at every reading:
+// the first reading (Randomize, before the title is drawn) would otherwise
+// handle the new window's events ahead of its first frame.
+uint32_t ClockCentis() {
+    HandleSignal();
+    AudioPump();
+    return LocalCentis();
+}
+
+void SleepUntilCentis(uint32_t centis) {
+    constexpr uint32_t kDay = 24u * 60 * 60 * 100;
+    centis %= kDay;
+    for (;;) {
+        PresentIfChanged();
+        Pump();
+        PresentIfChanged();
+        int64_t into = 0;
+        const uint32_t now = LocalCentis(&into);
+        const uint32_t ahead = (centis + kDay - now) % kDay;
+        if (ahead == 0 || ahead > kDay / 2) return;
+        const int64_t ns = int64_t(ahead) * 10'000'000 - into;
+        if (ns > 15'000'000) {
+            // Long sleeps in event waits, so the window still answers; the
+            // last few milliseconds in one precise sleep.
+            const int64_t ms = (ns - 10'000'000) / 1'000'000;
+            WaitEvents(int(ms < 50 ? ms : 50));
+        } else {
+            SleepNs(ns + 20'000);
+        }
+    }
+}
+
+}  // namespace device

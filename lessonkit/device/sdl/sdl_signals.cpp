@@ -1,0 +1,71 @@
+// sdl_signals.cpp - SIGINT and SIGTERM on the desktop backend.
+//
+// Both are taken by our own handler (SDL's are switched off). Until the
+// first tone the speaker has never sounded, and the signal's default action
+// comes at once. From then on the handler records the signal and wakes the
+// watchdog (sdl_watchdog.cpp); the event pump then silences the speaker and
+// re-raises the signal with its default action, so the program dies by that
+// signal as the convention has it. The window is left to the display server
+// to close with the connection (asking a window manager to take it out of
+// full screen first can take a fifth of a second).
+
+#include "device/sdl/sdl_internal.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <unistd.h>
+
+namespace device::sdl {
+namespace {
+
+volatile sig_atomic_t gSignal = 0;
+
+extern "C" void OnSignal(int sig) {
+    // A second signal before the pump saw the first: die now. Before the
+    // first tone (and the watchdog that comes with it) there is nothing to
+    // put in order, so the signal's own action comes at once as well.
+    if (gSignal != 0 || !WatchdogRunning()) {
+        signal(sig, SIG_DFL);
+        raise(sig);
+        return;
+    }
+    gSignal = sig;
+    WatchdogOnSignal(sig);
+}
+
+}  // namespace
+
+void InstallSignalHandlers() {
+    for (int sig : {SIGINT, SIGTERM}) {
+        struct sigaction old {};
+        sigaction(sig, nullptr, &old);
+        if (old.sa_handler == SIG_IGN) continue;  // started with it ignored: keep it so
+        struct sigaction sa {};
+        sa.sa_handler = OnSignal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = 0;  // no SA_RESTART: a blocking read or sleep returns to look
+        if (sigaction(sig, &sa, nullptr) != 0) ReportFailure("signal handler", std::strerror(errno));
+    }
+}
+
+// Ends the program because of a recorded signal: speaker off, the signal
+// re-raised with its default action.
+void HandleSignal() {
+    const int sig = gSignal;
+    if (sig == 0) return;
+    SilenceNow();
+    if (!AudioOpening()) CloseAudio();
+    std::fflush(stdout);
+    signal(sig, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(sig);
+    _exit(128 + sig);  // not reached: the default action ends the process
+}
+
+}  // namespace device::sdl

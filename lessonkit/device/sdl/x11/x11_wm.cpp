@@ -1,0 +1,105 @@
+// x11_wm.cpp - the desktop backend's questions to the X server about
+// windows: whether a window manager runs, and whether another program
+// destroyed our window.
+//
+// Whether a window manager runs is asked on an xcb connection of our own
+// once SDL has connected.
+//
+// A window manager's close button asks the program to close (SDL_QUIT); a
+// window destroyed outright by another client instead makes SDL's next X call
+// on it fail, and Xlib's default error handler would end the program with
+// exit code 1. Errors about our window are taken as its closing instead.
+
+#include "device/sdl/sdl_internal.h"
+#include "device/sdl/x11/x11_sym.h"
+
+#include <cstdlib>
+
+namespace device::sdl {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+
+XErrorHandler gPrevXErrorHandler = nullptr;
+unsigned long gXWindow = 0;
+volatile bool gWindowGone = false;
+
+int OnXError(::Display* display, XErrorEvent* e) {
+    if (gWindowGone) return 0;  // on our way out: later errors are its echoes
+    if (gXWindow != 0 && e->resourceid == gXWindow) {
+        gWindowGone = true;
+        return 0;
+    }
+    return gPrevXErrorHandler ? gPrevXErrorHandler(display, e) : 0;
+}
+
+}  // namespace
+
+void WatchXWindow(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    gXWindow = info.info.x11.window;
+    static bool installed = false;
+    if (installed || !x11::Fn().XSetErrorHandler) return;
+    gPrevXErrorHandler = x11::Fn().XSetErrorHandler(OnXError);
+    installed = true;
+}
+
+bool WindowGone() { return gWindowGone; }
+void ForgetXWindow() { gXWindow = 0; }
+
+namespace {
+
+// The window that `on` names in _NET_SUPPORTING_WM_CHECK, or 0. Asking a
+// window that is gone gives an error reply, which is no window.
+xcb_window_t NamedWindow(const x11::Functions& x, xcb_connection_t* c, xcb_window_t on, xcb_atom_t check) {
+    xcb_get_property_reply_t* reply =
+        x.xcb_get_property_reply(c, x.xcb_get_property(c, 0, on, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    if (!reply) return 0;
+    xcb_window_t w = 0;
+    if (reply->type == XCB_ATOM_WINDOW && reply->format == 32 && x.xcb_get_property_value_length(reply) == 4)
+        w = *static_cast<xcb_window_t*>(x.xcb_get_property_value(reply));
+    std::free(reply);
+    return w;
+}
+
+// A manager names a window of its own on the root window, and that window
+// names itself again, as every current manager does; a manager that has quit
+// leaves the first behind, pointing at a window that is gone.
+bool ManagerNamed(const x11::Functions& x, xcb_connection_t* c, int screen) {
+    static const char kCheck[] = "_NET_SUPPORTING_WM_CHECK";
+    xcb_intern_atom_reply_t* atom = x.xcb_intern_atom_reply(c, x.xcb_intern_atom(c, 1, sizeof kCheck - 1, kCheck), nullptr);
+    if (!atom) return false;
+    const xcb_atom_t check = atom->atom;
+    std::free(atom);
+    if (check == XCB_ATOM_NONE) return false;  // never named by anyone
+    xcb_screen_iterator_t it = x.xcb_setup_roots_iterator(x.xcb_get_setup(c));
+    for (int i = 0; i < screen && it.rem > 0; ++i) x.xcb_screen_next(&it);
+    if (it.rem <= 0) return false;
+    const xcb_window_t manager = NamedWindow(x, c, it.data->root, check);
+    return manager != 0 && NamedWindow(x, c, manager, check) == manager;
+}
+
+}  // namespace
+
+bool WindowManagerRuns() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || SDL_strcmp(driver, "x11") != 0) return true;
+    const x11::Functions& x = x11::Fn();
+    if (!x.HasXcb()) return true;
+    // The server has just answered SDL.
+    int screen = 0;
+    xcb_connection_t* c = x.xcb_connect(nullptr, &screen);
+    const bool manager = x.xcb_connection_has_error(c) || ManagerNamed(x, c, screen);
+    x.xcb_disconnect(c);
+    return manager;
+}
+#else
+bool WindowManagerRuns() { return true; }
+void WatchXWindow(SDL_Window*) {}
+bool WindowGone() { return false; }
+void ForgetXWindow() {}
+#endif
+
+}  // namespace device::sdl
