@@ -2,12 +2,15 @@
 # install_test.sh BUILD_DIR - installs a built tree into a temporary prefix
 # and checks that it installed like a desktop program: the three programs in
 # bin/, a menu entry each that desktop-file-validate accepts and that starts
-# an installed program with an installed icon, and each icon in every size a
-# square PNG of that size.
-# Exit code: 0 passed, 1 a check failed, 77 skipped (no desktop-file-validate).
+# an installed program with an installed icon and names the program's window
+# class, each icon in every size a square PNG of that size and a scalable
+# SVG, no two lessons' icons alike.
+# Exit code: 0 passed, 1 a check failed, 77 skipped (no desktop-file-validate;
+# under CI=true that fails instead).
 set -u
 BUILD=${1:?usage: install_test.sh BUILD_DIR}
-command -v desktop-file-validate >/dev/null || { echo "SKIP: desktop-file-validate is not installed"; exit 77; }
+. "$(dirname "$0")/need_tool.sh"
+need_tool desktop-file-validate
 
 PREFIX=$(mktemp -d)
 trap 'rm -rf "$PREFIX"' EXIT
@@ -32,15 +35,18 @@ for n in 8 9 10; do
     exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
     [ -x "$PREFIX/bin/$exec_name" ] || fail "$entry starts '$exec_name', which is not installed"
     grep -q "^Name=.*Level $n\$" "$entry" || fail "$entry: its name does not say Level $n"
+    grep -qx "StartupWMClass=fraction-lesson$n" "$entry" || fail "$entry: its StartupWMClass is not the window's class"
     icon=$(sed -n 's/^Icon=//p' "$entry")
-    for size in 48 128 256; do
+    svg=$PREFIX/share/icons/hicolor/scalable/apps/$icon.svg
+    grep -q '^<svg xmlns="http://www.w3.org/2000/svg"' "$svg" 2>/dev/null || fail "no scalable icon $icon.svg"
+    for size in 48 64 128 256; do
         file=$PREFIX/share/icons/hicolor/${size}x${size}/apps/$icon.png
         [ -f "$file" ] || { fail "no ${size}x${size} icon $icon"; continue; }
         got=$(png_size "$file") || { fail "$file is not a PNG"; continue; }
         [ "$got" = "$size $size" ] || fail "$file is $got, not $size $size"
     done
 done
-# Each lesson's icon is drawn from its own title page: no two alike.
+# Each lesson's icon has its own number and colour: no two alike.
 for size in 48 256; do
     sums=$(md5sum "$PREFIX"/share/icons/hicolor/${size}x${size}/apps/*.png | awk '{ print $1 }' | sort -u | wc -l)
     [ "$sums" = 3 ] || fail "the ${size}x${size} icons are not three different pictures"

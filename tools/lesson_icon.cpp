@@ -1,112 +1,107 @@
-// lesson-icon: makes a program icon from a picture of the lesson's title page
-// (as lesson-snapshots writes it).
+// lesson-icon: writes a lesson's icon (runtime/icon.h) as a PNG picture of
+// one size or as a scalable SVG drawing, or checks a PNG against the icon.
 //
-//   lesson-icon TITLE.png SIZE OUT.png
-//
-// The icon is the part of the page that holds the title and the credit (the
-// lit pixels above the page's bottom quarter, where the footer stands), made
-// square on the page's black and scaled to SIZE x SIZE. Each icon pixel takes
-// the brightest page pixel it covers, so the thin strokes of the text stay in
-// their full colours when the picture shrinks.
+//   lesson-icon LEVEL RRGGBB SIZE OUT.png      the icon, SIZE pixels square
+//   lesson-icon LEVEL RRGGBB svg OUT.svg       the scalable drawing
+//   lesson-icon LEVEL RRGGBB check FILE.png    exit 0 when FILE shows the icon
+//                                              (at its own size), 1 otherwise
 #include <png.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "runtime/icon.h"
+
 namespace {
 
-struct Image {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgb;  // w * h * 3
-    unsigned Luma(int x, int y) const {
-        const unsigned char* p = &rgb[(size_t(y) * w + x) * 3];
-        return 299u * p[0] + 587u * p[1] + 114u * p[2];
+// 0xAARRGGBB pixels as RGBA bytes.
+std::vector<unsigned char> Rgba(const std::vector<uint32_t>& argb) {
+    std::vector<unsigned char> out;
+    out.reserve(argb.size() * 4);
+    for (uint32_t p : argb) {
+        out.push_back(static_cast<unsigned char>(p >> 16));
+        out.push_back(static_cast<unsigned char>(p >> 8));
+        out.push_back(static_cast<unsigned char>(p));
+        out.push_back(static_cast<unsigned char>(p >> 24));
     }
-};
-
-bool Read(const char* path, Image& img) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path)) return false;
-    png.format = PNG_FORMAT_RGB;
-    img.w = int(png.width), img.h = int(png.height);
-    img.rgb.resize(PNG_IMAGE_SIZE(png));
-    return png_image_finish_read(&png, nullptr, img.rgb.data(), 0, nullptr) != 0;
+    return out;
 }
 
-bool Write(const char* path, const Image& img) {
+bool WritePng(const char* path, int size, const std::vector<unsigned char>& rgba) {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
-    png.width = png_uint_32(img.w), png.height = png_uint_32(img.h);
-    png.format = PNG_FORMAT_RGB;
-    const bool ok = png_image_write_to_file(&png, path, 0, img.rgb.data(), 0, nullptr) != 0;
+    png.width = png_uint_32(size), png.height = png_uint_32(size);
+    png.format = PNG_FORMAT_RGBA;
+    const bool ok = png_image_write_to_file(&png, path, 0, rgba.data(), 0, nullptr) != 0;
     png_image_free(&png);
     return ok;
 }
 
-// An icon pixel shows the brightest page pixel it covers when at least one in
-// kTouch of them is lit.
-constexpr int kTouch = 8;
+bool ReadPng(const char* path, int& w, int& h, std::vector<unsigned char>& rgba) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path)) return false;
+    png.format = PNG_FORMAT_RGBA;
+    w = int(png.width), h = int(png.height);
+    rgba.resize(PNG_IMAGE_SIZE(png));
+    const bool ok = png_image_finish_read(&png, nullptr, rgba.data(), 0, nullptr) != 0;
+    png_image_free(&png);
+    return ok;
+}
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: lesson-icon LEVEL RRGGBB SIZE OUT.png\n"
+                 "       lesson-icon LEVEL RRGGBB svg OUT.svg\n"
+                 "       lesson-icon LEVEL RRGGBB check FILE.png\n");
+    return 2;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fputs("usage: lesson-icon TITLE.png SIZE OUT.png\n", stderr);
-        return 2;
-    }
-    const int size = std::atoi(argv[2]);
-    Image page;
-    if (size < 16 || size > 1024 || !Read(argv[1], page) || page.w <= 0 || page.h <= 0) {
-        std::fprintf(stderr, "lesson-icon: cannot read %s or bad size %s\n", argv[1], argv[2]);
+    if (argc != 5) return Usage();
+    const int level = std::atoi(argv[1]);
+    const auto color = static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 16));
+    const std::string what = argv[3];
+    const char* file = argv[4];
+    if (level <= 0) return Usage();
+    const IconShape shape = LessonIconShape(level);
+    if (shape.strokes.empty()) {
+        std::fprintf(stderr, "lesson-icon: the font holds no strokes for %d\n", level);
         return 1;
     }
-
-    // The lit part above the footer, with a margin.
-    int left = page.w, top = page.h, right = -1, bottom = -1;
-    for (int y = 0; y < page.h * 3 / 4; ++y)
-        for (int x = 0; x < page.w; ++x)
-            if (page.Luma(x, y) > 0) {
-                left = std::min(left, x), right = std::max(right, x);
-                top = std::min(top, y), bottom = std::max(bottom, y);
-            }
-    if (right < 0) left = 0, top = 0, right = page.w - 1, bottom = page.h - 1;
-    const int margin = std::max(2, (right - left + 1) / 16);
-    const int side = std::max(right - left + 1, bottom - top + 1) + 2 * margin;
-    const int x0 = (left + right + 1) / 2 - side / 2, y0 = (top + bottom + 1) / 2 - side / 2;
-
-    Image icon;
-    icon.w = icon.h = size;
-    icon.rgb.assign(size_t(size) * size * 3, 0);
-    for (int j = 0; j < size; ++j) {
-        const int ya = y0 + j * side / size, yb = std::max(ya + 1, y0 + (j + 1) * side / size);
-        for (int i = 0; i < size; ++i) {
-            const int xa = x0 + i * side / size, xb = std::max(xa + 1, x0 + (i + 1) * side / size);
-            unsigned best = 0;
-            int lit = 0, covered = 0;
-            const unsigned char* pick = nullptr;
-            for (int y = std::max(ya, 0); y < std::min(yb, page.h); ++y)
-                for (int x = std::max(xa, 0); x < std::min(xb, page.w); ++x) {
-                    ++covered;
-                    if (page.Luma(x, y) > 0) ++lit;
-                    if (page.Luma(x, y) > best) {
-                        best = page.Luma(x, y);
-                        pick = &page.rgb[(size_t(y) * page.w + x) * 3];
-                    }
-                }
-            // A pixel that covers a mere touch of a stroke stays dark, so that
-            // where the icon is much smaller than the page the shapes of
-            // letters and digits ("8" and "9") stay apart instead of all
-            // becoming blocks.
-            if (pick && kTouch * lit >= covered)
-                std::copy(pick, pick + 3, &icon.rgb[(size_t(j) * size + i) * 3]);
+    if (what == "svg") {
+        std::ofstream out(file, std::ios::binary);
+        out << IconSvg(shape, color);
+        out.close();
+        if (!out) {
+            std::fprintf(stderr, "lesson-icon: cannot write %s\n", file);
+            return 1;
         }
+        return 0;
     }
-    if (!Write(argv[3], icon)) {
-        std::fprintf(stderr, "lesson-icon: cannot write %s\n", argv[3]);
+    if (what == "check") {
+        int w = 0, h = 0;
+        std::vector<unsigned char> stored;
+        if (!ReadPng(file, w, h, stored)) {
+            std::fprintf(stderr, "%s: missing or not a PNG\n", file);
+            return 1;
+        }
+        if (w != h || Rgba(DrawIcon(shape, color, w)) != stored) {
+            std::fprintf(stderr, "%s: not the icon of level %d (refresh it with: lesson-icon %s %s %d %s)\n", file,
+                         level, argv[1], argv[2], w, file);
+            return 1;
+        }
+        return 0;
+    }
+    const int size = std::atoi(what.c_str());
+    if (size <= 0 || size > 1024) return Usage();
+    if (!WritePng(file, size, Rgba(DrawIcon(shape, color, size)))) {
+        std::fprintf(stderr, "lesson-icon: cannot write %s\n", file);
         return 1;
     }
     return 0;

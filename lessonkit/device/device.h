@@ -82,6 +82,18 @@ void CloseDisplay();
 // frame rate, so that an animation drawn between calls is seen step by step.
 void PresentFrame();
 
+// What the program's window is called: its title, the class that ties it to
+// the program's menu entry, and its icon (`iconSize` pixels square, 0xAARRGGBB
+// row by row; none when empty). Given before OpenDisplay; a backend without a
+// window has no use for it.
+struct WindowName {
+    std::string title;
+    std::string className;
+    int iconSize = 0;
+    std::vector<uint32_t> icon;
+};
+void NameWindow(const WindowName& name);
+
 // ---- keyboard ----
 
 // Returns the next key code from the keyboard buffer, waiting (asleep, with the

@@ -24,6 +24,14 @@
 //   xprobe close NAME                 ask that window to close, as a window
 //                                     manager's close button does
 //                                     (WM_DELETE_WINDOW)
+//   xprobe names NAME                 print that window's _NET_WM_NAME, its
+//                                     WM_CLASS (instance and class) and the
+//                                     sizes of its _NET_WM_ICON pictures, a line
+//                                     each: "name: ...", "class: I C",
+//                                     "icon: WxH ..."
+//   xprobe icon NAME FILE.png         exit 0 when a picture of that window's
+//                                     _NET_WM_ICON is the picture in FILE, pixel
+//                                     for pixel
 //   xprobe wm                         run as a minimal window manager until
 //                                     killed: maps and focuses new windows and
 //                                     honours full-screen requests
@@ -37,6 +45,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <png.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -49,6 +58,7 @@
 #include <map>
 #include <functional>
 #include <string>
+#include <vector>
 #include <thread>
 
 namespace {
@@ -237,6 +247,89 @@ Window FindWindow(Window w, const std::string& name) {
     return found;
 }
 
+// ---- the window's names and icon ----
+
+// A property of `w` of any type, as Xlib hands it over (32-bit items as longs).
+std::vector<unsigned char> Property(Window w, const char* name, Atom& type, int& format, unsigned long& items) {
+    std::vector<unsigned char> out;
+    unsigned char* data = nullptr;
+    unsigned long after = 0;
+    if (XGetWindowProperty(dpy, w, XInternAtom(dpy, name, False), 0, 1 << 24, False, AnyPropertyType, &type,
+                           &format, &items, &after, &data) == Success && data) {
+        const std::size_t unit = format == 32 ? sizeof(long) : std::size_t(format / 8);
+        out.assign(data, data + items * unit);
+        XFree(data);
+    }
+    return out;
+}
+
+// The pictures of _NET_WM_ICON: width, height, then width * height ARGB items each.
+struct IconPicture {
+    unsigned long w = 0, h = 0;
+    std::vector<uint32_t> argb;
+};
+std::vector<IconPicture> Icons(Window w) {
+    Atom type;
+    int format = 0;
+    unsigned long items = 0;
+    const std::vector<unsigned char> raw = Property(w, "_NET_WM_ICON", type, format, items);
+    std::vector<IconPicture> icons;
+    if (format != 32) return icons;
+    const long* v = reinterpret_cast<const long*>(raw.data());
+    for (unsigned long i = 0; i + 2 <= items;) {
+        IconPicture p;
+        p.w = static_cast<unsigned long>(v[i]), p.h = static_cast<unsigned long>(v[i + 1]);
+        i += 2;
+        if (p.w * p.h > items - i) break;
+        for (unsigned long k = 0; k < p.w * p.h; ++k) p.argb.push_back(static_cast<uint32_t>(v[i + k]));
+        i += p.w * p.h;
+        icons.push_back(std::move(p));
+    }
+    return icons;
+}
+
+int PrintNames(Window w) {
+    Atom type;
+    int format = 0;
+    unsigned long items = 0;
+    const std::vector<unsigned char> name = Property(w, "_NET_WM_NAME", type, format, items);
+    std::printf("name: %.*s\n", int(name.size()), reinterpret_cast<const char*>(name.data()));
+    const std::vector<unsigned char> cls = Property(w, "WM_CLASS", type, format, items);
+    const std::string both(cls.begin(), cls.end());
+    const std::size_t nul = both.find('\0');
+    std::string instance = both.substr(0, nul), klass = nul == std::string::npos ? "" : both.substr(nul + 1);
+    if (!klass.empty() && klass.back() == '\0') klass.pop_back();
+    std::printf("class: %s %s\n", instance.c_str(), klass.c_str());
+    std::printf("icon:");
+    for (const IconPicture& p : Icons(w)) std::printf(" %lux%lu", p.w, p.h);
+    std::printf("\n");
+    return 0;
+}
+
+int CompareIcon(Window w, const char* file) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, file)) {
+        std::fprintf(stderr, "xprobe: %s is not a PNG\n", file);
+        return 2;
+    }
+    png.format = PNG_FORMAT_BGRA;  // on a little-endian machine each pixel reads as 0xAARRGGBB
+    std::vector<uint32_t> pixels(std::size_t(png.width) * png.height);
+    const bool read = png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr) != 0;
+    png_image_free(&png);
+    if (!read) return 2;
+    for (const IconPicture& p : Icons(w))
+        if (p.w == png.width && p.h == png.height) {
+            if (p.argb == pixels) return 0;
+            std::size_t differ = 0;
+            for (std::size_t i = 0; i < pixels.size(); ++i) differ += p.argb[i] != pixels[i];
+            std::printf("%zu of %zu pixels differ\n", differ, pixels.size());
+            return 1;
+        }
+    std::printf("no %ux%u picture in _NET_WM_ICON\n", png.width, png.height);
+    return 1;
+}
+
 // ---- a minimal window manager ----
 //
 // SDL asks the window manager for full-screen (_NET_WM_STATE_FULLSCREEN) and
@@ -403,7 +496,8 @@ int Usage() {
                  "usage: xprobe black | count RRGGBB | box RRGGBB | wait RRGGBB [ms] |\n"
                  "       wait-black [ms] | wait-nonblack [ms] [since] [poll_ms] |\n"
                  "       wait-drawn x0 y0 x1 y1 [ms] |\n"
-                 "       window NAME [ms] | geometry NAME | close NAME | wm\n");
+                 "       window NAME [ms] | geometry NAME | close NAME | names NAME |\n"
+                 "       icon NAME FILE.png | wm\n");
     return 2;
 }
 
@@ -530,6 +624,14 @@ int main(int argc, char** argv) {
         XSendEvent(dpy, w, False, NoEventMask, &ev);
         XSync(dpy, False);
         return 0;
+    }
+    if ((cmd == "names" && argc >= 3) || (cmd == "icon" && argc >= 4)) {
+        const Window w = FindWindow(DefaultRootWindow(dpy), argv[2]);
+        if (!w) {
+            std::fprintf(stderr, "xprobe: no window \"%s\"\n", argv[2]);
+            return 1;
+        }
+        return cmd == "names" ? PrintNames(w) : CompareIcon(w, argv[3]);
     }
     if (cmd == "wm") return RunWm();
     return Usage();

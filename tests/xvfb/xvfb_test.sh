@@ -5,14 +5,16 @@
 # them with xdotool and reads the screen with xprobe.
 #
 # Environment (set by CMake): XPROBE, DEMO (tests/xvfb/xvfb_demo), and where
-# they are built LESSON8, LESSON9, LESSON10.
+# they are built LESSON8, LESSON9, LESSON10 and DESKTOP_DIR (their menu
+# entries and icons).
 # Argument: the group of cases to run: "desktop" (the default: the backend and
 # each lesson's start and end), "lesson8-run", "lesson9-run" or
 # "lesson10-run" (that lesson from its title to its score page, which takes a
 # few minutes of real time), or "faults" (key bursts and a held key at a
 # question, display and sound servers that never answer, a killed display
 # server).
-# Exit code: 0 all passed, 1 a check failed, 77 skipped (no Xvfb or xdotool).
+# Exit code: 0 all passed, 1 a check failed, 77 skipped (no Xvfb or xdotool;
+# under CI=true that fails instead).
 #
 # Adding a case: write a function of steps that uses the helpers below
 # (wait_color, keys, expect_box, ...; it returns non-zero to fail), then
@@ -24,12 +26,8 @@
 set -u
 GROUP=${1:-desktop}
 
-for tool in Xvfb xdotool; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIP: $tool is not installed"
-        exit 77
-    fi
-done
+. "$(dirname "$0")/../need_tool.sh"
+need_tool Xvfb xdotool
 : "${XPROBE:?XPROBE must name the xprobe binary}"
 : "${DEMO:?DEMO must name the xvfb_demo binary}"
 if [ "$GROUP" = faults ]; then
@@ -37,7 +35,7 @@ if [ "$GROUP" = faults ]; then
     : "${SILENT_SERVER:?SILENT_SERVER must name the silent_server binary}"
 fi
 
-TITLE="Fraction lessons"           # the backend's window title
+TITLE="Fraction lessons"           # the window's title where no lesson names it
 SCREEN_W=1280 SCREEN_H=1024        # the Xvfb screen: a 5:4 monitor
 
 WORK=$(mktemp -d)
@@ -55,6 +53,7 @@ trap cleanup EXIT
 # ---- the X server and window manager ----
 
 . "$(dirname "$0")/xserver.sh"
+. "$(dirname "$0")/window_names.sh"
 start_xserver "$SCREEN_W" "$SCREEN_H" || { echo "FAIL: no X server"; exit 1; }
 echo "Xvfb on $DISPLAY"
 
@@ -323,8 +322,18 @@ wait_change() {
     return 1
 }
 
+# lesson_window N: the window of lesson N is called by its title line, and
+# its menu entry and 64-pixel icon are those the build made.
+lesson_window() {
+    TITLE="Tessaly (Level $1)"
+    ENTRY=${DESKTOP_DIR:-}/lesson$1/fraction-lesson$1.desktop
+    ICON=${DESKTOP_DIR:-}/lesson$1/fraction-lesson$1-64.png
+}
+ENTRY="" ICON=""
+
 lesson_title_steps() {
     wait_color 0000AA || return 1
+    if [ -n "${DESKTOP_DIR:-}" ]; then expect_window_names "$TITLE" "$ENTRY" "$ICON" || return 1; fi
     wait_color 00AAAA 2000 || return 1
     wait_color AA0000 2000 || return 1
     local title x0 x1
@@ -356,6 +365,7 @@ if [ "$GROUP" = desktop ]; then
         program=${!lesson:-}
         [ -n "$program" ] || continue
         name=$(echo "$lesson" | tr A-Z a-z)
+        lesson_window "${lesson#LESSON}"
         AFTER=lesson_no_display_output
         run_case "$name-no-display" 1 no_display_steps -u DISPLAY -u WAYLAND_DISPLAY -- "$program"
         AFTER=lesson_no_display_output
@@ -371,6 +381,7 @@ if [ "$GROUP" = desktop ] && [ -n "${LESSON8:-}" ]; then
     kill "$WM_PID" 2>/dev/null
     wait "$WM_PID" 2>/dev/null
     WM_PID=""
+    lesson_window 8
     run_case lesson8-no-window-manager 0 lesson_title_steps -- "$LESSON8"
 fi
 
@@ -423,12 +434,15 @@ lesson8_run_steps() { lesson_run_steps 5; }
 lesson9_run_steps() { lesson_run_steps 6; }
 lesson10_run_steps() { lesson_run_steps 5; }
 if [ "$GROUP" = lesson8-run ] && [ -n "${LESSON8:-}" ]; then
+    lesson_window 8
     run_case lesson8-whole 0 lesson8_run_steps -- "$LESSON8"
 fi
 if [ "$GROUP" = lesson9-run ] && [ -n "${LESSON9:-}" ]; then
+    lesson_window 9
     run_case lesson9-whole 0 lesson9_run_steps -- "$LESSON9"
 fi
 if [ "$GROUP" = lesson10-run ] && [ -n "${LESSON10:-}" ]; then
+    lesson_window 10
     run_case lesson10-whole 0 lesson10_run_steps -- "$LESSON10"
 fi
 

@@ -28,9 +28,9 @@ namespace headless {
 constexpr uint32_t DayCentis = 24u * 60 * 60 * 100;
 
 // A fresh device: display available and none open, empty keyboard buffer and
-// schedule, no console input or output, clock at 09:00:00.00, empty record,
-// speaker off, no tones, no tap areas, nothing said, no score, no key-wait
-// hook.
+// schedule, no console input or output, no window name, clock at
+// 09:00:00.00, empty record, speaker off, no tones, no tap areas, nothing
+// said, no score, no key-wait hook.
 void Reset();
 
 // false: DisplayAvailable() and OpenDisplay() report that there is no display.
@@ -55,6 +55,9 @@ void SetConsoleInput(const std::string& text);
 
 // Everything device::ConsoleWrite wrote since Reset().
 std::string ConsoleOutput();
+
+// What device::NameWindow was given since Reset() (all empty if nothing).
+const device::WindowName& WindowNamed();
 
 // Sets the virtual time of day.
 void SetClock(int hour, int minute, int second, int hundredths);

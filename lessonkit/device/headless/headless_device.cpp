@@ -28,6 +28,7 @@ struct State {
     std::string consoleInput;
     std::size_t consoleRead = 0;
     std::string consoleOutput;
+    device::WindowName windowName;
     uint32_t now = StartTime;
     std::vector<Recorded> record;
     std::vector<Tone> tones;
@@ -112,6 +113,8 @@ void SetConsoleInput(const std::string& text) {
 
 std::string ConsoleOutput() { return S().consoleOutput; }
 
+const device::WindowName& WindowNamed() { return S().windowName; }
+
 void SetClock(int hour, int minute, int second, int hundredths) {
     const int64_t t = ((int64_t{hour} * 60 + minute) * 60 + second) * 100 + hundredths;
     S().now = static_cast<uint32_t>(((t % DayCentis) + DayCentis) % DayCentis);
@@ -186,6 +189,8 @@ bool OpenDisplay(const Framebuffer* fb) {
 }
 
 void CloseDisplay() { S().screen = nullptr; }
+
+void NameWindow(const WindowName& name) { S().windowName = name; }
 
 // The graphics library reports each frame through Trace; recording it here
 // too would count every frame twice.

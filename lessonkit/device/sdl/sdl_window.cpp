@@ -12,6 +12,10 @@
 // window is made at the desktop's size and origin instead. Alt+Enter and F11
 // switch between full screen and a window and never reach the lesson.
 //
+// Its name: the title, class and icon the program gave (NameWindow), or the
+// plain title below. The class is read by SDL when its video starts, from
+// the environment.
+//
 // Presenting: whenever the program waits (ReadKey, KeyPressed,
 // SleepUntilCentis) the picture is shown again if it changed. PresentFrame
 // shows it as a frame of its own, at least kFrameNs after the previous one.
@@ -21,6 +25,8 @@
 #include "device/fit.h"
 #include "device/picture.h"
 #include "device/sdl/sdl_internal.h"
+
+#include <cstdlib>
 
 namespace device::sdl {
 namespace {
@@ -40,6 +46,7 @@ struct WindowState {
     int windowedW = 960, windowedH = 720;
     int desktopW = 0, desktopH = 0;
     int64_t lastFrameNs = 0;
+    WindowName name;          // as the program named it
 };
 
 WindowState g;
@@ -87,6 +94,22 @@ void Render() {
         g.hideCursor = false;
         SDL_ShowCursor(SDL_DISABLE);
     }
+}
+
+const char* Title() { return g.name.title.empty() ? kTitle : g.name.title.c_str(); }
+
+// The program's icon on the window (_NET_WM_ICON on X11).
+void SetIcon() {
+    const int size = g.name.iconSize;
+    if (size <= 0 || g.name.icon.size() != std::size_t(size) * size) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(g.name.icon.data(), size, size, 32, size * 4,
+                                                           SDL_PIXELFORMAT_ARGB8888);
+    if (!icon) {
+        ReportOnce("SDL_CreateRGBSurfaceWithFormatFrom");
+        return;
+    }
+    SDL_SetWindowIcon(g.window, icon);
+    SDL_FreeSurface(icon);
 }
 
 bool Changed() { return g.fb && g.window && (g.needFull || !g.fb->changed.Empty()); }
@@ -152,6 +175,14 @@ namespace device {
 
 using namespace device::sdl;
 
+void NameWindow(const WindowName& name) {
+    g.name = name;
+    if (!name.className.empty()) {
+        setenv("SDL_VIDEO_X11_WMCLASS", name.className.c_str(), 1);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", name.className.c_str(), 1);
+    }
+}
+
 bool DisplayAvailable() {
     EnsureSdl();
     if (g.videoReady) return true;
@@ -197,17 +228,18 @@ bool OpenDisplay(const Framebuffer* fb) {
     // is made at the desktop's size and origin and fills the screen by itself.
     g.managed = WindowManagerRuns() || dm.w <= 0 || dm.h <= 0;
     if (g.managed) {
-        g.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, g.windowedW,
+        g.window = SDL_CreateWindow(Title(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, g.windowedW,
                                     g.windowedH,
                                     SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     } else {
-        g.window = SDL_CreateWindow(kTitle, 0, 0, dm.w, dm.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        g.window = SDL_CreateWindow(Title(), 0, 0, dm.w, dm.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     }
     if (!g.window) {
         g.fb = nullptr;
         return false;
     }
     g.fullscreen = true;
+    SetIcon();
     WatchXWindow(g.window);
     SDL_SetWindowMinimumSize(g.window, 320, 240);
     g.hideCursor = true;

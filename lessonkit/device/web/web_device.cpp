@@ -140,6 +140,9 @@ bool OpenDisplay(const Framebuffer* fb) {
     return true;
 }
 
+// The lesson's page names the tab and holds its pictures.
+void NameWindow(const WindowName&) {}
+
 void CloseDisplay() {
     g.fb = nullptr;
     lk_display_close();

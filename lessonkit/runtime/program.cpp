@@ -1,0 +1,48 @@
+// program.cpp - a lesson program's command line and its window's name.
+#include "runtime/program.h"
+
+#include <cstring>
+#include <string>
+
+#include "device/device.h"
+#include "graph/console.h"
+#include "runtime/icon.h"
+#include "runtime/lesson.h"
+
+namespace {
+
+// The window's icon: large enough for a dock or a switcher, small enough to
+// draw in a fraction of a millisecond before the window opens.
+constexpr int kWindowIconSize = 64;
+
+}  // namespace
+
+void AnswerCommandLine(const ProgramInfo& program, int argc, const char* const* argv) {
+    if (argc < 2 || argv[1] == nullptr) return;
+    const std::string name = program.name;
+    if (std::strcmp(argv[1], "--version") == 0) {
+        WriteLine(name + " (fraction lessons) " + program.version);
+        Halt(0);
+    }
+    if (std::strcmp(argv[1], "--help") == 0) {
+        WriteLine("Usage: " + name + " [--help | --version]");
+        WriteLine("Fractions, Level " + std::to_string(program.level) + ": " + program.summary +
+                  "; pages that write themselves step by step, then a quiz of five problems.");
+        WriteLine("Keys: Enter turns the page, A to D answer a question, Alt+Enter or F11 switches full screen.");
+        WriteLine("LESSONKIT_ADAPTER=cga, cga4, ega, vga, herc, att or pc3270 shows the lesson as on that old "
+                  "display adapter.");
+        Halt(0);
+    }
+}
+
+void RunLesson(int argc, char** argv, const std::string& titleLine, void (*introductionPages)(),
+               const QuestionSource* questions) {
+    AnswerCommandLine(ThisProgram, argc, argv);
+    device::WindowName name;
+    name.title = titleLine;
+    name.className = ThisProgram.id;
+    name.iconSize = kWindowIconSize;
+    name.icon = DrawIcon(LessonIconShape(ThisProgram.level), ThisProgram.color, kWindowIconSize);
+    device::NameWindow(name);
+    RunLesson(titleLine, introductionPages, questions);
+}
