@@ -84,6 +84,7 @@ IconShape LessonIconShape(int level) {
     const double x0 = 0.5 - inkW * scale / 2, y0 = 0.5 - inkH * scale / 2;
     for (const auto& line : units) {
         std::vector<IconPoint> placed;
+        placed.reserve(line.size());
         for (const IconPoint& p : line) placed.push_back({x0 + (p.x - left) * scale, y0 + (p.y - top) * scale});
         shape.strokes.push_back(std::move(placed));
     }
