@@ -5,177 +5,25 @@
 //
 // Needs the site (web/build.sh), a native build with the snapshot tool and
 // lesson8 (build-test/, as ./test.sh makes it) and chromium on PATH. The
-// lesson pages run on Playwright's fake clock: each key is followed by running
-// the clock until the lesson waits for the next key, so the lessons' pauses
-// cost no real time. What each page shows is read from the canvas and
-// compared with the pictures the headless device draws for the same pages.
+// lesson pages run on Playwright's fake clock (web/testing.mjs). What each
+// page shows is read from the canvas and compared with the pictures the
+// headless device draws for the same pages.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { launchChromium } from '../chromium.mjs';
-import { startServer } from '../server.mjs';
+import { spawnSync } from 'node:child_process';
+import { join } from 'node:path';
+import {
+  LESSONS, assertSame, canvasPicture, firstBand, footerSeer, lastBand, native, openLesson as openLessonIn,
+  pngPictures, sameRows, settle, snapshots as snapshotsIn, startBrowser, state, waitForScreen,
+} from '../testing.mjs';
 
-const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
-const site = process.env.LESSONS_SITE || join(root, 'build-web', 'site');
-const native = process.env.LESSONS_NATIVE_BUILD || join(root, 'build-test');
-const snapshotTool = join(native, 'tools', 'lesson-snapshots');
+let run;
+before(async () => { run = await startBrowser(); });
+after(async () => { await run?.close(); });
 
-const LESSONS = ['8', '9', '10'];
-const START = new Date('2026-03-02T10:00:00');
-const SETTLE_MS = 10 * 60 * 1000;  // more lesson time than any page's pauses
-
-let browser, server, url;
-const work = mkdtempSync(join(tmpdir(), 'lessons-web-'));
-
-before(async () => {
-  ({ server, url } = await startServer(site));
-  browser = await launchChromium();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-  rmSync(work, { recursive: true, force: true });
-});
-
-// ---- pictures ----
-
-// A picture as { width, height, data: RGBA bytes }.
-function decode(picture) {
-  return { width: picture.width, height: picture.height, data: Buffer.from(picture.data, 'base64') };
-}
-
-async function canvasPicture(page) {
-  return decode(await page.evaluate(() => {
-    const c = document.getElementById('screen');
-    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-    let s = '';
-    for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
-    return { width: c.width, height: c.height, data: btoa(s) };
-  }));
-}
-
-// Decodes PNG files with the browser's own decoder.
-async function pngPictures(page, files) {
-  const sources = files.map((f) => readFileSync(f).toString('base64'));
-  const pictures = await page.evaluate(async (pngs) => {
-    const out = [];
-    for (const png of pngs) {
-      const blob = await (await fetch('data:image/png;base64,' + png)).blob();
-      const bitmap = await createImageBitmap(blob);
-      const c = new OffscreenCanvas(bitmap.width, bitmap.height);
-      const ctx = c.getContext('2d');
-      ctx.drawImage(bitmap, 0, 0);
-      const d = ctx.getImageData(0, 0, c.width, c.height).data;
-      let s = '';
-      for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
-      out.push({ width: c.width, height: c.height, data: btoa(s) });
-    }
-    return out;
-  }, sources);
-  return pictures.map(decode);
-}
-
-function inked(p, x, y) {
-  const i = (y * p.width + x) * 4;
-  return p.data[i] + p.data[i + 1] + p.data[i + 2] > 0;
-}
-
-function rowInked(p, y, x0 = 0, x1 = p.width) {
-  for (let x = x0; x < x1; ++x) if (inked(p, x, y)) return true;
-  return false;
-}
-
-// The rows [top, bottom) of the first band of ink from the top, or of the
-// last one from the bottom.
-function firstBand(p) {
-  let top = 0;
-  while (top < p.height && !rowInked(p, top)) ++top;
-  let bottom = top;
-  while (bottom < p.height && rowInked(p, bottom)) ++bottom;
-  return [top, bottom];
-}
-function lastBand(p) {
-  let bottom = p.height;
-  while (bottom > 0 && !rowInked(p, bottom - 1)) --bottom;
-  let top = bottom;
-  while (top > 0 && rowInked(p, top - 1)) --top;
-  return [top, bottom];
-}
-
-// Whether two pictures are the same in rows [top, bottom) (all rows: whole).
-function sameRows(a, b, [top, bottom] = [0, a.height]) {
-  if (a.width !== b.width || a.height !== b.height) return false;
-  const row = a.width * 4;
-  return a.data.subarray(top * row, bottom * row).equals(b.data.subarray(top * row, bottom * row));
-}
-
-// Asserts two pictures are equal, naming the first differing pixel if not.
-function assertSame(actual, expected, what, rows = [0, expected.height]) {
-  assert.equal(`${actual.width}x${actual.height}`, `${expected.width}x${expected.height}`, `${what}: size`);
-  if (sameRows(actual, expected, rows)) return;
-  for (let y = rows[0]; y < rows[1]; ++y)
-    for (let x = 0; x < actual.width; ++x) {
-      const i = (y * actual.width + x) * 4;
-      if (actual.data.readUInt32BE(i) !== expected.data.readUInt32BE(i))
-        assert.fail(`${what}: pixel (${x}, ${y}) is ${actual.data.readUInt32BE(i).toString(16)}, ` +
-                    `expected ${expected.data.readUInt32BE(i).toString(16)}`);
-    }
-}
-
-// The headless device's pictures of one run, in order (see lesson-snapshots).
-function snapshots(lesson, keys, adapter) {
-  const out = mkdtempSync(join(work, `l${lesson}-`));
-  const args = ['--lesson', lesson, '--keys', keys, '--out', out];
-  if (adapter) args.push('--adapter', adapter);
-  execFileSync(snapshotTool, args, { stdio: ['ignore', 'ignore', 'inherit'] });
-  return readdirSync(out).filter((f) => f.endsWith('.png')).sort().map((f) => join(out, f));
-}
-
-// ---- pages ----
-
-// A page that fails the test on any console error or uncaught exception.
-async function openPage(context) {
-  const page = await context.newPage();
-  page.errors = [];
-  page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
-  page.on('pageerror', (e) => page.errors.push(String(e)));
-  return page;
-}
-
-async function openLesson(lesson, query = '', viewport = { width: 960, height: 760 }) {
-  const context = await browser.newContext({ viewport });
-  const page = await openPage(context);
-  await page.clock.install({ time: START });
-  await page.clock.pauseAt(new Date(START.getTime() + 1000));
-  await page.goto(`${url}lesson${lesson}.html${query}`);
-  return page;
-}
-
-// Runs the page's clock until the lesson waits for a key (or has ended).
-const settle = (page) => page.clock.runFor(SETTLE_MS);
-
-const state = (page) => page.evaluate(() => document.body.dataset.state);
-
-async function waitForScreen(page) {
-  await page.locator('#screen').waitFor({ state: 'visible' });
-  await settle(page);
-}
-
-// A test of whether a picture has a page's footer ("Press <Enter> to ..."),
-// the last band of ink on the title page: the title, the introduction pages
-// and the score page have one, a quiz question has none.
-function footerSeer(title) {
-  const [top, bottom] = lastBand(title);
-  return (p) => {
-    for (let y = top; y < bottom; ++y) if (rowInked(p, y, 0, p.width / 3)) return true;
-    return false;
-  };
-}
+const openLesson = (lesson, query = '', viewport = { width: 960, height: 760 }) =>
+  openLessonIn(run, lesson, query, { viewport });
+const snapshots = (lesson, keys, adapter) => snapshotsIn(run.work, lesson, keys, adapter);
 
 // ---- the lessons from title to end ----
 

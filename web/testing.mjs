@@ -1,0 +1,178 @@
+// testing.mjs - what the browser tests share: the built site served and
+// Chromium started, lesson pages on Playwright's fake clock, and pictures read
+// from the canvas and from the headless device's PNG files.
+//
+// The lesson pages run on the fake clock: after each key or tap the test runs
+// the clock until the lesson waits for the next one, so the lessons' pauses
+// cost no real time.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { launchChromium } from './chromium.mjs';
+import { startServer } from './server.mjs';
+
+export const root = join(dirname(fileURLToPath(import.meta.url)), '..');
+export const site = process.env.LESSONS_SITE || join(root, 'build-web', 'site');
+export const native = process.env.LESSONS_NATIVE_BUILD || join(root, 'build-test');
+const snapshotTool = join(native, 'tools', 'lesson-snapshots');
+
+export const LESSONS = ['8', '9', '10'];
+export const START = new Date('2026-03-02T10:00:00');
+const SETTLE_MS = 10 * 60 * 1000;  // more lesson time than any page's pauses
+
+// The site served, Chromium started and a folder for the headless device's
+// pictures; close() ends them.
+export async function startBrowser() {
+  const { server, url } = await startServer(site);
+  const browser = await launchChromium();
+  const work = mkdtempSync(join(tmpdir(), 'lessons-web-'));
+  return {
+    browser, url, work,
+    async close() {
+      await browser.close();
+      server.close();
+      rmSync(work, { recursive: true, force: true });
+    },
+  };
+}
+
+// ---- pictures ----
+
+// A picture as { width, height, data: RGBA bytes }.
+export function decode(picture) {
+  return { width: picture.width, height: picture.height, data: Buffer.from(picture.data, 'base64') };
+}
+
+export async function canvasPicture(page) {
+  return decode(await page.evaluate(() => {
+    const c = document.getElementById('screen');
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let s = '';
+    for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
+    return { width: c.width, height: c.height, data: btoa(s) };
+  }));
+}
+
+// Decodes PNG files with the browser's own decoder.
+export async function pngPictures(page, files) {
+  const sources = files.map((f) => readFileSync(f).toString('base64'));
+  const pictures = await page.evaluate(async (pngs) => {
+    const out = [];
+    for (const png of pngs) {
+      const blob = await (await fetch('data:image/png;base64,' + png)).blob();
+      const bitmap = await createImageBitmap(blob);
+      const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const ctx = c.getContext('2d');
+      ctx.drawImage(bitmap, 0, 0);
+      const d = ctx.getImageData(0, 0, c.width, c.height).data;
+      let s = '';
+      for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
+      out.push({ width: c.width, height: c.height, data: btoa(s) });
+    }
+    return out;
+  }, sources);
+  return pictures.map(decode);
+}
+
+export function inked(p, x, y) {
+  const i = (y * p.width + x) * 4;
+  return p.data[i] + p.data[i + 1] + p.data[i + 2] > 0;
+}
+
+export function rowInked(p, y, x0 = 0, x1 = p.width) {
+  for (let x = x0; x < x1; ++x) if (inked(p, x, y)) return true;
+  return false;
+}
+
+// The rows [top, bottom) of the first band of ink from the top, or of the
+// last one from the bottom.
+export function firstBand(p) {
+  let top = 0;
+  while (top < p.height && !rowInked(p, top)) ++top;
+  let bottom = top;
+  while (bottom < p.height && rowInked(p, bottom)) ++bottom;
+  return [top, bottom];
+}
+export function lastBand(p) {
+  let bottom = p.height;
+  while (bottom > 0 && !rowInked(p, bottom - 1)) --bottom;
+  let top = bottom;
+  while (top > 0 && rowInked(p, top - 1)) --top;
+  return [top, bottom];
+}
+
+// Whether two pictures are the same in rows [top, bottom) (all rows: whole).
+export function sameRows(a, b, [top, bottom] = [0, a.height]) {
+  if (a.width !== b.width || a.height !== b.height) return false;
+  const row = a.width * 4;
+  return a.data.subarray(top * row, bottom * row).equals(b.data.subarray(top * row, bottom * row));
+}
+
+// Asserts two pictures are equal, naming the first differing pixel if not.
+export function assertSame(actual, expected, what, rows = [0, expected.height]) {
+  assert.equal(`${actual.width}x${actual.height}`, `${expected.width}x${expected.height}`, `${what}: size`);
+  if (sameRows(actual, expected, rows)) return;
+  for (let y = rows[0]; y < rows[1]; ++y)
+    for (let x = 0; x < actual.width; ++x) {
+      const i = (y * actual.width + x) * 4;
+      if (actual.data.readUInt32BE(i) !== expected.data.readUInt32BE(i))
+        assert.fail(`${what}: pixel (${x}, ${y}) is ${actual.data.readUInt32BE(i).toString(16)}, ` +
+                    `expected ${expected.data.readUInt32BE(i).toString(16)}`);
+    }
+}
+
+// The headless device's pictures of one run, in order (see lesson-snapshots),
+// written into a new folder under `work`.
+export function snapshots(work, lesson, keys, adapter) {
+  const out = mkdtempSync(join(work, `l${lesson}-`));
+  const args = ['--lesson', lesson, '--keys', keys, '--out', out];
+  if (adapter) args.push('--adapter', adapter);
+  execFileSync(snapshotTool, args, { stdio: ['ignore', 'ignore', 'inherit'] });
+  return readdirSync(out).filter((f) => f.endsWith('.png')).sort().map((f) => join(out, f));
+}
+
+// ---- pages ----
+
+// A page that fails the test on any console error or uncaught exception.
+export async function openPage(context) {
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
+  page.on('pageerror', (e) => page.errors.push(String(e)));
+  return page;
+}
+
+// A lesson's page in a new browser context (Playwright's context options:
+// viewport, hasTouch, isMobile...), on the fake clock.
+export async function openLesson({ browser, url }, lesson, query = '', options = { viewport: { width: 960, height: 760 } }) {
+  const context = await browser.newContext(options);
+  const page = await openPage(context);
+  await page.clock.install({ time: START });
+  await page.clock.pauseAt(new Date(START.getTime() + 1000));
+  await page.goto(`${url}lesson${lesson}.html${query}`);
+  return page;
+}
+
+// Runs the page's clock until the lesson waits for a key (or has ended).
+export const settle = (page) => page.clock.runFor(SETTLE_MS);
+
+export const state = (page) => page.evaluate(() => document.body.dataset.state);
+
+export async function waitForScreen(page) {
+  await page.locator('#screen').waitFor({ state: 'visible' });
+  await settle(page);
+}
+
+// A test of whether a picture has a page's footer ("Press <Enter> to ..."),
+// the last band of ink on the title page: the title, the introduction pages
+// and the score page have one, a quiz question has none.
+export function footerSeer(title) {
+  const [top, bottom] = lastBand(title);
+  return (p) => {
+    for (let y = top; y < bottom; ++y) if (rowInked(p, y, 0, p.width / 3)) return true;
+    return false;
+  };
+}
