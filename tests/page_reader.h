@@ -1,6 +1,7 @@
 // page_reader.h - reading a lesson's pages back from the headless device's
 // record: boxes of what was drawn, a run split into its pages and quiz
-// questions, typeset rows read back as text ("1 1/3 - 2/3 ="), and the
+// questions, typeset rows read back as text ("1 1/3 - 2/3 ="), a screen read
+// out as a screen reader should hear it ("2 and 1 over 3 minus ..."), and the
 // layout faults of a screen (something off the screen, or two things drawn
 // over each other).
 #pragma once
@@ -63,6 +64,7 @@ struct Page {
     std::vector<TraceEvent> shapes;  // bars, rectangles and lines
     std::vector<int> pauses;
     std::vector<int> cuts;  // rows at which the page was cut short (CutPicture)
+    std::vector<TraceEvent> drawn;  // texts and shapes, in the order drawn
 };
 
 inline bool IsShape(const TraceEvent& e) {
@@ -82,11 +84,13 @@ inline std::vector<Page> SplitPages() {
             if (!open) pages.emplace_back();
             open = true;
             pages.back().texts.push_back(e);
+            pages.back().drawn.push_back(e);
             if (e.text == ContinueFooter) open = false;
         } else if (!open) {
             continue;
         } else if (IsShape(e)) {
             pages.back().shapes.push_back(e);
+            pages.back().drawn.push_back(e);
         } else if (e.kind == TraceEvent::Pause) {
             pages.back().pauses.push_back(e.a);
         } else if (e.kind == TraceEvent::Cut) {
@@ -111,6 +115,7 @@ inline std::vector<Page> SplitQuestions() {
             header = e;
             inQuiz = open = true;
             questions.emplace_back().texts.push_back(header);
+            questions.back().drawn.push_back(header);
             continue;
         }
         if (!inQuiz) continue;
@@ -120,14 +125,17 @@ inline std::vector<Page> SplitQuestions() {
         if (toBottomRight) {  // everything below the header cleared
             open = true;
             questions.emplace_back().texts.push_back(header);
+            questions.back().drawn.push_back(header);
         } else if (!open || black) {
             continue;
         } else if (e.kind == TraceEvent::Key) {
             open = false;
         } else if (e.kind == TraceEvent::Text) {
             questions.back().texts.push_back(e);
+            questions.back().drawn.push_back(e);
         } else if (IsShape(e)) {
             questions.back().shapes.push_back(e);
+            questions.back().drawn.push_back(e);
         }
     }
     // The last clearing leads to the score page, not to a question.
@@ -216,6 +224,82 @@ inline std::string ReadRow(const Page& page, int startX, int top, const Metrics&
         }
         expectedX = item.x + advance;
     }
+    return out;
+}
+
+// A screen read out in the order it was drawn, from where its pieces stand,
+// as a screen reader should hear it: each text as it reads ("<Enter>" as
+// "Enter"); a fraction, whose numerator's digits are drawn on one row above
+// its bar, just before it, and whose denominator's digits hang under it just
+// after, as "3 over 7"; a mixed number, whose whole part stands half a line
+// lower less than two of its widths before the fraction, as "2 and 1 over 3";
+// the signs "+", "-", "=", "X" as "plus", "minus", "equals", "times"; a level
+// line (an answer blank) as "blank"; and a bar with no digits over it (the
+// main bar of a stacked fraction) as "all over". Drawings say nothing; black
+// bars erase.
+inline std::string ReadWords(const Page& page) {
+    const std::vector<TraceEvent>& d = page.drawn;
+    const size_t n = d.size();
+    auto trimmed = [](std::string s) {
+        while (!s.empty() && s.front() == ' ') s.erase(s.begin());
+        return s;
+    };
+    auto within = [](const TraceEvent& t, const TraceEvent& bar) { return t.a >= bar.a && t.a <= bar.c; };
+    enum Role { Plain, Fraction, Said, AllOver, Silent };
+    std::vector<Role> role(n, Plain);
+    std::vector<std::string> fraction(n);
+    for (size_t i = 0; i < n; ++i) {
+        const TraceEvent& bar = d[i];
+        if (d[i].kind != TraceEvent::Text) role[i] = Silent;
+        if (bar.kind != TraceEvent::Bar || bar.fillColor == 0) continue;
+        size_t first = i;
+        while (first > 0 && role[first - 1] == Plain && d[first - 1].b + d[first - 1].textH <= bar.b &&
+               within(d[first - 1], bar) && (first == i || d[first - 1].b == d[first].b))
+            --first;
+        if (first == i) {
+            role[i] = AllOver;
+            continue;
+        }
+        std::string numerator, denominator;
+        for (size_t j = first; j < i; ++j) numerator += trimmed(d[j].text), role[j] = Said;
+        for (size_t k = i + 1; k < n && d[k].kind == TraceEvent::Text && d[k].b == bar.d && within(d[k], bar); ++k)
+            denominator += trimmed(d[k].text), role[k] = Said;
+        role[first] = Fraction;
+        fraction[first] = numerator + " over " + denominator;
+    }
+
+    std::vector<std::string> words;
+    const TraceEvent* lastText = nullptr;  // the plain text the last word came from
+    for (size_t i = 0; i < n; ++i) {
+        const TraceEvent& e = d[i];
+        if (e.kind == TraceEvent::Line && e.b == e.d) {  // the drawings' lines are not level
+            words.push_back("blank");
+            lastText = nullptr;
+        } else if (role[i] == AllOver) {
+            words.push_back("all over");
+            lastText = nullptr;
+        } else if (role[i] == Fraction) {
+            const bool mixed = lastText != nullptr && !lastText->text.empty() &&
+                               std::all_of(lastText->text.begin(), lastText->text.end(),
+                                           [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) &&
+                               lastText->b == e.b + e.textH / 2 && lastText->a < e.a &&
+                               e.a - lastText->a < 2 * lastText->textW;
+            words.push_back((mixed ? "and " : "") + fraction[i]);
+            lastText = nullptr;
+        } else if (role[i] == Plain) {
+            std::string text = trimmed(e.text);
+            if (text == "+") text = "plus";
+            if (text == "-") text = "minus";
+            if (text == "=") text = "equals";
+            if (text == "X") text = "times";
+            for (size_t at = text.find("<Enter>"); at != std::string::npos; at = text.find("<Enter>", at))
+                text.replace(at, 7, "Enter");
+            words.push_back(text);
+            lastText = &e;
+        }
+    }
+    std::string out;
+    for (const std::string& w : words) out += (out.empty() ? "" : " ") + w;
     return out;
 }
 

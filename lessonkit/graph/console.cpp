@@ -76,6 +76,18 @@ void Randomize() {
     RandSeed(static_cast<uint32_t>(((hour * 60 + minute) * 60 + second) * 100 + hundredths));
 }
 
+void SetTapTargets(const std::vector<TapTarget>& targets) {
+    std::vector<device::TapArea> areas;
+    areas.reserve(targets.size());
+    for (const TapTarget& t : targets)
+        areas.push_back({device::Rect{t.x1, t.y1, t.x2, t.y2}, static_cast<uint8_t>(t.key)});
+    device::SetTapAreas(areas);
+}
+
+void Announce(const std::string& words) { device::SayText(words); }
+
+void AnnounceScore(int score, int total, const std::string& rating) { device::ReportScore(score, total, rating); }
+
 void WriteLine(const std::string& text) { device::ConsoleWrite(text + "\n"); }
 
 void Halt(int code) { device::Exit(code); }

@@ -1,10 +1,12 @@
 // console.h - the console and machine services the lessons use besides the
 // screen: the keyboard, the speaker, the time of day, random numbers, console
-// text and the exit code. They run on the device of device/device.h.
+// text and the exit code, taps on the screen and words for a screen reader.
+// They run on the device of device/device.h.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Waits for Enter. In graphics mode keys are read until Enter and their
 // contents ignored; on the text console one line is read (the end of input
@@ -36,6 +38,24 @@ int Random(int n);
 void Randomize();
 // Seeds the generator with a fixed value (tests and tools).
 void RandSeed(uint32_t seed);
+
+// A part of the screen (pixels, both corners included) where a tap or a
+// click types `key`, as if it had been pressed.
+struct TapTarget {
+    int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+    char key = 0;
+};
+
+// Replaces the tap targets; with none, a tap or click types nothing. A tap
+// that types a key puts it into the keyboard buffer with the other keys.
+void SetTapTargets(const std::vector<TapTarget>& targets);
+
+// Words that have just appeared on the screen, for a screen reader; ""
+// clears what was said (a new page begins).
+void Announce(const std::string& words);
+
+// The lesson's result, as its score page shows it.
+void AnnounceScore(int score, int total, const std::string& rating);
 
 // Writes one line of text to the console.
 void WriteLine(const std::string& text);

@@ -6,6 +6,7 @@
 
 #include "graph/console.h"
 #include "graph/graph.h"
+#include "runtime/spoken.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ void WipeStep(int x1, int y1, int x2, int y2) {
 // or until the hour changes, whichever is sooner: the change of the hour
 // makes the folded difference huge and ends every pause at once.
 void Pause(uint16_t hundredths) {
+    // What the page drew before the pause is one step for a screen reader.
+    SayStep();
     TracePause(hundredths);
     uint32_t hour = 0, inHour = 0;
     const uint16_t start = ClockReading(hour, inHour);

@@ -14,6 +14,7 @@
 #include "graph/console.h"
 #include "graph/graph.h"
 #include "runtime/pacing.h"
+#include "runtime/spoken.h"
 
 int TextColor = 1;
 int FigureColor = 1;
@@ -48,6 +49,13 @@ struct OnRow {
 int sentenceTop = NoRow;    // the top of a running sentence's first line
 int sentenceNextY = NoRow;  // where its next line starts
 int claimedRow = NoRow;     // the row of items it runs on into, once drawn
+
+bool IsWholeNumber(const std::string& item) {
+    if (item.empty()) return false;
+    for (char c : item)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
 
 bool EndsSentence(const std::string& text) {
     const std::size_t last = text.find_last_not_of(' ');
@@ -88,6 +96,18 @@ void BeforeItemRow(int top) {
         EndSentence();
 }
 
+// A whole number said by DrawInline is the whole part of a mixed number when
+// a fraction follows it one DigitWidth to the right, on its row: it is said
+// "2 and 1 over 3". Where that fraction would start, while nothing else has
+// been said since.
+bool wholeJustSaid = false;
+Cursor fractionAfterWhole;
+
+void SayItem(const std::string& words) {
+    wholeJustSaid = false;
+    Say(words);
+}
+
 }  // namespace
 
 void BeginPage(int size) {
@@ -96,6 +116,8 @@ void BeginPage(int size) {
     FigureColor = TextColor - 1;
     if (FigureColor < 1) FigureColor = 1;
     TextCursor = {5, 5};
+    ClearSaid();
+    wholeJustSaid = false;
     // The footer's band, from two rows above the footer's box to the bottom
     // of the screen, stays clear of the page: on a screen too short for it,
     // the page is cut at the first row that would run into the footer.
@@ -127,6 +149,7 @@ void ProseLine(const std::string& text, int gapBefore) {
         const OnRow row(TextCursor.y);
         OutTextXY(TextCursor.x, TextCursor.y, text);
     }
+    SayItem(TextWords(text));
     EndProseLine(TextCursor.y, text);
     TextCursor.y += LineHeight;
 }
@@ -140,6 +163,7 @@ void DrawEmphasisLine(std::initializer_list<EmphasisPiece> pieces, int gapBefore
         for (const EmphasisPiece& piece : pieces) {
             SetColor(piece.color);
             OutTextXY(x, TextCursor.y, piece.text);
+            SayItem(TextWords(piece.text));
             // The next piece follows this one and one space, measured only.
             x += TextWidth(piece.text + " ");
         }
@@ -154,6 +178,9 @@ void DrawInline(const std::string& text) {
     BeforeItemRow(ExprCursor.y);
     const OnRow row(ExprCursor.y);
     OutTextXY(ExprCursor.x, ExprCursor.y + HalfLine, text);
+    SayItem(ItemWords(text));
+    wholeJustSaid = IsWholeNumber(text);
+    fractionAfterWhole = {ExprCursor.x + DigitWidth, ExprCursor.y};
 }
 
 void DrawFraction(const std::string& numerator, const std::string& denominator) {
@@ -171,6 +198,8 @@ void DrawFraction(const std::string& numerator, const std::string& denominator) 
     SetFillStyle(SolidFill, GetColor());
     Bar(x, y + LineHeight, x + w, y + LineHeight + 2);
     OutTextXY(x, y + LineHeight + 2, bottom);
+    const bool mixed = wholeJustSaid && fractionAfterWhole.x == x && fractionAfterWhole.y == y;
+    SayItem((mixed ? "and " : "") + FractionWords(top, bottom));
     EndWholeItem();
 }
 
@@ -194,16 +223,6 @@ void EndWholeItem() {
     if (wholeItemDepth > 0 && --wholeItemDepth == 0) SetRowTop(rowOutsideItem);
 }
 
-namespace {
-
-bool IsWholeNumber(const std::string& item) {
-    if (item.empty()) return false;
-    for (char c : item)
-        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-    return true;
-}
-
-}  // namespace
 
 int DrawItems(const std::string& items) {
     std::vector<std::string> list;
@@ -234,6 +253,7 @@ int DrawItems(const std::string& items) {
 void AnswerBlank(int x, int y) {
     MoveTo(x, y);
     LineTo(x + DigitWidth, y);
+    SayItem("blank");
 }
 
 int FooterTop() {
@@ -251,6 +271,15 @@ void ContinuePrompt(int color) {
     SetTextJustify(LeftText, BottomText);
     SetColor(color);
     OutTextXY(5, GetMaxY() - 5, "Press <Enter> to continue:");
-    WaitForEnter();
+    SayItem(TextWords("Press <Enter> to continue:"));
+    WaitAtFooter();
     WipeScreen(Random(5));
+}
+
+void WaitAtFooter() {
+    SayStep();
+    // While the footer waits, a tap anywhere on the screen is Enter.
+    SetTapTargets({{0, 0, GetMaxX(), GetMaxY(), '\r'}});
+    WaitForEnter();
+    SetTapTargets({});
 }

@@ -1,7 +1,9 @@
 // page.h - the page model and fraction typesetting every lesson page is
 // written with: page colours, prose lines at a text cursor, and typeset
 // expressions (whole numbers, signs, fractions, mixed numbers) at an
-// expression cursor, all placed from measured text sizes.
+// expression cursor, all placed from measured text sizes. Every text is said
+// for a screen reader as it is drawn (spoken.h); BeginPage clears what was
+// said.
 #pragma once
 
 #include <initializer_list>
@@ -92,6 +94,11 @@ void AnswerBlank(int x, int y);
 // The footer "Press <Enter> to continue:" in `color`, the wait for Enter and
 // a wipe in a random style. The footer's band is lifted first.
 void ContinuePrompt(int color);
+
+// The wait under a footer: the words of the page go out to a screen reader,
+// and Enter is read from the keyboard, or from a tap or click anywhere on the
+// screen (the tap target is there only while it waits).
+void WaitAtFooter();
 
 // The top row of the footer's box (SmallFont size 4, its foot 5 pixels above
 // the bottom of the screen); it leaves SmallFont size 4 selected. Between

@@ -5,11 +5,13 @@
 #include "runtime/quiz.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "graph/console.h"
 #include "graph/graph.h"
 #include "runtime/pacing.h"
 #include "runtime/page.h"
+#include "runtime/spoken.h"
 #include "runtime/startup.h"
 
 const char DigitTable[] = "0123456789ABCDabcd";
@@ -25,26 +27,47 @@ int LowerLetter(int slot) { return 13 + slot; }
 // Random(2) + 1: the step by which a wrong choice differs.
 int Step() { return Random(2) + 1; }
 
+// A value in words: "2 and 7 over 9", or "7 over 9" without a whole part.
+std::string ValueWords(const AnswerValue& value) {
+    const std::string fraction = FractionWords(std::to_string(value.numerator), std::to_string(value.denominator));
+    return value.whole > 0 ? std::to_string(value.whole) + " and " + fraction : fraction;
+}
+
 // The four choices in a row from x = 20: each label, then its value after
 // the width of the label and one space; the next label follows three line
-// heights after the start of the value's fraction.
-void DrawChoices(const Question& question) {
+// heights after the start of the value's fraction. Gives back each slot's
+// tap target: what was drawn for it, its label and its value, and half a
+// line around them, typing the slot's letter.
+std::vector<TapTarget> DrawChoices(const Question& question) {
     SetColor(TextColor);
     SetFillStyle(SolidFill, TextColor);
     const int y = question.layout.answerRowY;
+    std::vector<TapTarget> targets;
     int x = 20;
     for (int slot = 1; slot <= 4; ++slot) {
         const std::string label = DigitText(UpperLetter(slot)) + ":";
+        const AnswerValue& value = question.Choices[slot - 1];
+        const int labelX = x;
         OutTextXY(x, y + HalfLine, label);
         x += TextWidth(label + " ");
-        x = DrawAnswerValue(x, y, question.Choices[slot - 1]) + 3 * LineHeight;
+        const int fractionX = DrawAnswerValue(x, y, value);
+        Say(label + " " + ValueWords(value));
+
+        // The bar is the fraction's widest part, one or two digits wide; the
+        // denominator stands under it.
+        const int barRight = fractionX + (value.denominator > 9 ? 2 : 1) * DigitWidth;
+        const int bottom = y + LineHeight + 2 + TextHeight("0") - 1;
+        targets.push_back({labelX - HalfLine, y - HalfLine, std::max(barRight, labelX + TextWidth(label)) + HalfLine,
+                           bottom + HalfLine, DigitTable[UpperLetter(slot)]});
+        x = fractionX + 3 * LineHeight;
     }
+    return targets;
 }
 
 // Waits at an empty answer cell and feedback row for one key code after
 // another until the letter of the correct slot arrives, echoing each and
 // answering each wrong one. Returns 1 when the first code was right, else 0.
-int RunKeyLoop(const Question& question) {
+int RunKeyLoop(const Question& question, const std::vector<TapTarget>& choiceTargets) {
     const AnswerCell cell = question.layout.Cell;
     const int feedbackRow = question.layout.answerRowY + 3 * LineHeight;
     const char upper = DigitTable[UpperLetter(question.CorrectSlot)];
@@ -58,7 +81,12 @@ int RunKeyLoop(const Question& question) {
         Bar(cell.x, cell.y, cell.x + std::max(DigitWidth, echoWidth), cell.y + LineHeight);
         Bar(5, feedbackRow - 8, GetMaxX(), feedbackRow + LineHeight + 8);
 
+        // The question's words go out before the wait; while it waits, a tap
+        // on a choice types its letter, and a tap anywhere else nothing.
+        SayStep();
+        SetTapTargets(choiceTargets);
         const char key = ReadKey();
+        SetTapTargets({});
         // A key without a character arrives as 0 and a scan code: each code is
         // a try of its own, and a scan code is never a letter, even when its
         // value is that of one (a function key's scan code can equal 'B').
@@ -70,16 +98,19 @@ int RunKeyLoop(const Question& question) {
             const std::string echo(1, key);
             OutTextXY(cell.x, cell.y, echo);
             echoWidth = TextWidth(echo);
+            if (key > ' ' && key < 127) Say(echo);
         }
         if (hasCharacter && (key == upper || key == lower)) break;
 
         OutTextXY(5, feedbackRow, "Sorry...try again");
+        Say("Sorry...try again");
         SoundWrong();
         Pause(200);
         firstTry = 0;
     }
 
     OutTextXY(5, feedbackRow, "Great Job!!!");
+    Say("Great Job!!!");
     SoundRight();
     Pause(200);
     return firstTry;
@@ -97,6 +128,7 @@ const char* Rating(int score, int total) {
 [[noreturn]] void ShowScore(int score, int total) {
     SetFillStyle(SolidFill, 0);
     Bar(0, 0, GetMaxX(), GetMaxY());
+    ClearSaid();
 
     const int x = GetMaxX() / 2;
     int y = GetMaxY() / 3;
@@ -105,6 +137,7 @@ const char* Rating(int score, int total) {
     SetTextJustify(CenterText, CenterText);
     SetColor(color);
     OutTextXY(x, y, "Your score was");
+    Say("Your score was");
 
     // The two numbers stand under the two ends of the line above.
     y += 2 * TextHeight("Your");
@@ -112,14 +145,18 @@ const char* Rating(int score, int total) {
     OutTextXY(x, y, "out of");
     OutTextXY(x - half, y, DigitText(score));
     OutTextXY(x + half, y, DigitText(total));
+    Say(DigitText(score) + " out of " + DigitText(total));
 
     y += 2 * TextHeight("Your");
     OutTextXY(x, y, Rating(score, total));
+    Say(Rating(score, total));
 
     SetTextStyle(SmallFont, HorizDir, 4);
     SetTextJustify(LeftText, BottomText);
     OutTextXY(5, GetMaxY() - 5, "Press <Enter> to exit:");
-    WaitForEnter();
+    Say(TextWords("Press <Enter> to exit:"));
+    AnnounceScore(score, total, Rating(score, total));
+    WaitAtFooter();
     EndLesson();
 }
 
@@ -188,12 +225,15 @@ void RunQuiz(const QuestionSource& source) {
     int score = 0;
     TextCursor.y = 5 + 2 * LineHeight;
     for (int number = 1; number <= QuestionCount; ++number) {
+        // Each question is a new page for a screen reader, under the header.
+        ClearSaid();
+        Say("Choose the correct answer.");
         Question question;
         question.answer = source.GenerateQuestion();
         question.layout = source.DrawProblem(TextCursor.y);
         MakeChoices(question);
-        DrawChoices(question);
-        const int firstTry = RunKeyLoop(question);
+        const std::vector<TapTarget> choiceTargets = DrawChoices(question);
+        const int firstTry = RunKeyLoop(question, choiceTargets);
 
         // Clear everything below the header for the next problem.
         SetFillStyle(SolidFill, 0);

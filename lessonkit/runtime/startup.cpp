@@ -5,6 +5,7 @@
 #include "graph/console.h"
 #include "graph/graph.h"
 #include "runtime/page.h"
+#include "runtime/spoken.h"
 
 namespace {
 
@@ -95,11 +96,13 @@ void TitleScreen(const std::string& titleLine) {
     const int x = GetMaxX() / 2;
     int y = GetMaxY() / 3;
     int color = 1;
+    ClearSaid();
 
     SetTextStyle(TriplexFont, HorizDir, 4);
     SetTextJustify(CenterText, CenterText);
     SetColor(color);
     OutTextXY(x, y, titleLine);
+    Say(titleLine);
 
     y = y + TextHeight("F") + 5;
     color = NextColor(color);
@@ -112,6 +115,7 @@ void TitleScreen(const std::string& titleLine) {
     SetTextJustify(CenterText, CenterText);
     SetColor(color);
     OutTextXY(x, y, "Merrowin, Ph.D.");
+    Say("Merrowin, Ph.D.");
 
     color = NextColor(color);
     ContinuePrompt(color);  // the footer, Enter and a wipe, as on every page

@@ -103,6 +103,11 @@ const std::vector<device::TapArea>& TapAreas();
 // holds it, and nothing is typed.
 bool Tap(int x, int y);
 
+// A tap at the framebuffer pixel (x, y) once the virtual clock has reached
+// `atCentis` (as for ScheduleKeys): it types the key of the tap area that
+// holds it at that moment, if any.
+void ScheduleTap(uint32_t atCentis, int x, int y);
+
 // Everything device::SayText was given since Reset(), in order; an empty
 // string is a clearing (a new page).
 const std::vector<std::string>& Said();

@@ -14,10 +14,13 @@ namespace {
 
 constexpr uint32_t StartTime = 9u * 60 * 60 * 100;  // 09:00:00.00
 
-// One key as it enters the keyboard buffer: a character, or 0 and a scan code.
+// One key as it enters the keyboard buffer: a character, or 0 and a scan code;
+// or, scheduled, a tap at (x, y) that types the key of the area there.
 struct Key {
     bool scan = false;
     uint8_t code = 0;
+    bool tap = false;
+    int x = 0, y = 0;
 };
 
 struct State {
@@ -58,6 +61,11 @@ std::vector<Key> ParseKeys(const std::string& codes) {
 }
 
 void Push(const Key& key) {
+    if (key.tap) {
+        uint8_t code = 0;
+        if (device::TapKeyAt(S().tapAreas, key.x, key.y, code)) S().keys.PushChar(code);
+        return;
+    }
     // A full buffer refuses the key; it is lost, as on a PC.
     if (key.scan) {
         S().keys.PushScan(key.code);
@@ -157,6 +165,14 @@ bool SavePng(const std::string& path) {
 }
 
 const std::vector<device::TapArea>& TapAreas() { return S().tapAreas; }
+
+void ScheduleTap(uint32_t atCentis, int x, int y) {
+    Key tap;
+    tap.tap = true;
+    tap.x = x;
+    tap.y = y;
+    S().scheduled.emplace(atCentis % DayCentis, tap);
+}
 
 bool Tap(int x, int y) {
     uint8_t key = 0;

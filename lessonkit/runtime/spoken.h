@@ -1,0 +1,32 @@
+// spoken.h - the words a screen reader says for what a page shows: each text
+// is said as it appears, the fractions and signs of typeset arithmetic in
+// words ("2 and 1 over 3 minus 1 over 3 equals blank"), and what appears
+// between two pauses as one step.
+//
+// The page model, the quiz and the score page add words with Say as they
+// draw; the step's words go out (Announce) when the lesson pauses or waits
+// for a key, and a new page or quiz question clears them (ClearSaid).
+#pragma once
+
+#include <string>
+
+// Adds `words` to the words of the step being drawn.
+void Say(const std::string& words);
+
+// Sends the words of the step, if there are any, and starts a new step.
+void SayStep();
+
+// A new page begins: the words of the step being drawn are dropped and what
+// was said is cleared.
+void ClearSaid();
+
+// A prose text in words: "<Enter>" is said "Enter".
+std::string TextWords(const std::string& text);
+
+// A sign or a lone item of typeset arithmetic in words: "+" plus, "-" minus,
+// "=" equals, "X" times; anything else (a whole number, an answer letter) as
+// it is, without the spaces around it.
+std::string ItemWords(const std::string& item);
+
+// A fraction in words: "3 over 7" (a part's leading space is not said).
+std::string FractionWords(const std::string& numerator, const std::string& denominator);
