@@ -3,7 +3,6 @@
 #include "graph/font.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 namespace strokefont {
@@ -31,21 +30,18 @@ constexpr int kOrigin = 'R';
 bool IsLineBreak(unsigned char c) { return c == '\n' || c == '\r'; }
 bool IsCoordinate(unsigned char c) { return c > ' ' && c <= '~'; }
 
+// Messages are put together without printf, which would bring its whole
+// formatting code into the browser module.
 std::string Describe(int index) {
-    char buf[48];
-    int code = index + 32;
-    if (code > ' ' && code < 127)
-        std::snprintf(buf, sizeof buf, "glyph %d ('%c')", index, code);
-    else
-        std::snprintf(buf, sizeof buf, "glyph %d (code %d)", index, code);
-    return buf;
+    const int code = index + 32;
+    if (code > ' ' && code < 127) return "glyph " + std::to_string(index) + " ('" + char(code) + "')";
+    return "glyph " + std::to_string(index) + " (code " + std::to_string(code) + ")";
 }
 
 std::string ByteName(unsigned char c) {
-    char buf[24];
-    if (c > ' ' && c <= '~') std::snprintf(buf, sizeof buf, "'%c'", c);
-    else std::snprintf(buf, sizeof buf, "byte 0x%02x", c);
-    return buf;
+    if (c > ' ' && c <= '~') return std::string("'") + char(c) + "'";
+    constexpr char kHex[] = "0123456789abcdef";
+    return std::string("byte 0x") + kHex[c >> 4] + kHex[c & 15];
 }
 
 // Reads a right-aligned decimal field of `width` characters at `pos` (spaces,

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
-#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -225,9 +224,14 @@ void EndWholeItem() {
 
 
 int DrawItems(const std::string& items) {
+    // The items are the words of `items`, split at white space.
     std::vector<std::string> list;
-    std::istringstream in(items);
-    for (std::string item; in >> item;) list.push_back(item);
+    for (std::size_t end = 0;;) {
+        const std::size_t start = items.find_first_not_of(" \t\n\v\f\r", end);
+        if (start == std::string::npos) break;
+        end = items.find_first_of(" \t\n\v\f\r", start);
+        list.push_back(items.substr(start, end - start));
+    }
 
     int lastItemX = ExprCursor.x;
     for (std::size_t i = 0; i < list.size(); ++i) {
