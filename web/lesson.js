@@ -28,12 +28,19 @@ var LessonPage = (function () {
   var score = null;     // this run's result, once its score page has shown it
   var SOUND_SETTING = 'lessonkit.sound';
 
+  // The module compiled as it downloads, begun by the page's head; fetched
+  // whole and then compiled where that did not work (a browser without
+  // streaming compilation, a server that does not call it application/wasm).
   function compile() {
     if (!compiled) {
-      var url = 'lesson' + level + '.wasm';
-      compiled = WebAssembly.compileStreaming
-        ? WebAssembly.compileStreaming(fetch(url))
-        : fetch(url).then(function (r) { return r.arrayBuffer(); }).then(WebAssembly.compile);
+      compiled = Promise.resolve(window.lessonModule).then(function (module) {
+        if (module) return module;
+        throw new Error('not compiled');
+      }).catch(function () {
+        return fetch('lesson' + level + '.wasm')
+          .then(function (r) { return r.arrayBuffer(); })
+          .then(WebAssembly.compile);
+      });
     }
     return compiled;
   }

@@ -8,13 +8,21 @@
 //
 // Waiting: the lesson runs as one long call that never returns, so every wait
 // gives the thread back to the browser (Asyncify): ReadKey sleeps until the
-// next key event, ClockCentis until the next hundredth, SleepUntilCentis until
-// the time asked for, PresentFrame until the next animation frame. These, with
-// KeyPressed, are the only places where the program yields; between them it
-// runs to the next wait without a break.
+// next key event, SleepUntilCentis until the time asked for, PresentFrame
+// until the previous frame has been shown. These, with KeyPressed and
+// ClockCentis (for a program that polls them), are the only places where the
+// program yields; between them it runs to the next wait without a break.
 //
 // Presenting: whenever the program waits, the part of the picture that
-// changed since it was last shown (fb->changed) is put on the canvas.
+// changed since it was last shown (fb->changed) is put on the canvas; the
+// browser shows it with its next animation frame. Nothing is put before the
+// first wait: the first picture on the canvas is the first one the program
+// waits on (the title page), drawn whole.
+//
+// Pace: a wipe step's pause decides how long the step lasts, as on the
+// desktop. PresentFrame waits for an animation frame only while the frame
+// it put before has not yet been shown, so steps without a pause get a frame
+// each and a step that paused 30 ms is put at once.
 //
 // Keys: the page's key events arrive through WebKeyDown while the program is
 // asleep; web_keys.cpp puts their codes into the keyboard buffer with the
@@ -87,7 +95,8 @@ EMSCRIPTEN_KEEPALIVE int WebPressKey(int code);
 namespace device {
 namespace {
 
-constexpr int64_t kPollGapNs = 20'000'000;  // KeyPressed polled faster than this sleeps a little
+constexpr int64_t kPollGapNs = 20'000'000;   // KeyPressed polled faster than this sleeps a little
+constexpr int64_t kClockGapNs = 10'000'000;  // the clock read again this long after a yield yields
 
 struct DeviceState {
     const Framebuffer* fb = nullptr;
@@ -95,6 +104,7 @@ struct DeviceState {
     bool needFull = false;       // the whole picture is to be shown
     uint32_t lastCentis = UINT32_MAX;
     int64_t lastEmptyPollNs = 0;
+    int64_t lastYieldNs = 0;     // when the program last gave the browser its thread
     KeyBuffer keys;
     std::vector<TapArea> tapAreas;
 };
@@ -125,6 +135,12 @@ void PresentIfChanged() {
     if (g.fb && (g.needFull || !g.fb->changed.Empty())) Show();
 }
 
+// Gives the browser its thread for `ms` milliseconds.
+void Sleep(int ms) {
+    lk_sleep(ms);
+    g.lastYieldNs = MonoNs();
+}
+
 }  // namespace
 
 // ---- display ----
@@ -136,7 +152,6 @@ bool OpenDisplay(const Framebuffer* fb) {
     g.fb = fb;
     g.needFull = true;
     lk_display_open(fb->width, fb->height);
-    Show();
     return true;
 }
 
@@ -149,8 +164,9 @@ void CloseDisplay() {
 }
 
 void PresentFrame() {
-    PresentIfChanged();
     lk_wait_frame();
+    g.lastYieldNs = MonoNs();
+    PresentIfChanged();
 }
 
 // ---- keyboard ----
@@ -160,6 +176,7 @@ uint8_t ReadKey() {
         PresentIfChanged();
         if (!g.keys.Empty()) return g.keys.Pop();
         lk_wait_key();
+        g.lastYieldNs = MonoNs();
     }
 }
 
@@ -168,7 +185,7 @@ bool KeyPressed() {
     if (!g.keys.Empty()) return true;
     // Polled in a loop: give the browser a moment between looks.
     if (MonoNs() - g.lastEmptyPollNs < kPollGapNs) {
-        lk_sleep(10);
+        Sleep(10);
         PresentIfChanged();
     }
     g.lastEmptyPollNs = MonoNs();
@@ -187,19 +204,23 @@ void ReportScore(int score, int total, const std::string& rating) {
 
 // ---- clock ----
 
+// Reading the clock shows nothing (the start-up's reading for the random
+// seed must not put the empty screen on the canvas before the title). A
+// program that reads it over and over, in the same hundredth, gives the
+// browser its thread until the next hundredth once it has run for kClockGapNs
+// without a yield; a reading soon after a wait is taken at once, so a pause
+// that follows a pause starts on the hundredth where that one ended.
 uint32_t ClockCentis() {
-    PresentIfChanged();
-    for (;;) {
-        int64_t nsInto = 0;
-        const uint32_t centis = LocalCentis(&nsInto);
-        if (centis != g.lastCentis) {
-            g.lastCentis = centis;
-            return centis;
-        }
-        // Same hundredth as the last reading: sleep until the next one.
-        lk_sleep(int((10'000'000 - nsInto + 999'999) / 1'000'000));
+    int64_t nsInto = 0;
+    uint32_t centis = LocalCentis(&nsInto);
+    if (centis == g.lastCentis && MonoNs() - g.lastYieldNs >= kClockGapNs) {
         PresentIfChanged();
+        Sleep(int((10'000'000 - nsInto + 999'999) / 1'000'000));
+        PresentIfChanged();
+        centis = LocalCentis(&nsInto);
     }
+    g.lastCentis = centis;
+    return centis;
 }
 
 void SleepUntilCentis(uint32_t centis) {
@@ -209,7 +230,7 @@ void SleepUntilCentis(uint32_t centis) {
     const uint32_t now = LocalCentis(&nsInto);
     const uint32_t ahead = (centis % kDay + kDay - now) % kDay;
     if (ahead == 0 || ahead > kDay / 2) return;  // not ahead: already passed
-    lk_sleep(int((int64_t(ahead) * 10'000'000 - nsInto + 999'999) / 1'000'000));
+    Sleep(int((int64_t(ahead) * 10'000'000 - nsInto + 999'999) / 1'000'000));
     PresentIfChanged();
 }
 

@@ -36,6 +36,8 @@ mergeInto(LibraryManager.library, {
   $LK: {
     wakeKey: null,      // resumes a ReadKey waiting for a key event
     wakeLine: null,     // resumes a console read waiting for Enter
+    wakeFrame: null,    // resumes a PresentFrame waiting for its frame
+    frameDue: false,    // a frame asked for by PresentFrame is still to come
     ended: false,
     ctx: null,          // the canvas's 2D context
     init: function () {
@@ -209,10 +211,28 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // async: until the browser's next animation frame.
+  // async while the frame asked for by the call before has not been shown:
+  // until the browser's next animation frame. Asks for a frame that shows
+  // what the program puts on the canvas next.
+  lk_wait_frame__deps: ['$LK'],
   lk_wait_frame: function () {
+    function ask() {
+      LK.frameDue = true;
+      requestAnimationFrame(function () {
+        LK.frameDue = false;
+        var wakeFrame = LK.wakeFrame;
+        LK.wakeFrame = null;
+        if (wakeFrame) wakeFrame();
+      });
+    }
+    if (!LK.frameDue) {
+      ask();
+      return;
+    }
+    // Also called again when the program resumes: by then the new frame has
+    // been asked for and is due, so this returns the sleep's end.
     Asyncify.handleSleep(function (wakeUp) {
-      requestAnimationFrame(function () { wakeUp(); });
+      LK.wakeFrame = function () { ask(); wakeUp(); };
     });
   },
 
