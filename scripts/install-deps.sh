@@ -9,11 +9,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The desktop programs: libpng writes their icons at build time; GoogleTest is
+# for the tests only. build-essential brings dpkg-dev, which cpack -G DEB
+# needs to find the programs' shared-library dependencies.
 packages=(build-essential cmake pkg-config libsdl2-dev hershey-fonts-data libpng-dev)
 web=false
 case "${1:-}" in
   --tests)
     packages+=(googletest libgtest-dev xvfb xdotool libx11-dev libxext-dev libxdamage-dev desktop-file-utils)
+    # The installed files' checks: manual pages, AppStream metadata, the
+    # Debian package.
+    packages+=(mandoc man-db appstream lintian)
     # The checked build (scripts/check.sh): clang with its sanitizer and
     # libFuzzer run-time libraries, and clang-tidy.
     packages+=(clang libclang-rt-dev clang-tidy)

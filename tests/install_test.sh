@@ -4,13 +4,18 @@
 # bin/, a menu entry each that desktop-file-validate accepts and that starts
 # an installed program with an installed icon and names the program's window
 # class, each icon in every size a square PNG of that size and a scalable
-# SVG, no two lessons' icons alike.
-# Exit code: 0 passed, 1 a check failed, 77 skipped (no desktop-file-validate;
-# under CI=true that fails instead).
+# SVG, no two lessons' icons alike; a manual page each that man shows and
+# mandoc finds nothing to say about; AppStream metainfo each that
+# appstreamcli validates, of this version, launching that entry; and the
+# copyright file with the stroke fonts' licence word for word as their
+# package gives it.
+# Exit code: 0 passed, 1 a check failed, 77 skipped (no desktop-file-validate,
+# mandoc, man or appstreamcli; under CI=true that fails instead).
 set -u
 BUILD=${1:?usage: install_test.sh BUILD_DIR}
 . "$(dirname "$0")/need_tool.sh"
-need_tool desktop-file-validate
+need_tool desktop-file-validate mandoc man appstreamcli
+VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
 
 PREFIX=$(mktemp -d)
 trap 'rm -rf "$PREFIX"' EXIT
@@ -45,11 +50,47 @@ for n in 8 9 10; do
         got=$(png_size "$file") || { fail "$file is not a PNG"; continue; }
         [ "$got" = "$size $size" ] || fail "$file is $got, not $size $size"
     done
+    page=$PREFIX/share/man/man6/lesson$n.6.gz
+    if [ -f "$page" ]; then
+        lint=$(zcat "$page" | mandoc -Tlint 2>&1) || true
+        [ -z "$lint" ] || fail "mandoc -Tlint lesson$n.6: $lint"
+        shown=$(MANPAGER=cat MANWIDTH=80 man -l "$page" 2>&1)
+        grep -q "^NAME" <<<"$shown" && grep -Eq "lesson$n +- +Fractions, +Level +$n" <<<"$shown" ||
+            fail "man -l does not show lesson$n's page: $shown"
+    else
+        fail "no manual page lesson$n.6.gz"
+    fi
+    meta=$PREFIX/share/metainfo/org.fraction_lessons.lesson$n.metainfo.xml
+    if [ -f "$meta" ]; then
+        out=$(appstreamcli validate --no-net "$meta" 2>&1) || fail "appstreamcli validate: $out"
+        grep -q "<launchable type=\"desktop-id\">fraction-lesson$n.desktop</launchable>" "$meta" ||
+            fail "$meta does not launch fraction-lesson$n.desktop"
+        grep -q "<release version=\"$VERSION\"" "$meta" || fail "$meta has no release $VERSION"
+    else
+        fail "no metainfo for lesson$n"
+    fi
 done
 # Each lesson's icon has its own number and colour: no two alike.
 for size in 48 256; do
     sums=$(md5sum "$PREFIX"/share/icons/hicolor/${size}x${size}/apps/*.png | awk '{ print $1 }' | sort -u | wc -l)
     [ "$sums" = 3 ] || fail "the ${size}x${size} icons are not three different pictures"
 done
-[ $failed = 0 ] && echo "PASS: three programs, entries and icons installed"
+# The copyright file: machine-readable, the project under the MIT (Expat)
+# licence, and the fonts' licence and acknowledgements as their package has them.
+copyright=$PREFIX/share/doc/fraction-lessons/copyright
+if [ -f "$copyright" ]; then
+    head -n1 "$copyright" | grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ||
+        fail "$copyright is not in the machine-readable format"
+    grep -q "^License: Expat" "$copyright" || fail "$copyright does not carry the MIT licence"
+    fonts=/usr/share/doc/hershey-fonts-data/copyright
+    license_text() { awk '/^License: hershey-license$/ { on = 1 } on && /^$/ { exit } on' "$1"; }
+    if [ -f "$fonts" ]; then
+        [ -n "$(license_text "$fonts")" ] && [ "$(license_text "$copyright")" = "$(license_text "$fonts")" ] ||
+            fail "$copyright: the fonts' licence is not that of hershey-fonts-data"
+    fi
+else
+    fail "no copyright file in share/doc/fraction-lessons"
+fi
+[ -f "$PREFIX/share/doc/fraction-lessons/changelog.gz" ] || fail "no changelog.gz in share/doc/fraction-lessons"
+[ $failed = 0 ] && echo "PASS: three programs, entries, icons, manual pages, metainfo and licences installed"
 exit $failed

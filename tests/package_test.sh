@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# package_test.sh BUILD_DIR - the Debian package as a distribution would take
+# it: makes it once with CPack from the built tree, runs lintian on it (no
+# error, no warning), installs it into this machine with dpkg -i, runs each
+# installed lessonN with --version and --help (without a display: they must
+# answer before graphics starts), starts the installed lesson8 under Xvfb and
+# checks its first frame and what its window tells the desktop (title, class
+# of the installed menu entry, the installed icon), then purges the package
+# and checks that none of its files is left.
+#
+# It changes the machine's package database, so it needs root (or sudo
+# without a password), and it holds a lock while it does, so two runs never
+# meet. A fraction-lessons package already installed is left alone: the test
+# fails instead of removing it.
+# Environment (set by CMake): XPROBE.
+# Exit code: 0 passed, 1 a check failed, 77 skipped (a tool or root missing;
+# under CI=true that fails instead).
+set -u
+BUILD=${1:?usage: package_test.sh BUILD_DIR}
+HERE=$(dirname "$0")
+. "$HERE/need_tool.sh"
+need_tool cpack lintian dpkg dpkg-deb dpkg-shlibdeps Xvfb flock
+: "${XPROBE:?XPROBE must name the xprobe binary}"
+PACKAGE=fraction-lessons
+VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
+
+SUDO=""
+if [ "$(id -u)" != 0 ]; then
+    if sudo -n true 2>/dev/null; then
+        SUDO="sudo -n"
+    elif [ "${CI:-}" = true ]; then
+        echo "FAIL: installing the package needs root or sudo without a password"; exit 1
+    else
+        echo "SKIP: installing the package needs root or sudo without a password"; exit 77
+    fi
+fi
+
+WORK=$(mktemp -d)
+XVFB_PID="" WM_PID="" PROG_PID="" INSTALLED=0
+cleanup() {
+    [ -n "$PROG_PID" ] && kill -9 "$PROG_PID" 2>/dev/null
+    [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    [ "$INSTALLED" = 1 ] && $SUDO dpkg -P "$PACKAGE" >/dev/null 2>&1
+    wait 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+say() { echo "    $*"; }
+
+# ---- the package, once ----
+echo "making the package"
+cpack -G DEB -B "$WORK/pkg" --config "$BUILD/CPackConfig.cmake" >"$WORK/cpack.log" 2>&1 ||
+    { cat "$WORK/cpack.log"; echo "FAIL: cpack -G DEB"; exit 1; }
+DEB=$(ls "$WORK"/pkg/${PACKAGE}_"$VERSION"_*.deb 2>/dev/null | head -n1)
+[ -f "$DEB" ] || { ls "$WORK/pkg"; echo "FAIL: no ${PACKAGE}_${VERSION} package made"; exit 1; }
+echo "  $(basename "$DEB"): $(dpkg-deb -f "$DEB" Depends)"
+[ "$(dpkg-deb -f "$DEB" Section)" = education ] || fail "the package's section is not education"
+[ -n "$(dpkg-deb -f "$DEB" Depends)" ] || fail "the package depends on no shared library"
+
+# lintian: no error and no warning (information and pedantic notes may stay).
+lintian --no-tag-display-limit "$DEB" >"$WORK/lintian.log" 2>&1
+if grep -q "^[EW]: " "$WORK/lintian.log"; then
+    fail "lintian:"
+    grep "^[EW]: " "$WORK/lintian.log" | sed 's/^/      /'
+fi
+
+# ---- install, use, remove ----
+exec 9>/tmp/fraction-lessons-package-test.lock
+flock 9
+if dpkg-query -W -f='${Status}' "$PACKAGE" 2>/dev/null | grep -q "ok installed"; then
+    echo "FAIL: $PACKAGE is already installed on this machine; the test leaves it alone"
+    exit 1
+fi
+dpkg-deb -c "$DEB" | awk '{ print $NF }' | sed 's|^\./|/|' | grep -v '/$' >"$WORK/files"
+while read -r f; do
+    [ -e "$f" ] && fail "$f exists before the package is installed"
+done <"$WORK/files"
+
+echo "installing"
+if ! $SUDO dpkg -i "$DEB" >"$WORK/dpkg.log" 2>&1; then
+    cat "$WORK/dpkg.log"
+    INSTALLED=1
+    echo "FAIL: dpkg -i"
+    exit 1
+fi
+INSTALLED=1
+listed=$(dpkg -L "$PACKAGE" 2>&1)
+for n in 8 9 10; do
+    program=/usr/bin/lesson$n
+    grep -qx "$program" <<<"$listed" || { fail "dpkg -L does not list $program"; continue; }
+    got=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --version </dev/null 2>&1)
+    [ "$?" = 0 ] && [ "$got" = "lesson$n (fraction lessons) $VERSION" ] ||
+        fail "lesson$n --version: \"$got\""
+    got=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --help </dev/null 2>&1)
+    code=$?
+    [ "$code" = 0 ] && [ "$(wc -l <<<"$got")" -ge 3 ] && [ "$(wc -l <<<"$got")" -le 4 ] &&
+        grep -q "Level $n" <<<"$got" && grep -q LESSONKIT_ADAPTER <<<"$got" ||
+        fail "lesson$n --help (exit code $code): \"$got\""
+done
+
+# The installed Level 8 under Xvfb: its title page (the title in colour 1,
+# 0000AA), and its window's names and icon from the installed files.
+echo "starting the installed lesson8"
+. "$HERE/xvfb/xserver.sh"
+. "$HERE/xvfb/window_names.sh"
+if start_xserver 1024 768; then
+    /usr/bin/lesson8 >"$WORK/lesson8.out" 2>&1 </dev/null &
+    PROG_PID=$!
+    if "$XPROBE" wait 0000AA 10000 >/dev/null; then
+        "$XPROBE" wait 00AAAA 2000 >/dev/null && "$XPROBE" wait AA0000 2000 >/dev/null ||
+            fail "the first frame lacks the credit or the footer"
+        expect_window_names "Tessaly (Level 8)" /usr/share/applications/fraction-lesson8.desktop \
+            /usr/share/icons/hicolor/64x64/apps/fraction-lesson8.png || fail "the installed lesson8's window"
+        "$XPROBE" close "Tessaly (Level 8)"
+    else
+        fail "the installed lesson8 showed no title page: $(cat "$WORK/lesson8.out")"
+    fi
+    for _ in $(seq 100); do kill -0 "$PROG_PID" 2>/dev/null || break; sleep 0.05; done
+    if kill -0 "$PROG_PID" 2>/dev/null; then
+        fail "lesson8 did not end when its window was closed"
+    else
+        wait "$PROG_PID"
+        code=$?
+        [ "$code" = 0 ] || fail "lesson8 ended with exit code $code after its window was closed"
+    fi
+    PROG_PID=""
+else
+    fail "no X server"
+fi
+
+echo "removing"
+$SUDO dpkg -P "$PACKAGE" >"$WORK/dpkg.log" 2>&1 || { cat "$WORK/dpkg.log"; fail "dpkg -P"; }
+INSTALLED=0
+dpkg -L "$PACKAGE" >/dev/null 2>&1 && fail "dpkg -L still lists $PACKAGE after it was purged"
+while read -r f; do
+    [ -e "$f" ] && fail "$f is left behind"
+done <"$WORK/files"
+
+[ $failed = 0 ] && echo "PASS: the package is lintian-clean, installs, runs and leaves nothing behind"
+exit $failed
