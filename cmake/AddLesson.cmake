@@ -33,6 +33,9 @@ function(add_lesson number)
   target_include_directories(lesson${number}_lesson PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(lesson${number}_lesson PUBLIC lessonkit)
 
+  if(LESSONKIT_BACKEND STREQUAL "none")
+    return()  # the lesson's library only, for the tools
+  endif()
   set(LESSON_NUMBER ${number})
   set(LESSON_SUMMARY "${LESSON_SUMMARY_${number}}")
   set(LESSON_COLOR "${LESSON_COLOR_${number}}")

@@ -27,7 +27,7 @@ case "${1:-}" in
     packages+=(chromium)
     web=true
     ;;
-  --web) packages+=(googletest libgtest-dev); web=true ;;  # the snapshot tool draws the index's pictures
+  --web) web=true ;;  # the index's pictures: the native snapshot tool, built without SDL2's programs
 esac
 if $web; then
   packages+=(emscripten)

@@ -5,19 +5,25 @@
 #
 # The lesson programs are built with Emscripten in build-web/ (the web
 # backend); the index's pictures of the title pages are drawn by the headless
-# snapshot tool of a native build ($LESSONS_NATIVE_BUILD, default build-test/,
-# configured here if it is not yet). The folder can be served by any static
+# snapshot tool of a native build: $LESSONS_NATIVE_BUILD if set, else
+# build-test/ where ./test.sh made one, else build-web-tools/, configured here
+# without programs or tests (LESSONKIT_BACKEND=none), so that the web build
+# needs neither SDL2 nor GoogleTest. The folder can be served by any static
 # file server; web/serve.sh builds it and serves it on this machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}   # Debian's emcc runs its tools on node
-native=${LESSONS_NATIVE_BUILD:-build-test}
+native=${LESSONS_NATIVE_BUILD:-}
+if [ -z "$native" ]; then
+  native=build-test
+  [ -f "$native/CMakeCache.txt" ] || native=build-web-tools
+fi
 site=${1:-build-web/site}
 jobs=$(nproc)
 
 if [ ! -f "$native/CMakeCache.txt" ]; then
-  cmake -S . -B "$native" -DLESSONS_TESTS=ON >/dev/null
+  cmake -S . -B "$native" -DLESSONKIT_BACKEND=none -DLESSONS_TESTS=OFF >/dev/null
 fi
 cmake --build "$native" -j"$jobs" --target lesson-snapshots >/dev/null
 
