@@ -210,9 +210,9 @@ void ShowLesson10Instructions() {
 }
 
 void ShowLesson10Pages() {
-    ShowLesson10Page1();
-    ShowLesson10Page2();
-    ShowLesson10Page3();
-    ShowLesson10Page4();
-    ShowLesson10Instructions();
+    ShowPage(ShowLesson10Page1);
+    ShowPage(ShowLesson10Page2);
+    ShowPage(ShowLesson10Page3);
+    ShowPage(ShowLesson10Page4);
+    ShowPage(ShowLesson10Instructions);
 }

@@ -59,10 +59,12 @@ void ShowLesson8Page1() {
     const int top = TextCursor.y + 7;
     const int s = LineHeight;
     SetColor(FigureColor);
+    StartWholeItem(top, top + s);
     Rectangle(200, top, 200 + s, top + s);
     Rectangle(200 + s, top, 200 + 2 * s, top + s);
     Rectangle(200 + 2 * s, top, 200 + 3 * s, top + s);
     Rectangle(200 + 4 * s, top, 200 + 5 * s, top + s);
+    EndWholeItem();
     Pause(200);
 
     SetColor(TextColor);
@@ -72,6 +74,7 @@ void ShowLesson8Page1() {
 
     // The two thirds given away: the third and the fourth square crossed out.
     SetColor(FigureColor);
+    StartWholeItem(top, top + s);
     MoveTo(200 + 2 * s, top);
     LineTo(200 + 3 * s, top + s);
     MoveTo(200 + 3 * s, top);
@@ -80,6 +83,7 @@ void ShowLesson8Page1() {
     LineTo(200 + 5 * s, top + s);
     MoveTo(200 + 5 * s, top);
     LineTo(200 + 4 * s, top + s);
+    EndWholeItem();
     Pause(200);
 
     SetColor(TextColor);
@@ -273,9 +277,9 @@ void ShowLesson8Instructions() {
 }
 
 void ShowLesson8Pages() {
-    ShowLesson8Page1();
-    ShowLesson8Page2();
-    ShowLesson8Page3();
-    ShowLesson8Page4();
-    ShowLesson8Instructions();
+    ShowPage(ShowLesson8Page1);
+    ShowPage(ShowLesson8Page2);
+    ShowPage(ShowLesson8Page3);
+    ShowPage(ShowLesson8Page4);
+    ShowPage(ShowLesson8Instructions);
 }

@@ -243,10 +243,10 @@ void ShowLesson9Instructions() {
 }
 
 void ShowLesson9Pages() {
-    ShowLesson9Page1();
-    ShowLesson9Page2();
-    ShowLesson9Page3();
-    ShowLesson9Page4();
-    ShowLesson9Page5();
-    ShowLesson9Instructions();
+    ShowPage(ShowLesson9Page1);
+    ShowPage(ShowLesson9Page2);
+    ShowPage(ShowLesson9Page3);
+    ShowPage(ShowLesson9Page4);
+    ShowPage(ShowLesson9Page5);
+    ShowPage(ShowLesson9Instructions);
 }

@@ -21,9 +21,7 @@ void DrawComplexFraction(const Level9Fraction& upper, const Level9Fraction& lowe
     const int x = ExprCursor.x, y = ExprCursor.y;
     const Cursor middleRow = {x + 2 * DigitWidth + 8, y + LineHeight + 2};
 
-    // Like a fraction, the stacked form shows whole or not at all: on a
-    // screen too short for the page, one whose lower denominator would reach
-    // the footer's band is left out, its place on the row kept.
+    // Like a fraction, the stacked form stands whole on one screen.
     const std::string lowest = DigitText(lower.denominator);
     StartWholeItem(y, y + 3 * LineHeight + 7 + TextHeight(lowest) - 1);
 

@@ -207,107 +207,73 @@ TEST(Graph, TextInkStaysInItsJustifiedBox) {
         }
 }
 
-// The bottom band: whatever would put a pixel on its rows is left out whole
-// (and recorded as such); one row higher it is drawn; lifting the band
-// draws everywhere again.
-TEST(Graph, BottomBandLeavesOutWholeWhatWouldReachIt) {
-    StartHeadless("vga");
-    SetColor(15);
-    SetFillStyle(SolidFill, 15);
-    SetTextStyle(TriplexFont, HorizDir, 4);
-    SetTextJustify(LeftText, TopText);
+// The clip rectangle: no pixel is drawn outside it, whatever the call; an
+// empty one draws and records nothing; the origin moves what is drawn and
+// where it is recorded. TextInkRows gives the rows a text's ink covers.
+TEST(Graph, ClipRectAndOriginPlaceAndBoundWhatIsDrawn) {
     const int band = 400;
-    // "gy" descends below its box; "HI" stands on the box's last row.
-    OutTextXY(10, 10, "gy");
-    int descender = 0;  // rows from the top of the box to the lowest ink
-    for (auto [x, y] : Lit()) descender = std::max(descender, y - 10);
-    const int h = TextHeight("HI");
-    ASSERT_GT(descender, h - 1);
-
     const struct {
         const char* name;
-        std::function<void(int)> draw;  // draws with its lowest pixel on the given row
+        std::function<void()> draw;  // reaches from row 380 to row 420 (text: its ink)
     } items[] = {
-        {"text with descenders", [&](int row) { OutTextXY(10, row - descender, "gy"); }},
-        {"capitals", [&](int row) { OutTextXY(10, row - (h - 1), "HI"); }},
-        {"bar", [](int row) { Bar(10, row - 2, 50, row); }},
-        {"rectangle", [](int row) { Rectangle(10, row - 20, 50, row); }},
-        {"line", [](int row) { Line(10, row - 20, 50, row); }},
+        {"text with descenders", [] { OutTextXY(10, 380, "Hgy"); }},
+        {"bar", [] { Bar(10, 380, 50, 420); }},
+        {"rectangle", [] { Rectangle(10, 380, 50, 420); }},
+        {"line", [] { Line(10, 380, 50, 420); }},
+        {"pixel", [] { PutPixel(10, 420, 15); }},
     };
     for (const auto& item : items) {
         SCOPED_TRACE(item.name);
-        for (int row : {band - 1, band}) {
+        const auto run = [&](int clipBottom, int dy) {
             StartHeadless("vga");
             SetColor(15);
             SetFillStyle(SolidFill, 15);
             SetTextStyle(TriplexFont, HorizDir, 4);
             SetTextJustify(LeftText, TopText);
-            SetBottomBand(band);
-            item.draw(row);
-            const bool fits = row < band;
-            int lowest = -1;
-            for (auto [x, y] : Lit()) lowest = std::max(lowest, y);
-            EXPECT_EQ(lowest, fits ? row : -1) << "lowest pixel drawn at row " << row;
-            ASSERT_EQ(headless::Record().size(), fits ? 1u : 2u);
-            EXPECT_EQ(headless::Record()[0].event.leftOut, !fits);
-            if (!fits) {  // what is left out cuts the picture at its top (it stands on no row)
-                const device::TraceEvent& cut = headless::Record()[1].event;
-                EXPECT_EQ(cut.kind, device::TraceEvent::Cut);
-                EXPECT_EQ(cut.b, band);
-                EXPECT_EQ(GetBottomBand(), cut.a);
-                const device::TraceEvent& item = headless::Record()[0].event;
-                EXPECT_EQ(cut.a, item.kind == device::TraceEvent::Text ? item.d : std::min(item.b, item.d));
-            }
-        }
-        SetBottomBand(GetMaxY() + 1);
-        item.draw(band + 10);
+            SetClipRect(0, 0, GetMaxX(), clipBottom);
+            SetOrigin(0, dy);
+            item.draw();
+            return Lit();
+        };
+        const std::set<std::pair<int, int>> whole = run(1 << 20, 0);
+        ASSERT_FALSE(whole.empty());
         int lowest = -1;
-        for (auto [x, y] : Lit()) lowest = std::max(lowest, y);
-        EXPECT_EQ(lowest, band + 10) << "after the band is lifted";
+        for (auto [x, y] : whole) lowest = std::max(lowest, y);
+
+        // Clipped at the band: exactly the pixels above it.
+        std::set<std::pair<int, int>> above;
+        for (auto p : whole)
+            if (p.second < band) above.insert(p);
+        EXPECT_EQ(run(band - 1, 0), above);
+        const size_t calls = std::string(item.name) == "pixel" ? 0u : 1u;  // a pixel is not recorded
+        EXPECT_EQ(headless::Record().size(), calls) << "a clipped call is recorded as made";
+
+        // Moved up by 100 rows: the same pixels 100 rows higher, recorded there.
+        std::set<std::pair<int, int>> moved;
+        for (auto [x, y] : whole) moved.insert({x, y - 100});
+        EXPECT_EQ(run(1 << 20, -100), moved);
+        if (!headless::Record().empty() && headless::Record()[0].event.kind != device::TraceEvent::Text) {
+            EXPECT_EQ(std::max(headless::Record()[0].event.b, headless::Record()[0].event.d), lowest - 100);
+        }
+
+        // An empty clip: nothing drawn, nothing recorded.
+        EXPECT_TRUE(run(-1, 0).empty());
+        EXPECT_TRUE(headless::Record().empty());
     }
-}
 
-// What is left out for the band cuts the picture at the top of its row: what
-// was drawn from there down is removed, what stands above stays, and the band
-// rises to the cut until it is set again. Without a row, the cut is at the top
-// of what was left out.
-TEST(Graph, LeftOutItemCutsThePictureAtTheTopOfItsRow) {
-    const int band = 300;
-    const struct {
-        const char* name;
-        int rowTop;     // SetRowTop before the item left out
-        int expectCut;  // the first row cleared
-    } cases[] = {
-        {"on a row", 200, 200},
-        {"on no row", NoRow, 240},
-        {"a row lower than the item", 260, 240},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    // The ink rows of a text, as drawn.
+    for (int vert : {int(TopText), int(CenterText), int(BottomText)}) {
         StartHeadless("vga");
-        SetFillStyle(SolidFill, 15);
-        SetBottomBand(band);
-        Bar(10, 100, 50, 199);  // above the row
-        Bar(60, 210, 70, 220);  // on the row, before the item
-        Bar(80, 245, 90, 250);  // below the row's top, before the item
-        SetRowTop(c.rowTop);
-        Bar(100, 240, 110, band);  // reaches the band: left out
-        SetRowTop(NoRow);
-        EXPECT_EQ(GetBottomBand(), c.expectCut);
-        Bar(120, c.expectCut, 130, c.expectCut + 5);  // from the cut row down: left out, no further cut
-        Bar(140, c.expectCut - 20, 150, c.expectCut - 1);  // just above it: drawn
-
-        std::set<std::pair<int, int>> want = Box(10, 100, 50, 199);
-        for (auto p : Box(60, 210, 70, 220))
-            if (p.second < c.expectCut) want.insert(p);
-        for (auto p : Box(80, 245, 90, 250))
-            if (p.second < c.expectCut) want.insert(p);
-        for (auto p : Box(140, c.expectCut - 20, 150, c.expectCut - 1)) want.insert(p);
-        EXPECT_EQ(Lit(), want);
-        EXPECT_EQ(Events(device::TraceEvent::Cut).size(), 1u);
-        SetBottomBand(GetMaxY() + 1);
-        Bar(160, 400, 170, 410);
-        EXPECT_EQ(Lit().count({160, 410}), 1u) << "drawn after the band is lifted";
+        SetColor(15);
+        SetTextStyle(TriplexFont, HorizDir, 4);
+        SetTextJustify(LeftText, vert);
+        OutTextXY(10, 200, "Hgy");
+        int top = 1 << 30, bottom = -1;
+        for (auto [x, y] : Lit()) top = std::min(top, y), bottom = std::max(bottom, y);
+        int inkTop = 0, inkBottom = 0;
+        TextInkRows(200, "Hgy", inkTop, inkBottom);
+        EXPECT_EQ(inkTop, top) << "justified " << vert;
+        EXPECT_EQ(inkBottom, bottom) << "justified " << vert;
     }
 }
 

@@ -149,7 +149,6 @@ std::vector<std::string> Drawn() {
     auto point = [](int x, int y) { return "(" + std::to_string(x) + "," + std::to_string(y) + ")"; };
     for (const headless::Recorded& r : headless::Record()) {
         const TraceEvent& e = r.event;
-        if (e.leftOut) continue;  // kept off the footer's band, not drawn
         if (e.kind == TraceEvent::Text) out.push_back(e.text + " " + point(e.a, e.b));
         if (e.kind == TraceEvent::Bar) out.push_back("bar " + point(e.a, e.b) + "-" + point(e.c, e.d));
         if (e.kind == TraceEvent::Line) out.push_back("line " + point(e.a, e.b) + "-" + point(e.c, e.d));
@@ -214,26 +213,6 @@ TEST_P(Lesson9Typesetting, ComplexFractionStacksItsPartsAndLeavesTheCursorOnTheM
             want.push_back(At("=", x + 2 * dw + 8, y + lh + 2 + half));
             EXPECT_EQ(Drawn(), want);
         }
-    }
-}
-
-// Near the footer the form shows whole or not at all: it is drawn when its
-// lower denominator ends on the row above the footer's band, and left out a
-// row lower (its place on the row kept), never cut or drawn in part.
-TEST_P(Lesson9Typesetting, ComplexFractionNearTheFooterIsDrawnWholeOrLeftOut) {
-    BeginPage(3);
-    MeasureLineHeight("W");
-    MeasureDigits("3");
-    const int height = 3 * LineHeight + 7 + TextHeight("5");  // top to the foot of the lower denominator
-    for (int below : {0, 1}) {
-        SCOPED_TRACE(below ? "one row into the band" : "clear of the band");
-        const int x = 20, y = FooterBand - height + below;
-        ExprCursor = {x, y};
-        headless::ClearRecord();
-        DrawComplexFraction({3, 7}, {4, 5});
-        EXPECT_EQ(std::pair(ExprCursor.x, ExprCursor.y), std::pair(x + 2 * DigitWidth + 8, y + LineHeight + 2));
-        EXPECT_EQ(Drawn(), below ? std::vector<std::string>{}
-                                 : ComplexFraction(x, y, LineHeight, DigitWidth, "3", "7", "4", "5"));
     }
 }
 

@@ -106,12 +106,12 @@ INSTANTIATE_TEST_SUITE_P(TallScreens, EveryLesson, testing::ValuesIn(EveryLesson
                              return std::string(Lessons()[info.param.lesson].name) + "_" + info.param.adapter;
                          });
 
-// ---- the footer's band ----
+// ---- every page on every screen ----
 
-// The screen as it stands when the page waits for Enter under its footer.
+// The screens of a page as the pupil sees each at its footer.
 void KeepScreen(void* ctx) {
     if (const device::Framebuffer* screen = headless::Screen())
-        *static_cast<device::Framebuffer*>(ctx) = *screen;
+        static_cast<std::vector<std::vector<uint8_t>>*>(ctx)->push_back(screen->pixels);
 }
 
 class EveryLessonFooter : public EveryLesson {};
@@ -123,69 +123,112 @@ std::vector<LessonOnScreen> EveryLessonOnEveryScreen() {
     return cases;
 }
 
-// From the footer's band (FooterClearance rows above the footer's box) to the
-// bottom of the screen, each finished page shows exactly the footer drawn
-// alone: nothing of the page runs into it, even where the screen is too short
-// for the page. On the tall screens nothing of a page is left out for it.
-//
-// Where something is left out, the page is cut whole by rows: from the row
-// at which it was cut down, the page shows the footer alone; no row is left
-// in part (the rows of every item left out hold nothing of the page, so no
-// sign stands without its fractions); and everything shown stands above the
-// cut, whole.
-TEST_P(EveryLessonFooter, EveryPageLeavesTheFootersBandToTheFooter) {
+// Whether the picture holds ink inside the box.
+bool InkIn(const std::vector<uint8_t>& pixels, const Box& b) {
+    const int w = GetMaxX() + 1;
+    for (int y = std::max(b.y1, 0); y <= std::min(b.y2, GetMaxY()); ++y)
+        for (int x = std::max(b.x1, 0); x <= std::min(b.x2, GetMaxX()); ++x)
+            if (pixels[static_cast<size_t>(y) * w + x] != 0) return true;
+    return false;
+}
+
+// Each page shown as the lesson shows it (ShowPage), on every screen: on
+// each of its screens, from the footer's band (FooterClearance rows above
+// the footer's box) to the bottom, the picture holds exactly the footer
+// drawn alone; every text and shape stands whole above the band, with its
+// ink in the picture, nothing runs into anything else; and together the
+// screens show every text and shape the page draws, each once: on each
+// screen in the page's own order, all moved up by one amount, x unchanged,
+// and each screen's rows of the page below the screen's before. On the tall
+// screens a page is one screen.
+TEST_P(EveryLessonFooter, EveryPageShowsAllOfItselfOnItsScreensAboveTheFooter) {
     for (size_t p = 0; p < lesson().pages.size(); ++p) {
         SCOPED_TRACE("page " + std::to_string(p + 1));
+        // What the page draws, at the page's own positions.
         headless::ClearRecord();
-        device::Framebuffer page;
-        headless::SetKeyWaitHook(KeepScreen, &page);
         headless::PushKeys("\r");
         lesson().pages[p]();
+        std::vector<TraceEvent> wanted;
+        for (const headless::Recorded& r : headless::Record())
+            if ((r.event.kind == TraceEvent::Text || IsShape(r.event)) && r.event.text != ContinueFooter)
+                wanted.push_back(r.event);
+            else if (r.event.kind == TraceEvent::Key)
+                break;
+
+        headless::ClearRecord();
+        std::vector<std::vector<uint8_t>> pictures;
+        headless::SetKeyWaitHook(KeepScreen, &pictures);
+        headless::PushKeys(std::string(8, '\r'));
+        ShowPage(lesson().pages[p]);
         headless::SetKeyWaitHook(nullptr, nullptr);
-        const std::vector<Page> pages = SplitPages();
-        ASSERT_EQ(pages.size(), 1u);
-        const TraceEvent& footer = pages[0].texts.back();
-        ASSERT_EQ(footer.text, ContinueFooter);
+        const std::vector<Page> screens = SplitPages(true);
+        ASSERT_EQ(screens.size(), pictures.size());
+        // What each screen drew, in order.
+        std::vector<std::vector<TraceEvent>> drawn(1);
+        for (const headless::Recorded& r : headless::Record())
+            if (r.event.kind == TraceEvent::Key) drawn.emplace_back();
+            else if ((r.event.kind == TraceEvent::Text || IsShape(r.event)) && r.event.text != ContinueFooter)
+                drawn.back().push_back(r.event);
         if (GetMaxY() + 1 >= 348) {
-            for (const TraceEvent& e : pages[0].texts) EXPECT_FALSE(e.leftOut) << "\"" << e.text << "\" left out";
-            for (const TraceEvent& e : pages[0].shapes) EXPECT_FALSE(e.leftOut) << "a shape left out";
+            EXPECT_EQ(screens.size(), 1u) << "a tall screen shows the page on one screen";
         }
 
+        const TraceEvent footer = screens[0].texts.back();
+        ASSERT_EQ(footer.text, ContinueFooter);
         const int band = FooterTop() - FooterClearance;
         SetFillStyle(SolidFill, 0);
         Bar(0, 0, GetMaxX(), GetMaxY());
         SetTextJustify(LeftText, BottomText);
         SetColor(footer.color);
         OutTextXY(footer.a, footer.b, footer.text);
-        const device::Framebuffer& alone = *headless::Screen();
-        ASSERT_EQ(page.pixels.size(), alone.pixels.size());
-        // Rows from `from` to `to` that hold anything but the footer drawn alone.
-        auto firstStrayRow = [&](int from, int to) {
-            for (int y = std::max(from, 0); y <= std::min(to, GetMaxY()); ++y)
-                for (int x = 0; x <= GetMaxX(); ++x) {
-                    const size_t i = static_cast<size_t>(y) * alone.width + x;
-                    if (page.pixels[i] != alone.pixels[i]) return y;
-                }
-            return -1;
-        };
-        EXPECT_EQ(firstStrayRow(band, GetMaxY()), -1)
-            << "pixels of the page in the footer's band (it starts on row " << band << ")";
+        const std::vector<uint8_t> alone = headless::Screen()->pixels;
+        const size_t bandStart = static_cast<size_t>(band) * (GetMaxX() + 1);
 
-        std::vector<Box> leftOut, shown;
-        for (const std::vector<TraceEvent>* list : {&pages[0].texts, &pages[0].shapes})
-            for (const TraceEvent& e : *list) {
-                if (&e == &footer) continue;
-                (e.leftOut ? leftOut : shown).push_back(list == &pages[0].texts ? TextBox(e) : ShapeBox(e));
+        std::vector<bool> matched(wanted.size(), false);
+        int rowsBefore = -1;  // the lowest page row of the screens before
+        for (size_t k = 0; k < screens.size(); ++k) {
+            SCOPED_TRACE("screen " + std::to_string(k + 1) + " of " + std::to_string(screens.size()));
+            const std::vector<uint8_t>& picture = pictures[k];
+            EXPECT_TRUE(std::equal(picture.begin() + bandStart, picture.end(), alone.begin() + bandStart))
+                << "pixels of the page in the footer's band (it starts on row " << band << ")";
+            EXPECT_EQ(LayoutFaults(screens[k]), std::vector<std::string>{});
+
+            // The screen's clearing (a black bar over the whole screen) belongs to no page.
+            std::vector<TraceEvent> shown;
+            for (const TraceEvent& e : drawn[k])
+                if (!(e.kind == TraceEvent::Bar && e.fillColor == 0 && e.a == 0 && e.b == 0)) shown.push_back(e);
+            int shift = 1 << 30, lowest = -1, highest = 1 << 30;
+            size_t from = 0;  // in the page's own order on each screen
+            for (const TraceEvent& e : shown) {
+                const Box box = e.kind == TraceEvent::Text ? TextBox(e) : ShapeBox(e);
+                EXPECT_LT(box.y2, band) << "\"" << e.text << "\" at " << Show(box) << " reaches the footer's band";
+                if (!(e.kind == TraceEvent::Bar && e.fillColor == 0)) {
+                    EXPECT_TRUE(InkIn(picture, box)) << "no ink of \"" << e.text << "\" at " << Show(box);
+                }
+                size_t i = from;
+                for (; i < wanted.size(); ++i)
+                    if (!matched[i] && wanted[i].kind == e.kind && wanted[i].text == e.text && wanted[i].a == e.a &&
+                        wanted[i].c == e.c && (shift == 1 << 30 || wanted[i].b - e.b == shift))
+                        break;
+                if (i == wanted.size()) {
+                    ADD_FAILURE() << "\"" << e.text << "\" at " << Show(box) << " is not the page's, or out of order";
+                    continue;
+                }
+                matched[i] = true;
+                from = i + 1;
+                shift = wanted[i].b - e.b;
+                const Box at = e.kind == TraceEvent::Text ? TextBox(wanted[i]) : ShapeBox(wanted[i]);
+                lowest = std::max(lowest, at.y2), highest = std::min(highest, at.y1);
             }
-        // What lies wholly in the band is left out without a cut.
-        int cut = band;
-        for (int row : pages[0].cuts) cut = std::min(cut, row);
-        EXPECT_EQ(firstStrayRow(cut, GetMaxY()), -1) << "pixels of the page below its cut on row " << cut;
-        for (const Box& b : leftOut)
-            EXPECT_EQ(firstStrayRow(b.y1, b.y2), -1) << "a row in part: something left out at " << Show(b);
-        // What was drawn below the cut before it was made is gone (see above).
-        for (const Box& b : shown)
-            EXPECT_FALSE(b.y1 < cut && b.y2 >= cut) << "shown at " << Show(b) << " across the cut on row " << cut;
+            if (k == 0) {
+                EXPECT_EQ(shift == 1 << 30 ? 0 : shift, 0) << "the first screen stands as the page";
+            }
+            EXPECT_GT(highest, rowsBefore) << "rows of the page shown again, or out of order";
+            rowsBefore = lowest;
+        }
+        for (size_t i = 0; i < wanted.size(); ++i)
+            EXPECT_TRUE(matched[i]) << "\"" << wanted[i].text << "\" at " << Show(TextBox(wanted[i]))
+                                    << " is on none of the page's screens";
     }
 }
 
@@ -227,42 +270,45 @@ TEST_P(EveryLessonProgram, RunsFromTitleToScorePageAndExitsWithZero) {
     }
     EXPECT_EQ(code, 0);
 
-    // Every text, bar, rectangle and line on the screen: all of them where the
-    // screen has the 348 lines or more that the pages are laid out for, on a
-    // shorter one all that was not left out. A text's box both as placed by
-    // its justification and as the device took it.
+    // Every text, bar, rectangle and line on the screen, a text's box both as
+    // placed by its justification and as the device took it. A page takes
+    // more than one screen (and footer) only on a screen of fewer than 348
+    // lines.
     const bool tall = screen.height >= 348;
+    size_t footers = 0;
     const int maxX = screen.width - 1, maxY = screen.height - 1;
     std::vector<TraceEvent> texts;
     std::vector<std::string> milestones;
     for (const headless::Recorded& r : headless::Record()) {
         const TraceEvent& e = r.event;
-        const bool drawn = tall || !e.leftOut;
-        if (drawn && (e.kind == TraceEvent::Bar || e.kind == TraceEvent::Rectangle || e.kind == TraceEvent::Line)) {
+        if (IsShape(e)) {
             const Box box = ShapeBox(e);
             EXPECT_TRUE(box.x1 >= 0 && box.y1 >= 0 && box.x2 <= maxX && box.y2 <= maxY) << "shape at " << Show(box);
         }
         if (e.kind != TraceEvent::Text) continue;
         texts.push_back(e);
-        if (drawn) {
-            const Box box = TextBox(e);
-            EXPECT_TRUE(box.x1 >= 0 && box.y1 >= 0 && box.x2 <= maxX && box.y2 <= maxY)
-                << '"' << e.text << "\" at " << Show(box);
-            EXPECT_TRUE(e.c >= 0 && e.d >= 0 && e.c + e.textW <= maxX + 1 && e.d + e.textH <= maxY + 1)
-                << '"' << e.text << "\" taken at (" << e.c << "," << e.d << ")";
-        }
+        const Box box = TextBox(e);
+        EXPECT_TRUE(box.x1 >= 0 && box.y1 >= 0 && box.x2 <= maxX && box.y2 <= maxY)
+            << '"' << e.text << "\" at " << Show(box);
+        EXPECT_TRUE(e.c >= 0 && e.d >= 0 && e.c + e.textW <= maxX + 1 && e.d + e.textH <= maxY + 1)
+            << '"' << e.text << "\" taken at (" << e.c << "," << e.d << ")";
         const std::string& t = e.text;
-        if (t == lesson().title || t == ContinueFooter || t == QuizHeader || t == "Great Job!!!" ||
+        if (t == ContinueFooter) ++footers;
+        if (t == lesson().title || (t == ContinueFooter && footers == 1) || t == QuizHeader || t == "Great Job!!!" ||
             t == "Your score was" || t == "Press <Enter> to exit:")
             milestones.push_back(t);
     }
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.front().text, lesson().title);
     EXPECT_EQ(texts.back().text, "Press <Enter> to exit:");
-    std::vector<std::string> wanted = {lesson().title};
-    for (size_t page = 0; page < 1 + lesson().pages.size(); ++page)
-        wanted.push_back(ContinueFooter);  // the title page and every lesson page
-    wanted.push_back(QuizHeader);
+    // The title page and every lesson page end with a footer.
+    if (tall) {
+        EXPECT_EQ(footers, 1 + lesson().pages.size());
+    }
+    else {
+        EXPECT_GE(footers, 1 + lesson().pages.size());
+    }
+    std::vector<std::string> wanted = {lesson().title, ContinueFooter, QuizHeader};
     for (int question = 0; question < 5; ++question) wanted.push_back("Great Job!!!");
     wanted.push_back("Your score was");
     wanted.push_back("Press <Enter> to exit:");

@@ -63,7 +63,6 @@ struct Page {
     std::vector<TraceEvent> texts;
     std::vector<TraceEvent> shapes;  // bars, rectangles and lines
     std::vector<int> pauses;
-    std::vector<int> cuts;  // rows at which the page was cut short (CutPicture)
     std::vector<TraceEvent> drawn;  // texts and shapes, in the order drawn
 };
 
@@ -74,27 +73,42 @@ inline bool IsShape(const TraceEvent& e) {
 // The pages of the record, each from its first text to its footer "Press
 // <Enter> to continue:" (the wipe after the footer is left out). A run of a
 // whole lesson gives its title page first; what follows the last footer (the
-// quiz) forms a last page without a footer.
-inline std::vector<Page> SplitPages() {
+// quiz) forms a last page without a footer. A page that goes on on another
+// screen (its footer's Enter followed at once by the clearing of the whole
+// screen, not a wipe) is one page, its inner footers left out; with
+// `eachScreen`, every screen is a page of its own.
+inline std::vector<Page> SplitPages(bool eachScreen = false) {
     std::vector<Page> pages;
     bool open = false;
+    bool afterFooter = false;  // the footer's Enter may lead to a continued screen
+    Page* continued = nullptr;  // the page a continued screen adds to
     for (const headless::Recorded& r : headless::Record()) {
         const TraceEvent& e = r.event;
+        if (afterFooter && e.kind != TraceEvent::Key) {
+            const bool clearsAll = e.kind == TraceEvent::Bar && e.fillColor == 0 && e.a == 0 && e.b == 0 &&
+                                   e.c == GetMaxX() && e.d == GetMaxY();
+            afterFooter = false;
+            if (clearsAll && !eachScreen) {
+                continued = &pages.back();
+                continued->texts.pop_back();  // its inner footer
+                continued->drawn.pop_back();
+                continue;
+            }
+        }
         if (e.kind == TraceEvent::Text) {
-            if (!open) pages.emplace_back();
+            if (!open && continued == nullptr) pages.emplace_back();
             open = true;
+            continued = nullptr;
             pages.back().texts.push_back(e);
             pages.back().drawn.push_back(e);
-            if (e.text == ContinueFooter) open = false;
-        } else if (!open) {
+            if (e.text == ContinueFooter) open = false, afterFooter = true;
+        } else if (!open && continued == nullptr) {
             continue;
         } else if (IsShape(e)) {
             pages.back().shapes.push_back(e);
             pages.back().drawn.push_back(e);
         } else if (e.kind == TraceEvent::Pause) {
             pages.back().pauses.push_back(e.a);
-        } else if (e.kind == TraceEvent::Cut) {
-            pages.back().cuts.push_back(e.a);
         }
     }
     return pages;

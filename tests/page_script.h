@@ -141,7 +141,7 @@ class PagesOn : public testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         StartHeadless(GetParam());
-        headless::PushKeys(std::string(count, '\r'));
+        headless::PushKeys(std::string(4 * count, '\r'));  // a page may take more than one screen
         show();
         pages = page_reader::SplitPages();
         ASSERT_EQ(pages.size(), count);

@@ -13,6 +13,7 @@
 #include "device/headless/headless.h"
 #include "graph/console.h"
 #include "graph/graph.h"
+#include "runtime/pacing.h"
 #include "runtime/page.h"
 #include "runtime/page_parts.h"
 #include "test_support.h"
@@ -289,83 +290,132 @@ TEST_F(Prose, EmphasisPiecesFollowEachOtherAfterOneMeasuredSpace) {
     EXPECT_EQ(TextEvent("next").color, TextColor);
 }
 
-// ---- a page too tall for the screen ----
+// ---- pages over several screens ----
 
-// The screen's rows from `from` to `to`, as they stand.
-std::vector<uint8_t> Rows(int from, int to) {
-    const device::Framebuffer& fb = *headless::Screen();
-    return {fb.pixels.begin() + static_cast<long>(from) * fb.width,
-            fb.pixels.begin() + static_cast<long>(to + 1) * fb.width};
+// The page a test shows with ShowPage: a procedure over the case in force.
+std::function<void()> pageBody;
+void TestPage() {
+    BeginPage(4);
+    MeasureLineHeight("W");
+    MeasureDigits("3");
+    pageBody();
+    ContinuePrompt(TextColor);
 }
 
-bool Blank(const std::vector<uint8_t>& rows) {
-    return std::all_of(rows.begin(), rows.end(), [](uint8_t p) { return p == 0; });
+// One screen as the pupil sees it at its footer, and the texts drawn on it.
+struct Screen {
+    std::vector<uint8_t> pixels;
+    std::vector<TraceEvent> texts;  // the page's texts, without the footer
+};
+
+void KeepPicture(void* ctx) {
+    static_cast<std::vector<std::vector<uint8_t>>*>(ctx)->push_back(headless::Screen()->pixels);
 }
 
-class CutPage : public ::testing::TestWithParam<const char*> {};
+// Shows `body` as a page, typing Enter at every footer; gives back each
+// screen at its footer. The pauses must each follow the text they pause
+// after on the same screen (none runs for a step not drawn there).
+std::vector<Screen> ShowOnScreens(const char* adapter, std::function<void()> body) {
+    StartHeadless(adapter);
+    pageBody = std::move(body);
+    std::vector<std::vector<uint8_t>> pictures;
+    headless::SetKeyWaitHook(KeepPicture, &pictures);
+    headless::PushKeys(std::string(20, '\r'));
+    ShowPage(TestPage);
+    headless::SetKeyWaitHook(nullptr, nullptr);
 
-// A row whose first items fit above the footer's band but whose later ones
-// do not is not shown in part: the signs and whole numbers of a row lose
-// their fractions, the first pieces of an emphasis line its last, so the page
-// is cut at the row's top. The line above stays whole, nothing of the row or
-// below it is left, and what comes later below the cut is left out too.
-TEST_P(CutPage, ARowThatReachesTheFootersBandIsLeftOutWhole) {
-    const struct {
-        const char* name;
-        std::function<int()> rowTop;  // where the row goes, from the page's metrics
-        std::function<void(int)> draw;
-    } cases[] = {
-        {"signs kept, fractions lost",  // the fractions' foot one row into the band
-         [] { return FooterBand - (LineHeight + 2 + TextHeight("3")) + 1; },
-         [](int top) {
-             ExprCursor = {20, top};
-             DrawItems("2 X 1/3 = 1 2/3");
-         }},
-        {"capitals kept, descenders lost",  // the capitals stand on the band's row above
-         [] { return FooterBand - TextHeight("A"); },
-         [](int top) {
-             TextCursor.y = top;
-             DrawEmphasisLine({{"ABC", TextColor}, {"jog", FigureColor}});
-         }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        StartHeadless(GetParam());
-        BeginPage(3);
-        MeasureLineHeight("W");
-        MeasureDigits("3");
-        const int top = c.rowTop();
-        TextCursor.y = top - LineHeight;
-        ProseLine("The line above.");
-        const std::vector<uint8_t> above = Rows(0, top - 1);
-        ASSERT_FALSE(Blank(above));
-        headless::ClearRecord();
-
-        c.draw(top);
-        const std::vector<TraceEvent> drawn = Texts();
-        ASSERT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](const TraceEvent& e) { return !e.leftOut; }))
-            << "something of the row fits on its own";
-        ASSERT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](const TraceEvent& e) { return e.leftOut; }));
-        EXPECT_TRUE(Blank(Rows(top, GetMaxY()))) << "the row shown in part";
-        EXPECT_EQ(Rows(0, top - 1), above);
-        EXPECT_EQ(GetBottomBand(), top);
-
-        ProseLine("below the cut");
-        EXPECT_TRUE(TextEvent("below the cut").leftOut);
-        headless::PushKeys("\r");
-        ContinuePrompt(TextColor);
-        EXPECT_EQ(GetBottomBand(), GetMaxY() + 1) << "the footer lifts the band";
+    std::vector<Screen> screens(1);
+    bool afterText = false;
+    for (const headless::Recorded& r : headless::Record()) {
+        const TraceEvent& e = r.event;
+        if (e.kind == TraceEvent::Key) {
+            screens.push_back({});
+        } else if (e.kind == TraceEvent::Text && e.text != "Press <Enter> to continue:") {
+            screens.back().texts.push_back(e);
+            afterText = true;
+        } else if (e.kind == TraceEvent::Pause && e.a == 100) {
+            EXPECT_TRUE(afterText) << "a pause without its step before it, on screen " << screens.size();
+            afterText = false;
+        }
     }
+    screens.pop_back();  // after the last Enter: the wipe
+    EXPECT_EQ(screens.size(), pictures.size());
+    for (std::size_t k = 0; k < screens.size() && k < pictures.size(); ++k) screens[k].pixels = pictures[k];
+    return screens;
 }
 
-// A sentence that runs on, over a second line or into the row of items it
-// introduces, leaves the page whole without it when that is too low for the
-// screen: no page ends on half a sentence or on a colon with nothing after
-// it. A line that ends its sentence stands on its own.
-TEST_P(CutPage, ARunningSentenceIsLeftOutWithWhatFollowsIt) {
+// The rows of a picture from `from` to the bottom.
+std::vector<uint8_t> RowsFrom(const std::vector<uint8_t>& pixels, int from) {
+    const int w = GetMaxX() + 1;
+    return {pixels.begin() + static_cast<long>(from) * w, pixels.end()};
+}
+
+// The picture of the footer alone.
+std::vector<uint8_t> FooterAlone(const char* adapter) {
+    StartHeadless(adapter);
+    BeginPage(4);
+    SetClipRect(0, 0, GetMaxX(), GetMaxY());
+    SetTextStyle(SmallFont, HorizDir, 4);
+    SetTextJustify(LeftText, BottomText);
+    SetColor(TextColor);
+    OutTextXY(5, GetMaxY() - 5, "Press <Enter> to continue:");
+    return headless::Screen()->pixels;
+}
+
+// Whether a text's box holds ink of the picture.
+bool Inked(const std::vector<uint8_t>& pixels, const TraceEvent& e) {
+    const int w = GetMaxX() + 1;
+    for (int y = std::max(e.d, 0); y < std::min(e.d + e.textH, GetMaxY() + 1); ++y)
+        for (int x = std::max(e.c, 0); x < std::min(e.c + e.textW, w); ++x)
+            if (pixels[static_cast<std::size_t>(y) * w + x] != 0) return true;
+    return false;
+}
+
+class ShortScreenPage : public ::testing::TestWithParam<const char*> {};
+
+// A page of more lines than the screen holds goes on on the next screen:
+// each screen ends with the footer alone in the footer's band and starts its
+// first line where the page's first line stands, every later line moved up
+// by the same amount; every line is drawn once, in order, with its ink, and
+// each pause runs after its line, on that line's screen.
+TEST_P(ShortScreenPage, ContinuesOnTheNextScreenMovedUp) {
+    const std::vector<Screen> screens = ShowOnScreens(GetParam(), [] {
+        for (int i = 1; i <= 30; ++i) {
+            ProseLine("Line " + std::to_string(i) + ".");
+            Pause(100);
+        }
+    });
+    const std::vector<uint8_t> footer = FooterAlone(GetParam());
+    const int band = FooterBand;
+    SetTextStyle(TriplexFont, HorizDir, 4);
+    MeasureLineHeight("W");
+    ASSERT_GE(screens.size(), 3u);
+    int next = 1;
+    for (std::size_t k = 0; k < screens.size(); ++k) {
+        SCOPED_TRACE("screen " + std::to_string(k + 1));
+        const Screen& screen = screens[k];
+        ASSERT_FALSE(screen.texts.empty());
+        for (std::size_t i = 0; i < screen.texts.size(); ++i) {
+            const TraceEvent& e = screen.texts[i];
+            EXPECT_EQ(e.text, "Line " + std::to_string(next++) + ".");
+            EXPECT_EQ(e.a, 5) << "x unchanged";
+            EXPECT_EQ(e.b, 5 + static_cast<int>(i) * LineHeight) << e.text;
+            EXPECT_TRUE(Inked(screen.pixels, e)) << e.text << " has no ink";
+        }
+        EXPECT_EQ(RowsFrom(screen.pixels, band), RowsFrom(footer, band)) << "the footer's band holds the footer alone";
+    }
+    EXPECT_EQ(next, 31);
+}
+
+// What must be read together moves to the next screen together: a sentence
+// that runs on over lines, or a line that introduces a row of items or a
+// drawing, goes with what it runs into when that does not fit; a line that
+// ends its sentence stays. A row drawn after a lower row that did not fit,
+// higher up, stays on the first screen.
+TEST_P(ShortScreenPage, KeepsSentencesAndRowsWhole) {
     const struct {
         const char* line;
-        const char* then;  // a prose line, or a row of items when it holds a "/"
+        const char* then;  // a prose line, a row of items (with a "/"), or "a square"
         bool lineStays;
     } cases[] = {
         {"First make each number an", "improper fraction.", false},
@@ -374,69 +424,84 @@ TEST_P(CutPage, ARunningSentenceIsLeftOutWithWhatFollowsIt) {
         {"We also know that", "2/3 = 1", false},
         {"Here are some examples:", "3 X 2/7 = 6/7", false},
         {"And we multiply the fractions.", "1 + 1/3", true},
-        {"I start with this much:", "a square", false},  // a drawing of the page's own
+        {"I start with this much:", "a square", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.line) + " / " + c.then);
-        StartHeadless(GetParam());
-        BeginPage(4);
-        MeasureLineHeight("W");
-        MeasureDigits("3");
         const bool items = std::strchr(c.then, '/') != nullptr;
         const bool square = std::string(c.then) == "a square";
-        // What follows reaches one row into the footer's band.
-        const int next = items    ? FooterBand - (LineHeight + 2 + TextHeight("3")) + 1
-                         : square ? FooterBand - LineHeight
-                                  : FooterBand - TextHeight("A") + 1;
-        const int line = next - LineHeight;
-        TextCursor.y = line - LineHeight;
-        ProseLine("The line above.");
-        const std::vector<uint8_t> above = Rows(0, line - 1);
-        ProseLine(c.line);
-        const std::vector<uint8_t> withLine = Rows(0, next - 1);
-        if (items) {
-            ExprCursor = {20, next};
-            DrawItems(c.then);
-        } else if (square) {
-            Rectangle(200, next, 200 + LineHeight, next + LineHeight);
-        } else {
-            ProseLine(c.then);
+        int lineY = 0;
+        const std::vector<Screen> screens = ShowOnScreens(GetParam(), [&] {
+            // What follows reaches one row into the footer's band.
+            const int next = items    ? FooterBand - (LineHeight + 2 + TextHeight("3")) + 1
+                             : square ? FooterBand - LineHeight
+                                      : FooterBand - TextHeight("A") + 1;
+            lineY = next - LineHeight;
+            TextCursor.y = 5;
+            ProseLine("The line above.");
+            TextCursor.y = lineY;
+            ProseLine(c.line);
+            if (items) {
+                ExprCursor = {20, next};
+                DrawItems(c.then);
+            } else if (square) {
+                StartWholeItem(next, next + LineHeight);
+                Rectangle(200, next, 200 + LineHeight, next + LineHeight);
+                EndWholeItem();
+            } else {
+                ProseLine(c.then);
+            }
+            // Drawn last, higher up: it stays on the first screen.
+            TextCursor.y = 5 + LineHeight;
+            ProseLine("Higher up.");
+        });
+        ASSERT_EQ(screens.size(), 2u);
+        std::vector<std::string> first, second;
+        for (const TraceEvent& e : screens[0].texts) first.push_back(e.text);
+        for (const TraceEvent& e : screens[1].texts) second.push_back(e.text);
+        EXPECT_EQ(first.front(), "The line above.");
+        EXPECT_EQ(first.back(), "Higher up.");
+        EXPECT_EQ(std::count(first.begin(), first.end(), c.line), c.lineStays ? 1 : 0);
+        EXPECT_EQ(std::count(second.begin(), second.end(), c.line), c.lineStays ? 0 : 1);
+        if (!c.lineStays) {
+            EXPECT_EQ(screens[1].texts.front().b, 5) << "the moved line starts at the top";
         }
-
-        const std::vector<TraceEvent> drawn = Events(square ? TraceEvent::Rectangle : TraceEvent::Text);
-        EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](const TraceEvent& e) { return e.leftOut; }));
-        EXPECT_EQ(Rows(0, line - 1), above) << "the line above stays";
-        if (c.lineStays) {
-            EXPECT_EQ(Rows(0, next - 1), withLine);
-            EXPECT_EQ(GetBottomBand(), next);
-        } else {
-            EXPECT_TRUE(Blank(Rows(line, GetMaxY()))) << "half a sentence left on the page";
-            EXPECT_EQ(GetBottomBand(), line);
+        if (square) {
+            EXPECT_TRUE(second.empty() || second.front() == c.line);
         }
+        for (const Screen& screen : screens)
+            for (const TraceEvent& e : screen.texts) EXPECT_TRUE(Inked(screen.pixels, e)) << e.text;
     }
 }
 
-// A sentence runs on into the first row below it only: a later row left out
-// takes neither the sentence nor that first row along.
-TEST_P(CutPage, ARunningSentenceHoldsOnlyTheFirstRowBelowIt) {
-    StartHeadless(GetParam());
-    BeginPage(4);
-    MeasureLineHeight("W");
-    MeasureDigits("3");
-    const int second = FooterBand - (LineHeight + 2 + TextHeight("3")) + 1;  // reaches the band
-    const int first = second - 2 * LineHeight;
-    TextCursor.y = first - LineHeight;
-    ProseLine("and fractions separately.  Let's solve");
-    ExprCursor = {20, first};
-    DrawItems("1 3/4 + 2 3/4 =");
-    const std::vector<uint8_t> shown = Rows(0, second - 1);
-    ExprCursor = {20, second};
-    DrawItems("= 1 + 2 + 3/4");
-    EXPECT_EQ(Rows(0, second - 1), shown);
-    EXPECT_EQ(GetBottomBand(), second);
+// On a screen tall enough for the page, ShowPage draws what the page's
+// procedure alone draws, with the same pauses.
+TEST(ShowPage, OnATallScreenDrawsThePageAsItsProcedureAlone) {
+    const auto body = [] {
+        ProseLine("If I have one and one-third bars of");
+        Pause(100);
+        ExprCursor = {20, 5 + 3 * LineHeight};
+        DrawItems("1 1/3 - 2/3 =");
+        Pause(100);
+    };
+    std::vector<std::string> alone, shown;
+    for (bool viaShowPage : {false, true}) {
+        StartHeadless("vga");
+        pageBody = body;
+        headless::PushKeys("\r");
+        if (viaShowPage) ShowPage(TestPage);
+        else TestPage();
+        std::vector<std::string>& out = viaShowPage ? shown : alone;
+        for (const headless::Recorded& r : headless::Record()) {
+            if (r.event.kind == TraceEvent::Key) break;  // the wipe's style is drawn at random
+            out.push_back(std::to_string(r.event.kind) + " " + r.event.text + " " + std::to_string(r.event.a) + " " +
+                          std::to_string(r.event.b));
+        }
+    }
+    EXPECT_EQ(shown, alone);
 }
 
-INSTANTIATE_TEST_SUITE_P(ShortScreens, CutPage, ::testing::Values("cga", "cga4"),
+INSTANTIATE_TEST_SUITE_P(ShortScreens, ShortScreenPage, ::testing::Values("cga", "cga4"),
                          [](const auto& info) { return std::string(info.param); });
 
 // ---- the Enter footer ----

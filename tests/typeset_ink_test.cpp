@@ -31,7 +31,7 @@ Pixels Lit(int x0 = 0, int y0 = 0) {
 
 // Clears the whole screen, the footer's band included.
 void ClearScreen() {
-    SetBottomBand(GetMaxY() + 1);
+    SetClipRect(0, 0, GetMaxX(), GetMaxY());
     SetFillStyle(SolidFill, 0);
     Bar(0, 0, GetMaxX(), GetMaxY());
 }

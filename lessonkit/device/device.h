@@ -175,7 +175,7 @@ void ConsoleReadLine();
 struct TraceEvent {
     enum Kind {
         Register, InitGraph, CloseGraph, Bar, Rectangle, Line, Text,
-        Sound, NoSound, Pause, Key, Frame, Sleep, Cut
+        Sound, NoSound, Pause, Key, Frame, Sleep
     };
     Kind kind = Bar;
     // Bar, Rectangle, Line: the corners or ends as given. Text: (a, b) the
@@ -183,8 +183,7 @@ struct TraceEvent {
     // result, text = "driver" or "font". InitGraph: a = the result code and,
     // on success, b, c, d = width, height, colours. Sound: hertz. Pause: hundredths. Key: the code.
     // Sleep: a = the time of day asked for (recorded by the headless device).
-    // Cut: a = the row from which the picture was cleared, b = the band's
-    // first row before.
+    // Positions are those on the screen (after SetOrigin).
     int a = 0, b = 0, c = 0, d = 0;
     std::string text;                // Text: the string drawn
     int color = 0;                   // SetColor
@@ -192,7 +191,6 @@ struct TraceEvent {
     int font = 0, size = 0;          // SetTextStyle
     int justH = 0, justV = 0;        // SetTextJustify
     int textW = 0, textH = 0;        // Text: TextWidth / TextHeight of `text`
-    bool leftOut = false;            // Bar, Rectangle, Line, Text: kept off the bottom band, not drawn
 };
 
 void Trace(const TraceEvent& event);

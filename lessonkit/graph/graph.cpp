@@ -151,9 +151,12 @@ struct DrawState {
     int justH = LeftText, justV = TopText;
     int cpX = 0, cpY = 0;
     strokefont::Scale scale;
-    int bandTop = 1 << 30;  // first row kept clear (SetBottomBand)
-    int rowTop = NoRow;     // the row what is drawn belongs to (SetRowTop)
+    int clipX1 = 0, clipY1 = 0, clipX2 = 1 << 30, clipY2 = 1 << 30;  // SetClipRect
+    int originX = 0, originY = 0;                                     // SetOrigin
 } gState;
+
+// True while SetClipRect has made every drawing call do nothing.
+bool DrawingOff() { return gState.clipX2 < gState.clipX1 || gState.clipY2 < gState.clipY1; }
 
 int MaxColor() { return gScreen.colors - 1; }
 uint8_t Ink(int color) { return static_cast<uint8_t>(color < 0 ? 0 : color % gScreen.colors); }
@@ -174,7 +177,8 @@ device::TraceEvent Event(device::TraceEvent::Kind kind, int a = 0, int b = 0, in
 // ---- pixel core ----
 
 inline void Plot(int x, int y, uint8_t ink) {
-    if (x >= 0 && y >= 0 && x < gScreen.width && y < gScreen.height) {
+    if (x >= std::max(0, gState.clipX1) && y >= std::max(0, gState.clipY1) && x < gScreen.width &&
+        y < gScreen.height && x <= gState.clipX2 && y <= gState.clipY2) {
         gScreen.pixels[static_cast<size_t>(y) * gScreen.width + x] = ink;
         gScreen.changed.Add(x, y, x, y);
     }
@@ -183,8 +187,8 @@ inline void Plot(int x, int y, uint8_t ink) {
 void FillRect(int x1, int y1, int x2, int y2, uint8_t ink) {
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
-    x1 = std::max(x1, 0), y1 = std::max(y1, 0);
-    x2 = std::min(x2, gScreen.width - 1), y2 = std::min(y2, gScreen.height - 1);
+    x1 = std::max({x1, 0, gState.clipX1}), y1 = std::max({y1, 0, gState.clipY1});
+    x2 = std::min({x2, gScreen.width - 1, gState.clipX2}), y2 = std::min({y2, gScreen.height - 1, gState.clipY2});
     if (x1 > x2 || y1 > y2) return;
     gScreen.changed.Add(x1, y1, x2, y2);
     for (int y = y1; y <= y2; ++y)
@@ -447,39 +451,32 @@ void SetTextJustify(int horiz, int vert) {
     gState.justV = vert;
 }
 
-void SetBottomBand(int y) { gState.bandTop = y; }
-int GetBottomBand() { return gState.bandTop; }
+void SetClipRect(int x1, int y1, int x2, int y2) {
+    gState.clipX1 = x1, gState.clipY1 = y1, gState.clipX2 = x2, gState.clipY2 = y2;
+}
 
-void SetRowTop(int y) { gState.rowTop = y; }
-int GetRowTop() { return gState.rowTop; }
-
-void CutPicture(int y) {
-    if (!gActive || y >= gState.bandTop) return;
-    device::TraceEvent e = Event(device::TraceEvent::Cut, y, gState.bandTop);
-    device::Trace(e);
-    // The band's own rows are clear already.
-    FillRect(0, y, gScreen.width - 1, std::min(gState.bandTop, gScreen.height) - 1, 0);
-    gState.bandTop = y;
-    Changed();
+void SetOrigin(int dx, int dy) {
+    gState.originX = dx;
+    gState.originY = dy;
 }
 
 // ---- drawing ----
 
 namespace {
 
-// Something whose rows start at `top` was left out for the bottom band: the
-// picture is cut at the top of its row, so that nothing drawn before it on
-// the same row (a sign before a fraction) stays without it.
-void CutForLeftOut(int top) { CutPicture(std::min(gState.rowTop, top)); }
+// Moves a position given to a drawing call to where it is drawn.
+void ToScreen(int& x, int& y) {
+    x += gState.originX;
+    y += gState.originY;
+}
 
-// Traces a shape; says whether to draw it (it is left out when it would
-// reach the bottom band, and then cuts the picture).
-bool TraceShape(device::TraceEvent::Kind kind, int x1, int y1, int x2, int y2) {
-    device::TraceEvent e = Event(kind, x1, y1, x2, y2);
-    e.leftOut = std::max(y1, y2) >= gState.bandTop;
-    device::Trace(e);
-    if (e.leftOut) CutForLeftOut(std::min(y1, y2));
-    return !e.leftOut;
+// Reports a shape (at its place on the screen); says whether to draw it.
+bool TraceShape(device::TraceEvent::Kind kind, int& x1, int& y1, int& x2, int& y2) {
+    if (!gActive || DrawingOff()) return false;
+    ToScreen(x1, y1);
+    ToScreen(x2, y2);
+    device::Trace(Event(kind, x1, y1, x2, y2));
+    return true;
 }
 
 struct InkRows {
@@ -495,13 +492,13 @@ void NoteInkRows(void* ctx, int, int y1, int, int y2) {
 }  // namespace
 
 void Bar(int x1, int y1, int x2, int y2) {
-    if (!gActive || !TraceShape(device::TraceEvent::Bar, x1, y1, x2, y2)) return;
+    if (!TraceShape(device::TraceEvent::Bar, x1, y1, x2, y2)) return;
     FillRect(x1, y1, x2, y2, gState.fillPattern == EmptyFill ? 0 : Ink(gState.fillColor));
     Changed();
 }
 
 void Rectangle(int x1, int y1, int x2, int y2) {
-    if (!gActive || !TraceShape(device::TraceEvent::Rectangle, x1, y1, x2, y2)) return;
+    if (!TraceShape(device::TraceEvent::Rectangle, x1, y1, x2, y2)) return;
     const uint8_t ink = Ink(gState.color);
     DrawLine(x1, y1, x2, y1, ink);
     DrawLine(x2, y1, x2, y2, ink);
@@ -521,13 +518,14 @@ void LineTo(int x, int y) {
 }
 
 void Line(int x1, int y1, int x2, int y2) {
-    if (!gActive || !TraceShape(device::TraceEvent::Line, x1, y1, x2, y2)) return;
+    if (!TraceShape(device::TraceEvent::Line, x1, y1, x2, y2)) return;
     DrawLine(x1, y1, x2, y2, Ink(gState.color));
     Changed();
 }
 
 void PutPixel(int x, int y, int color) {
-    if (!gActive || y >= gState.bandTop) return;
+    if (!gActive || DrawingOff()) return;
+    ToScreen(x, y);
     Plot(x, y, Ink(color));
     Changed();
 }
@@ -542,6 +540,29 @@ int TextWidth(const std::string& text) {
     return font ? strokefont::TextWidth(*font, gState.scale, text) : 0;
 }
 
+namespace {
+
+// The top of the box of a text `h` rows high placed at y by the
+// justification in force.
+int BoxTop(int y, int h) {
+    if (gState.justV == CenterText) return y - h / 2;
+    if (gState.justV == BottomText) return y - h + 1;
+    return y;
+}
+
+}  // namespace
+
+void TextInkRows(int y, const std::string& text, int& top, int& bottom) {
+    top = bottom = y;
+    const strokefont::Font* font = CurrentFont();
+    if (font == nullptr) return;
+    InkRows ink;
+    strokefont::Draw(*font, gState.scale, 0, BoxTop(y, strokefont::TextHeight(*font, gState.scale)), text,
+                     NoteInkRows, &ink);
+    if (ink.top > ink.bottom) return;  // no ink: blanks only
+    top = ink.top, bottom = ink.bottom;
+}
+
 int TextHeight(const std::string& /*text*/) {
     const strokefont::Font* font = CurrentFont();
     return font ? strokefont::TextHeight(*font, gState.scale) : 0;
@@ -549,28 +570,19 @@ int TextHeight(const std::string& /*text*/) {
 
 void OutTextXY(int x, int y, const std::string& text) {
     const strokefont::Font* font = CurrentFont();
-    if (!gActive || font == nullptr) return;
+    if (!gActive || font == nullptr || DrawingOff()) return;
+    ToScreen(x, y);
     const int w = strokefont::TextWidth(*font, gState.scale, text);
     const int h = strokefont::TextHeight(*font, gState.scale);
-    int left = x, top = y;
+    int left = x;
     if (gState.justH == CenterText) left = x - w / 2;
     if (gState.justH == RightText) left = x - w + 1;
-    if (gState.justV == CenterText) top = y - h / 2;
-    if (gState.justV == BottomText) top = y - h + 1;
+    const int top = BoxTop(y, h);
 
     device::TraceEvent e = Event(device::TraceEvent::Text, x, y, left, top);
     e.text = text;
     e.textW = w, e.textH = h;
-    // A line of text is shown whole or not at all: its ink (descenders
-    // included) must stay above the bottom band.
-    InkRows ink;
-    strokefont::Draw(*font, gState.scale, left, top, text, NoteInkRows, &ink);
-    e.leftOut = ink.bottom >= gState.bandTop;
     device::Trace(e);
-    if (e.leftOut) {
-        CutForLeftOut(std::min(top, ink.top));
-        return;
-    }
 
     uint8_t color = Ink(gState.color);
     strokefont::Draw(*font, gState.scale, left, top, text, TextLine, &color);

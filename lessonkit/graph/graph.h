@@ -94,30 +94,16 @@ void LineTo(int x, int y);
 void Line(int x1, int y1, int x2, int y2);
 void PutPixel(int x, int y, int color);
 
-// Keeps the rows from `y` to the bottom of the screen clear, for a band that
-// is drawn later (a page's footer): a text, bar, rectangle or line that would
-// put a pixel there is left out whole, so what shows is never cut. A row
-// below the screen (GetMaxY() + 1) lifts the band; InitGraph starts without.
-//
-// Whatever is left out cuts the picture at the top of its row (SetRowTop),
-// or at its own top when no row is set, so that no row shows in part: see
-// CutPicture.
-void SetBottomBand(int y);
-// The first row of the bottom band in force (raised by every cut).
-int GetBottomBand();
+// Drawing is clipped to the rectangle (x1, y1)-(x2, y2) of the screen, both
+// corners included: pixels outside it are not drawn. InitGraph starts with
+// the whole screen. An empty rectangle (x2 < x1 or y2 < y1) makes every
+// drawing call do nothing at all, not even report itself (device::Trace): a
+// caller can then run its drawing code only to measure where things go.
+void SetClipRect(int x1, int y1, int x2, int y2);
+// Every position given to a drawing call is moved by (dx, dy) before it is
+// drawn, and reported where it is drawn. InitGraph starts at (0, 0).
+void SetOrigin(int dx, int dy);
 
-// The top of the row that what is drawn next belongs to: a line of text, or
-// a row of typeset items whose signs stand lower than its fractions. NoRow:
-// what is drawn stands on its own.
-constexpr int NoRow = 1 << 30;
-void SetRowTop(int y);
-int GetRowTop();
-
-// Cuts the picture at row `y`: what was drawn from that row down to the
-// bottom band is removed, and the band rises to `y`, so nothing more is drawn
-// there until the band is set again. Traced as a Cut (a = y, b = the band it
-// replaces). Does nothing at or below the band.
-void CutPicture(int y);
 int GetPixel(int x, int y);
 
 // Stroked text. Size 4 is the font's normal size; 1 to 3 are smaller.
@@ -139,6 +125,9 @@ void SetTextJustify(int horiz, int vert);
 // its last row, and a margin above them; descenders hang below it.
 void OutTextXY(int x, int y, const std::string& text);
 int TextWidth(const std::string& text);
+// The rows the ink of `text` covers when drawn at y (at any x) in the current
+// font, size and justification: descenders reach below the text's box.
+void TextInkRows(int y, const std::string& text, int& top, int& bottom);
 // The height of the text box in the current font and size; it does not
 // depend on the characters of `text`.
 int TextHeight(const std::string& text);

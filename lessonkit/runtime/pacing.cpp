@@ -12,6 +12,8 @@ namespace {
 
 constexpr uint32_t kHourCentis = 60 * 60 * 100;
 
+bool (*pauseGate)() = nullptr;
+
 // The clock reading: hundredths of a second within the hour, folded into 16
 // bits; `hour` and `inHour` (unfolded) tell when the reading was taken.
 uint16_t ClockReading(uint32_t& hour, uint32_t& inHour) {
@@ -35,6 +37,7 @@ void WipeStep(int x1, int y1, int x2, int y2) {
 // or until the hour changes, whichever is sooner: the change of the hour
 // makes the folded difference huge and ends every pause at once.
 void Pause(uint16_t hundredths) {
+    if (pauseGate != nullptr && !pauseGate()) return;
     // What the page drew before the pause is one step for a screen reader.
     SayStep();
     TracePause(hundredths);
@@ -47,6 +50,8 @@ void Pause(uint16_t hundredths) {
         SleepUntil(hour * kHourCentis + end);
     }
 }
+
+void SetPauseGate(bool (*gate)()) { pauseGate = gate; }
 
 void WipeScreen(int style) {
     SetFillStyle(SolidFill, 0);

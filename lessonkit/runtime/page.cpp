@@ -26,26 +26,57 @@ int FooterBand = 1 << 30;
 
 namespace {
 
-// While it lives, what is drawn belongs to the row whose top is `top` (or to
-// the row that holds it, when one is set already): if any of it is left out
-// near the footer, the page is cut at that row's top, and nothing of the row
-// stays.
-struct OnRow {
-    int outer;
-    explicit OnRow(int top) : outer(GetRowTop()) { SetRowTop(std::min(outer, top)); }
-    ~OnRow() { SetRowTop(outer); }
-    OnRow(const OnRow&) = delete;
-    OnRow& operator=(const OnRow&) = delete;
-};
+// ---- pages over several screens ----
+//
+// ShowPage runs a page's procedure once to measure it, drawing nothing: each
+// prose line, typeset item and drawing is a unit with the rows it covers.
+// Units that must stand on one screen are joined (the items of a row, a
+// sentence that runs on, a line and the row it introduces), and the page is
+// split by rows into screens that each end above the footer's band. Then the
+// procedure runs once per screen, and each run draws only that screen's
+// units, moved up so that the screen's first row starts where the page's
+// first line does; a pause runs on the screen where its step was drawn.
 
-// A sentence that runs on is shown whole or not at all: a prose line that
+constexpr int NoRow = 1 << 30;
+
+enum class Pass { Direct, Measure, Screen };
+Pass pass = Pass::Direct;
+
+struct Unit {
+    int top, bottom;        // the rows of its boxes (text boxes, bars, lines)
+    int inkTop, inkBottom;  // the rows its ink reaches (descenders too)
+};
+std::vector<Unit> units;          // measured, in drawing order
+std::vector<int> joinedTo;        // union-find over units
+std::vector<int> unitScreen;      // the screen each unit is drawn on
+std::vector<int> screenShift;     // rows every position of a screen moves up
+std::vector<int> pauseAfterUnit;  // per pause: the last unit drawn before it
+int unitsMet = 0;                 // units met so far in this run of the page
+int pausesMet = 0;
+int screenNow = 0;
+
+int Root(int unit) {
+    while (joinedTo[unit] != unit) unit = joinedTo[unit] = joinedTo[joinedTo[unit]];
+    return unit;
+}
+
+void Join(int a, int b) {
+    if (a >= 0 && b >= 0) joinedTo[Root(a)] = Root(b);
+}
+
+// Drawing on: the rows above the footer's band, moved up for this screen.
+void DrawOnScreen() {
+    SetOrigin(0, pass == Pass::Screen ? -screenShift[screenNow] : 0);
+    SetClipRect(0, 0, GetMaxX(), FooterBand - 1);
+}
+void DrawNothing() { SetClipRect(0, 0, -1, -1); }
+
+// A sentence that runs on is shown whole on one screen: a prose line that
 // does not end its sentence (with ".", "?" or "!"; a colon runs on into what
-// it introduces) holds its row open. Its next prose line, and the first row
-// of items or drawing below it, belong to the row of the sentence's first
-// line, so that on a screen too short for the page whatever of it is left out
-// near the footer takes the sentence along, and no page ends on half a
+// it introduces) is joined to its next prose line right below it, or to the
+// first row of items or drawing under it, so that no screen ends on half a
 // sentence or on a colon with nothing after it.
-int sentenceTop = NoRow;    // the top of a running sentence's first line
+int sentenceUnit = -1;      // a unit of the running sentence
 int sentenceNextY = NoRow;  // where its next line starts
 int claimedRow = NoRow;     // the row of items it runs on into, once drawn
 
@@ -61,38 +92,127 @@ bool EndsSentence(const std::string& text) {
     return last == std::string::npos || std::string_view(".?!").find(text[last]) != std::string_view::npos;
 }
 
-void EndSentence() {
-    if (sentenceTop != NoRow && GetRowTop() == sentenceTop) SetRowTop(NoRow);
-    sentenceTop = sentenceNextY = claimedRow = NoRow;
+void EndSentence() { sentenceUnit = -1, sentenceNextY = claimedRow = NoRow; }
+
+int unitDepth = 0;  // units open: pieces inside a unit belong to it
+bool unitShown = true;
+bool keepWithLast = false;  // KeepWithPrevious: the next unit joins the last
+
+// Opens a unit covering rows top to bottom (ink from inkTop to inkBottom);
+// what is drawn until EndUnit belongs to it and shows only on its screen.
+// `prose`: a prose line at `top` (else an item or drawing whose row starts
+// there). A unit inside another belongs to the outer one.
+void BeginUnit(int top, int bottom, int inkTop, int inkBottom, bool prose) {
+    if (unitDepth++ > 0) return;
+    const int unit = unitsMet++;
+    if (pass == Pass::Measure) {
+        units.push_back({top, bottom, std::min(top, inkTop), std::max(bottom, inkBottom)});
+        joinedTo.push_back(unit);
+        if (keepWithLast) Join(unit, unit - 1);
+        keepWithLast = false;
+        if (prose) {
+            // Only the next line of the running sentence goes on with it.
+            if (top == sentenceNextY && claimedRow == NoRow) Join(unit, sentenceUnit);
+            else EndSentence();
+        } else if (sentenceUnit >= 0) {
+            const bool below = top >= sentenceNextY - LineHeight / 2;
+            if (below && (claimedRow == NoRow || claimedRow == top)) {
+                claimedRow = top;
+                Join(unit, sentenceUnit);
+            } else {
+                EndSentence();
+            }
+        }
+        DrawNothing();
+        return;
+    }
+    unitShown = pass == Pass::Direct || (unit < static_cast<int>(unitScreen.size()) && unitScreen[unit] == screenNow);
+    if (unitShown) DrawOnScreen();
+    else DrawNothing();
 }
 
-// Before a prose line at `y`: a line that is not the next one of the running
-// sentence (right below its last, before any row it ran into) ends it.
-void BeforeProseLine(int y) {
-    if (y != sentenceNextY || claimedRow != NoRow) EndSentence();
+void EndUnit() {
+    if (unitDepth == 0 || --unitDepth > 0) return;
+    if (pass == Pass::Measure) DrawNothing();
+    else DrawOnScreen();
 }
 
-// After a prose line at `y` whose last words are `last`: a running sentence
-// keeps its first line's row in force for what is drawn next.
+// After a prose line at `y` whose last words are `last`: a sentence that
+// runs on waits for its next line.
 void EndProseLine(int y, const std::string& last) {
+    if (pass != Pass::Measure) return;
     if (EndsSentence(last)) {
         EndSentence();
         return;
     }
-    if (sentenceTop == NoRow) sentenceTop = y;
+    sentenceUnit = unitsMet - 1;
     sentenceNextY = y + LineHeight;
-    SetRowTop(sentenceTop);
 }
 
-// Before an item whose own row starts at `top`: the running sentence holds
-// the first row below it (its row stays in force), and ends at any other.
-void BeforeItemRow(int top) {
-    if (sentenceTop == NoRow) return;
-    const bool below = top >= sentenceNextY - LineHeight / 2;
-    if (below && (claimedRow == NoRow || claimedRow == top))
-        claimedRow = top;
-    else
-        EndSentence();
+// The rows of a text drawn at y in the current style: its box and its ink.
+void TextRows(int y, const std::string& text, int& top, int& bottom, int& inkTop, int& inkBottom) {
+    top = y;
+    bottom = y + TextHeight(text) - 1;
+    TextInkRows(y, text, inkTop, inkBottom);
+}
+
+// Splits the measured units into screens: units joined, then rows that
+// overlap, stand on one screen; a screen takes rows from the top down while
+// their ink ends above the footer's band.
+void SplitIntoScreens() {
+    struct Block {
+        int top, bottom, inkTop, inkBottom;
+        std::vector<int> roots;
+    };
+    std::vector<Block> groups;
+    std::vector<int> groupOf(units.size(), -1);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const int root = Root(static_cast<int>(i));
+        if (groupOf[root] < 0) {
+            groupOf[root] = static_cast<int>(groups.size());
+            groups.push_back({units[i].top, units[i].bottom, units[i].inkTop, units[i].inkBottom, {root}});
+        }
+        Block& g = groups[groupOf[root]];
+        g.top = std::min(g.top, units[i].top), g.bottom = std::max(g.bottom, units[i].bottom);
+        g.inkTop = std::min(g.inkTop, units[i].inkTop), g.inkBottom = std::max(g.inkBottom, units[i].inkBottom);
+    }
+    std::sort(groups.begin(), groups.end(), [](const Block& a, const Block& b) { return a.top < b.top; });
+    std::vector<Block> blocks;
+    for (const Block& g : groups) {
+        if (!blocks.empty() && g.top <= blocks.back().bottom) {
+            Block& b = blocks.back();
+            b.bottom = std::max(b.bottom, g.bottom);
+            b.inkTop = std::min(b.inkTop, g.inkTop), b.inkBottom = std::max(b.inkBottom, g.inkBottom);
+            b.roots.insert(b.roots.end(), g.roots.begin(), g.roots.end());
+        } else {
+            blocks.push_back(g);
+        }
+    }
+
+    screenShift.assign(1, 0);
+    std::vector<int> screenOfRoot(units.size(), 0);
+    const int firstTop = blocks.empty() ? 5 : blocks.front().top;
+    // A block taller than a screen stands alone on its screen, clipped at
+    // the band (the lessons' pages have none).
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const Block& b = blocks[i];
+        if (i > 0 && b.inkBottom - screenShift.back() >= FooterBand) screenShift.push_back(b.top - firstTop);
+        for (int root : b.roots) screenOfRoot[root] = static_cast<int>(screenShift.size()) - 1;
+    }
+    unitScreen.resize(units.size());
+    for (std::size_t i = 0; i < units.size(); ++i) unitScreen[i] = screenOfRoot[Root(static_cast<int>(i))];
+}
+
+// Whether a pause runs now: on the screen where the step before it is drawn.
+bool PauseRunsHere() {
+    if (pass == Pass::Measure) {
+        pauseAfterUnit.push_back(unitsMet - 1);
+        return false;
+    }
+    if (pass != Pass::Screen) return true;
+    const std::size_t pause = static_cast<std::size_t>(pausesMet++);
+    const int unit = pause < pauseAfterUnit.size() ? pauseAfterUnit[pause] : -1;
+    return (unit < 0 ? 0 : unitScreen[unit]) == screenNow;
 }
 
 // A whole number said by DrawInline is the whole part of a mixed number when
@@ -107,7 +227,32 @@ void SayItem(const std::string& words) {
     Say(words);
 }
 
+// Words for a screen reader of what a unit draws, said only where it is drawn.
+void SayShown(const std::string& words) {
+    if (pass == Pass::Direct || (pass == Pass::Screen && unitShown)) SayItem(words);
+}
+
 }  // namespace
+
+void KeepWithPrevious() { keepWithLast = true; }
+
+void ShowPage(void (*page)()) {
+    units.clear(), joinedTo.clear(), pauseAfterUnit.clear();
+    unitsMet = pausesMet = 0, unitDepth = 0;
+    pass = Pass::Measure;
+    SetPauseGate(PauseRunsHere);
+    page();
+    SplitIntoScreens();
+    pass = Pass::Screen;
+    for (screenNow = 0; screenNow < static_cast<int>(screenShift.size()); ++screenNow) {
+        unitsMet = pausesMet = 0, unitDepth = 0;
+        SetPauseGate(PauseRunsHere);
+        page();
+    }
+    pass = Pass::Direct;
+    screenNow = 0;
+    SetPauseGate(nullptr);
+}
 
 void BeginPage(int size) {
     TextColor = 13;
@@ -115,15 +260,14 @@ void BeginPage(int size) {
     FigureColor = TextColor - 1;
     if (FigureColor < 1) FigureColor = 1;
     TextCursor = {5, 5};
-    ClearSaid();
+    if (pass != Pass::Measure) ClearSaid();
     wholeJustSaid = false;
     // The footer's band, from two rows above the footer's box to the bottom
-    // of the screen, stays clear of the page: on a screen too short for it,
-    // the page is cut at the first row that would run into the footer.
+    // of the screen, stays clear of the page.
     FooterBand = FooterTop() - FooterClearance;
-    SetBottomBand(FooterBand);
+    if (pass == Pass::Measure) DrawNothing();
+    else DrawOnScreen();
     EndSentence();
-    SetRowTop(NoRow);
     SetTextStyle(TriplexFont, HorizDir, size);
     SetTextJustify(LeftText, TopText);
     SetColor(TextColor);
@@ -143,30 +287,32 @@ void MeasureDigits(const std::string& digit) {
 
 void ProseLine(const std::string& text, int gapBefore) {
     TextCursor.y += gapBefore;
-    BeforeProseLine(TextCursor.y);
-    {
-        const OnRow row(TextCursor.y);
-        OutTextXY(TextCursor.x, TextCursor.y, text);
-    }
-    SayItem(TextWords(text));
+    int top, bottom, inkTop, inkBottom;
+    TextRows(TextCursor.y, text, top, bottom, inkTop, inkBottom);
+    BeginUnit(top, bottom, inkTop, inkBottom, true);
+    OutTextXY(TextCursor.x, TextCursor.y, text);
+    SayShown(TextWords(text));
+    EndUnit();
     EndProseLine(TextCursor.y, text);
     TextCursor.y += LineHeight;
 }
 
 void DrawEmphasisLine(std::initializer_list<EmphasisPiece> pieces, int gapBefore) {
     TextCursor.y += gapBefore;
-    BeforeProseLine(TextCursor.y);
-    {
-        const OnRow row(TextCursor.y);
-        int x = TextCursor.x;
-        for (const EmphasisPiece& piece : pieces) {
-            SetColor(piece.color);
-            OutTextXY(x, TextCursor.y, piece.text);
-            SayItem(TextWords(piece.text));
-            // The next piece follows this one and one space, measured only.
-            x += TextWidth(piece.text + " ");
-        }
+    std::string whole;
+    for (const EmphasisPiece& piece : pieces) whole += piece.text + " ";
+    int top, bottom, inkTop, inkBottom;
+    TextRows(TextCursor.y, whole, top, bottom, inkTop, inkBottom);
+    BeginUnit(top, bottom, inkTop, inkBottom, true);
+    int x = TextCursor.x;
+    for (const EmphasisPiece& piece : pieces) {
+        SetColor(piece.color);
+        OutTextXY(x, TextCursor.y, piece.text);
+        SayShown(TextWords(piece.text));
+        // The next piece follows this one and one space, measured only.
+        x += TextWidth(piece.text + " ");
     }
+    EndUnit();
     SetColor(TextColor);
     EndProseLine(TextCursor.y, pieces.size() > 0 ? std::data(pieces)[pieces.size() - 1].text : std::string());
     TextCursor.y += LineHeight;
@@ -174,12 +320,14 @@ void DrawEmphasisLine(std::initializer_list<EmphasisPiece> pieces, int gapBefore
 
 void DrawInline(const std::string& text) {
     // It stands on the row of the fractions beside it, which starts higher.
-    BeforeItemRow(ExprCursor.y);
-    const OnRow row(ExprCursor.y);
+    int top, bottom, inkTop, inkBottom;
+    TextRows(ExprCursor.y + HalfLine, text, top, bottom, inkTop, inkBottom);
+    BeginUnit(top, bottom, inkTop, inkBottom, false);
     OutTextXY(ExprCursor.x, ExprCursor.y + HalfLine, text);
-    SayItem(ItemWords(text));
+    SayShown(ItemWords(text));
     wholeJustSaid = IsWholeNumber(text);
     fractionAfterWhole = {ExprCursor.x + DigitWidth, ExprCursor.y};
+    EndUnit();
 }
 
 void DrawFraction(const std::string& numerator, const std::string& denominator) {
@@ -191,36 +339,23 @@ void DrawFraction(const std::string& numerator, const std::string& denominator) 
     const std::string bottom = wide && denominator.size() == 1 ? " " + denominator : denominator;
     const int x = ExprCursor.x, y = ExprCursor.y;
     const int w = wide ? 2 * DigitWidth : DigitWidth;
-    StartWholeItem(y, y + LineHeight + 2 + TextHeight(bottom) - 1);
+    int inkTop, unused, inkBottom;
+    TextInkRows(y, top, inkTop, unused);
+    TextInkRows(y + LineHeight + 2, bottom, unused, inkBottom);
+    BeginUnit(y, y + LineHeight + 2 + TextHeight(bottom) - 1, inkTop, inkBottom, false);
 
     OutTextXY(x, y, top);
     SetFillStyle(SolidFill, GetColor());
     Bar(x, y + LineHeight, x + w, y + LineHeight + 2);
     OutTextXY(x, y + LineHeight + 2, bottom);
     const bool mixed = wholeJustSaid && fractionAfterWhole.x == x && fractionAfterWhole.y == y;
-    SayItem((mixed ? "and " : "") + FractionWords(top, bottom));
-    EndWholeItem();
+    SayShown((mixed ? "and " : "") + FractionWords(top, bottom));
+    EndUnit();
 }
 
-namespace {
-int wholeItemDepth = 0;     // StartWholeItem calls not yet ended
-int rowOutsideItem = NoRow;  // the row set before the outermost item
-}  // namespace
+void StartWholeItem(int top, int bottom) { BeginUnit(top, bottom, top, bottom, false); }
 
-void StartWholeItem(int top, int bottom) {
-    // Only the outermost item decides; what it holds follows it.
-    if (wholeItemDepth++ > 0) return;
-    BeforeItemRow(top);
-    rowOutsideItem = GetRowTop();
-    SetRowTop(std::min(rowOutsideItem, top));
-    // Cut before its first piece, so that no piece shows even for a moment;
-    // the band then reaches over every piece, and each is left out.
-    if (bottom >= GetBottomBand()) CutPicture(GetRowTop());
-}
-
-void EndWholeItem() {
-    if (wholeItemDepth > 0 && --wholeItemDepth == 0) SetRowTop(rowOutsideItem);
-}
+void EndWholeItem() { EndUnit(); }
 
 
 int DrawItems(const std::string& items) {
@@ -255,9 +390,11 @@ int DrawItems(const std::string& items) {
 }
 
 void AnswerBlank(int x, int y) {
+    BeginUnit(y, y, y, y, false);
     MoveTo(x, y);
     LineTo(x + DigitWidth, y);
-    SayItem("blank");
+    SayShown("blank");
+    EndUnit();
 }
 
 int FooterTop() {
@@ -266,18 +403,29 @@ int FooterTop() {
 }
 
 void ContinuePrompt(int color) {
+    const bool lastScreen = pass != Pass::Screen || screenNow + 1 == static_cast<int>(screenShift.size());
+    EndSentence();
+    unitDepth = 0;
+    keepWithLast = false;
+    if (pass == Pass::Measure) return;  // measuring only: nothing is shown or awaited
+    SetPauseGate(nullptr);  // the wipe's steps pause as always
+    SetOrigin(0, 0);
+    SetClipRect(0, 0, GetMaxX(), GetMaxY());
     TextCursor = {5, GetMaxY() - 5};
     FooterBand = GetMaxY() + 1;
-    SetBottomBand(FooterBand);
-    EndSentence();
-    SetRowTop(NoRow);
     SetTextStyle(SmallFont, HorizDir, 4);
     SetTextJustify(LeftText, BottomText);
     SetColor(color);
     OutTextXY(5, GetMaxY() - 5, "Press <Enter> to continue:");
     SayItem(TextWords("Press <Enter> to continue:"));
     WaitAtFooter();
-    WipeScreen(Random(5));
+    if (lastScreen) {
+        WipeScreen(Random(5));
+        return;
+    }
+    // The page goes on on a clear screen, without a wipe.
+    SetFillStyle(SolidFill, 0);
+    Bar(0, 0, GetMaxX(), GetMaxY());
 }
 
 void WaitAtFooter() {

@@ -22,6 +22,23 @@ extern int HalfLine;     // TextHeight("W") div 2
 extern Cursor TextCursor;  // where the next prose line goes
 extern Cursor ExprCursor;  // where the next typeset item goes
 
+// Shows a page: runs `page`, a procedure that begins with BeginPage and ends
+// with ContinuePrompt, on as many screens as it needs. A page that does not
+// fit above the footer's band continues on the next screen: the footer, a
+// wait for Enter, a clear screen without a wipe, and the rest of the page
+// from the top, every later row moved up by the same amount so that the
+// first of them starts where the page's first line did (x unchanged). The
+// page is split by rows: the items of one row, a sentence that runs on over
+// lines, and a line with the row or drawing it introduces stay on one
+// screen; a pause runs on the screen where the step before it is drawn. The
+// page's last screen ends with its own footer and wipe. On a screen tall
+// enough for the page this is one screen, drawn as `page()` alone would.
+//
+// It runs `page` once more than it has screens (the first time drawing
+// nothing, to measure), so a page procedure draws no random numbers and
+// changes nothing but the page quantities and the screen.
+void ShowPage(void (*page)());
+
 // Chooses the page colours, puts TextCursor at (5, 5), keeps the footer's
 // band clear (see FooterTop) and selects Triplex of `size`, left/top
 // justified, in TextColor. It also measures LineHeight ("L"),
@@ -37,8 +54,8 @@ void MeasureDigits(const std::string& digit);
 // Draws a prose line at TextCursor (`gapBefore` pixels lower still), then
 // moves TextCursor down one LineHeight. A line that does not end a sentence
 // (with ".", "?" or "!") runs on into the prose line right below it, or into
-// the first row of items or drawing under it: on a screen too short for the
-// page, when that is left out, the sentence goes with it.
+// the first row of items or drawing under it: on a page shown over several
+// screens (ShowPage), they stand on one screen.
 void ProseLine(const std::string& text, int gapBefore = 0);
 
 // A prose line drawn in pieces on one row, each in its own colour; each piece
@@ -72,21 +89,17 @@ void DrawFraction(const std::string& numerator, const std::string& denominator);
 // ExprCursor.x when there are no items.
 int DrawItems(const std::string& items);
 
-// A typeset item of several pieces (a fraction, a stacked fraction) shows
-// whole or not at all: call StartWholeItem with its top and bottom rows
-// before its pieces and EndWholeItem after them. When its rows reach the
-// footer's band (on a screen too short for the page), the page is cut at the
-// top of its row and every piece is left out, and recorded so; items inside
-// an item follow the outermost one.
-//
-// On a screen too short for a page, the page is cut whole by rows: the first
-// prose line, row of typeset items or drawing that would reach the footer's
-// band removes what its row already showed (the "2 X" before a fraction that
-// does not fit), and nothing more is drawn from that row down until the
-// footer (see CutPicture). Prose lines and typeset items set their row
-// themselves; a drawing made with graphics calls is its own row.
+// A typeset item or drawing of several pieces (a stacked fraction, a row of
+// squares) stands whole on one screen: call StartWholeItem with its top and
+// bottom rows before its pieces, drawn with graphics calls, and EndWholeItem
+// after them. Items inside an item belong to the outermost one. Prose lines
+// and typeset items of this header are such items by themselves.
 void StartWholeItem(int top, int bottom);
 void EndWholeItem();
+
+// The next item, line or drawing stands on the same screen as the one drawn
+// last (a row of answer choices with the problem above it).
+void KeepWithPrevious();
 
 // The short line on which an answer is expected: (x, y) to (x + DigitWidth, y).
 void AnswerBlank(int x, int y);
@@ -107,6 +120,5 @@ void WaitAtFooter();
 int FooterTop();
 constexpr int FooterClearance = 2;
 // The first row of the footer's band while a page is drawn (BeginPage sets
-// it, ContinuePrompt lifts it below the screen). A cut raises the band in
-// force (GetBottomBand) above it.
+// it; ContinuePrompt puts it below the screen).
 extern int FooterBand;

@@ -29,9 +29,13 @@ int SampleChoice(int x, int y, const std::string& label, const std::string& valu
 }
 
 void SampleChoiceRow(int y, std::initializer_list<std::string> values) {
+    // The row stands whole, on the screen of the sample problem above it.
+    KeepWithPrevious();
+    StartWholeItem(y, y + LineHeight + 2 + TextHeight("0") - 1);
     int x = 20;
     char letter = 'A';
     for (const std::string& value : values) x = SampleChoice(x, y, std::string(1, letter++) + ":", value);
+    EndWholeItem();
 }
 
 int NextRowAtColumn(int rowY, int equalsX, const std::string& items) {

@@ -28,7 +28,8 @@ void ExpressionStyle(int size);
 int SampleChoice(int x, int y, const std::string& label, const std::string& value);
 
 // The four sample choices of an instructions page on row `y`: "A:" to "D:"
-// from x = 20, each placed by SampleChoice after the one before.
+// from x = 20, each placed by SampleChoice after the one before. They stand
+// on the screen of what was drawn last (the sample problem's answer blank).
 //   SampleChoiceRow(row, {"1 1/2", "2", "1/2", "3/4"});
 void SampleChoiceRow(int y, std::initializer_list<std::string> values);
 

@@ -64,12 +64,35 @@ std::vector<TapTarget> DrawChoices(const Question& question) {
     return targets;
 }
 
+// The lowest row the quiz and the score page draw on: five rows above the
+// bottom of the screen, as under a footer.
+int LowestRow() { return GetMaxY() - 5; }
+
+// The rows a text's ink reaches below the y it is drawn at, in the current
+// font and justification.
+int InkDepth(const std::string& text) {
+    int top = 0, bottom = 0;
+    TextInkRows(0, text, top, bottom);
+    return std::max(bottom, TextHeight(text) - 1);
+}
+
+// The feedback row: three line heights below the answer row. On a screen too
+// short for that, the feedback is raised until its ink ends on the lowest
+// row, and the answer row above it where the feedback's cleared rows (from 8
+// above it) would reach the choices: they keep their order and stand whole.
+int PlaceFeedback(ProblemLayout& layout) {
+    const int depth = std::max(InkDepth("Sorry...try again"), InkDepth("Great Job!!!"));
+    const int feedbackRow = std::min(layout.answerRowY + 3 * LineHeight, LowestRow() - depth);
+    const int choicesDepth = LineHeight + 2 + TextHeight("0") - 1;
+    layout.answerRowY = std::min(layout.answerRowY, feedbackRow - 8 - 1 - choicesDepth);
+    return feedbackRow;
+}
+
 // Waits at an empty answer cell and feedback row for one key code after
 // another until the letter of the correct slot arrives, echoing each and
 // answering each wrong one. Returns 1 when the first code was right, else 0.
-int RunKeyLoop(const Question& question, const std::vector<TapTarget>& choiceTargets) {
+int RunKeyLoop(const Question& question, const std::vector<TapTarget>& choiceTargets, int feedbackRow) {
     const AnswerCell cell = question.layout.Cell;
-    const int feedbackRow = question.layout.answerRowY + 3 * LineHeight;
     const char upper = DigitTable[UpperLetter(question.CorrectSlot)];
     const char lower = DigitTable[LowerLetter(question.CorrectSlot)];
 
@@ -79,7 +102,7 @@ int RunKeyLoop(const Question& question, const std::vector<TapTarget>& choiceTar
     for (;;) {
         SetFillStyle(SolidFill, 0);
         Bar(cell.x, cell.y, cell.x + std::max(DigitWidth, echoWidth), cell.y + LineHeight);
-        Bar(5, feedbackRow - 8, GetMaxX(), feedbackRow + LineHeight + 8);
+        Bar(5, feedbackRow - 8, GetMaxX(), std::min(feedbackRow + LineHeight + 8, GetMaxY()));
 
         // The question's words go out before the wait; while it waits, a tap
         // on a choice types its letter, and a tap anywhere else nothing.
@@ -133,21 +156,29 @@ const char* Rating(int score, int total) {
     const int x = GetMaxX() / 2;
     int y = GetMaxY() / 3;
     const int color = std::max(TextColor - 1, 1);
+    SetTextStyle(SmallFont, HorizDir, 4);
+    const int footerTop = FooterTop();
     SetTextStyle(TriplexFont, HorizDir, 4);
     SetTextJustify(CenterText, CenterText);
     SetColor(color);
+    // On a screen too short for the three lines above the footer, they are
+    // raised together until the rating ends above the footer's band.
+    const int step = 2 * TextHeight("Your");
+    int top = 0, bottom = 0;
+    TextInkRows(y + 2 * step, Rating(score, total), top, bottom);
+    y -= std::max(0, bottom - (footerTop - FooterClearance - 1));
     OutTextXY(x, y, "Your score was");
     Say("Your score was");
 
     // The two numbers stand under the two ends of the line above.
-    y += 2 * TextHeight("Your");
+    y += step;
     const int half = TextWidth("Your score was") / 2;
     OutTextXY(x, y, "out of");
     OutTextXY(x - half, y, DigitText(score));
     OutTextXY(x + half, y, DigitText(total));
     Say(DigitText(score) + " out of " + DigitText(total));
 
-    y += 2 * TextHeight("Your");
+    y += step;
     OutTextXY(x, y, Rating(score, total));
     Say(Rating(score, total));
 
@@ -215,8 +246,9 @@ int DrawAnswerValue(int x, int y, const AnswerValue& value) {
 
 void RunQuiz(const QuestionSource& source) {
     BeginPage(4);
-    FooterBand = GetMaxY() + 1;  // no footer here: the page is the whole screen
-    SetBottomBand(FooterBand);
+    // No footer here: the page is the whole screen.
+    FooterBand = GetMaxY() + 1;
+    SetClipRect(0, 0, GetMaxX(), GetMaxY());
     Randomize();
     OutTextXY(5, 5, "Choose the correct answer.");
     MeasureLineHeight("L");
@@ -231,9 +263,10 @@ void RunQuiz(const QuestionSource& source) {
         Question question;
         question.answer = source.GenerateQuestion();
         question.layout = source.DrawProblem(TextCursor.y);
+        const int feedbackRow = PlaceFeedback(question.layout);
         MakeChoices(question);
         const std::vector<TapTarget> choiceTargets = DrawChoices(question);
-        const int firstTry = RunKeyLoop(question, choiceTargets);
+        const int firstTry = RunKeyLoop(question, choiceTargets, feedbackRow);
 
         // Clear everything below the header for the next problem.
         SetFillStyle(SolidFill, 0);
