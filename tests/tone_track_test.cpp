@@ -147,4 +147,77 @@ TEST(ToneTrack, NewRunAfterSilenceAndLateSwitches) {
     EXPECT_TRUE(track.Silent());
 }
 
+// The program ends in the middle of a tone: the tone ramps down from the
+// next sample on, what was due is dropped, and the track says when enough
+// silence has followed.
+TEST(ToneTrack, FadeOutRampsDownAtOnceAndDropsWhatIsDue) {
+    device::ToneTrack track(kRate, 1024, 192);
+    std::vector<int16_t> chunk(512);
+    track.Set(440, 0);
+    track.Set(0, 300 * kMs);
+    track.Set(880, 400 * kMs);  // due later: never heard
+    for (int i = 0; i < 4; ++i) track.Render(chunk.data(), 512);
+    ASSERT_NE(chunk.back(), 0);
+    EXPECT_FALSE(track.SilentFor(0));
+    track.FadeOut();
+    EXPECT_EQ(track.Hertz(), 0);
+    EXPECT_FALSE(track.Silent());  // still to ramp down
+    track.Render(chunk.data(), 512);
+    const std::vector<Sounding> runs = Runs(chunk);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].start, 0);
+    EXPECT_LT(runs[0].length, 192);
+    EXPECT_LT(std::abs(int(chunk[size_t(runs[0].length - 1)])), 200);
+    EXPECT_TRUE(track.SilentFor(512 - 192));
+    EXPECT_FALSE(track.SilentFor(512));
+    for (int i = 0; i < 40; ++i) {
+        track.Render(chunk.data(), 512);
+        ASSERT_TRUE(std::all_of(chunk.begin(), chunk.end(), [](int16_t v) { return v == 0; }));
+    }
+    EXPECT_TRUE(track.SilentFor(512));
+}
+
+// A buzz of 0.51 s whose stream stands still 0.1 s in (the process was
+// stopped) while the clock goes on: after a long stop the buzz's end is
+// placed from where the stream is, so it sounds no more than was left of it;
+// a short stall (a busy machine) leaves the length as the clock asked.
+TEST(ToneTrack, StreamThatStoodStillSoundsNoMoreThanWasLeft) {
+    struct Case {
+        int64_t stallMs;
+        int64_t minMs, maxMs;  // the buzz's length
+    };
+    for (const Case& c : {Case{5000, 100, 170}, Case{60, 510, 510}}) {
+        SCOPED_TRACE(testing::Message() << "stood still " << c.stallMs << " ms");
+        device::ToneTrack track(kRate, 2048, 192);
+        std::vector<int16_t> chunk(480);
+        std::vector<int16_t> out;
+        const int64_t bufferNs = 480 * 1'000'000'000LL / kRate;
+        int64_t clockNs = 1 * kMs;
+        bool stopped = false, stoodStill = false;
+        track.Set(120, 0);
+        for (int k = 0; k < 150; ++k) {
+            if (!stoodStill && clockNs >= 100 * kMs) {
+                stoodStill = true;
+                clockNs += c.stallMs * kMs;
+            }
+            if (!stopped && clockNs >= 510 * kMs) {
+                // The pause ends by the clock (stopped with the stream, the
+                // program finds it over when it runs again): NoSound, stamped
+                // at the start of the clock's hundredth.
+                stopped = true;
+                track.Set(0, std::max(510 * kMs, clockNs / (10 * kMs) * (10 * kMs)));
+            }
+            track.FollowClock(clockNs);
+            track.Render(chunk.data(), 480);
+            out.insert(out.end(), chunk.begin(), chunk.end());
+            clockNs += bufferNs;
+        }
+        const std::vector<Sounding> runs = Runs(out);
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_GE(runs[0].length, c.minMs * kRate / 1000);
+        EXPECT_LE(runs[0].length, c.maxMs * kRate / 1000);
+        EXPECT_TRUE(track.Silent());
+    }
+}
+
 }  // namespace

@@ -2,17 +2,22 @@
 #include "device/tone_track.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace device {
 namespace {
 
 constexpr double kVolume = 0.18;                  // of full scale: a moderate square wave
 constexpr int64_t kNewRunNs = 300'000'000;        // silence that ends a run of tones
+constexpr int64_t kStoodStillNs = 100'000'000;    // a stream late by more has stood still
 
 }  // namespace
 
 ToneTrack::ToneTrack(int rate, int latency, int ramp)
-    : rate_(rate > 0 ? rate : 48000), latency_(std::max(latency, 0)), ramp_(std::max(ramp, 1)) {}
+    : rate_(rate > 0 ? rate : 48000),
+      latency_(std::max(latency, 0)),
+      ramp_(std::max(ramp, 1)),
+      soundEnd_(std::numeric_limits<int64_t>::min() / 2) {}
 
 void ToneTrack::Set(int hertz, int64_t atNs) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -74,6 +79,7 @@ void ToneTrack::Render(int16_t* out, int n) {
         phase_ += double(hertz_) / rate_;
         if (phase_ >= 1.0) phase_ -= int(phase_);
         out[i] = int16_t((phase_ < 0.5 ? 1.0 : -1.0) * amp_ * kVolume * 32767.0);
+        if (out[i] != 0) soundEnd_ = sample + 1;
     }
     due_.erase(due_.begin(), due_.begin() + static_cast<std::ptrdiff_t>(next));
     position_ += n;
@@ -102,6 +108,32 @@ void ToneTrack::Hush() {
     on_ = false;
     amp_ = 0;
     hertzSet_ = 0;
+}
+
+void ToneTrack::FadeOut() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    due_.clear();
+    on_ = false;
+    hertzSet_ = 0;
+}
+
+bool ToneTrack::SilentFor(int64_t samples) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return SilentLocked() && position_ - soundEnd_ >= samples;
+}
+
+void ToneTrack::FollowClock(int64_t nowNs) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (followed_ && anchored_) {
+        const int64_t playedNs = (position_ - followPosition_) * 1'000'000'000 / rate_;
+        const int64_t stoodNs = nowNs - followNs_ - playedNs;
+        // The run's clock moves on by the time the stream stood still; the
+        // switches already placed on samples stay where they are.
+        if (stoodNs > kStoodStillNs) anchorNs_ += stoodNs;
+    }
+    followed_ = true;
+    followNs_ = nowNs;
+    followPosition_ = position_;
 }
 
 }  // namespace device

@@ -11,7 +11,8 @@
 // switches arriving later still fall on samples not yet produced.
 //
 // Tones start and stop with short amplitude ramps (no clicks), the ramp down
-// ending on the stop sample. The track is silent when no tone sounds, no
+// ending on the stop sample. The clock and the stream go at the same pace
+// unless the stream stands still; then the track follows the stream. The track is silent when no tone sounds, no
 // ramp runs and nothing is due; then the backend may pause its device.
 //
 // One thread switches (Set), another renders (Render); a mutex keeps them
@@ -48,8 +49,24 @@ public:
     // The number of samples rendered so far.
     int64_t Position() const;
 
-    // Stops everything at once, due switches included (the program ends).
+    // Stops everything at once, due switches included, without a ramp (the
+    // last resort when the program must end now).
     void Hush();
+
+    // Ends the sound from the next sample on: a tone sounding ramps down,
+    // and nothing due is played (the program ends).
+    void FadeOut();
+
+    // True once nothing sounds, ramps or is due and at least `samples` of
+    // silence have been rendered after the last sound.
+    bool SilentFor(int64_t samples) const;
+
+    // The time (monotonic nanoseconds) at which the callback is called, told
+    // before each Render. When the stream has stood still for a while (the
+    // process or its audio thread was stopped), the switches still to come
+    // are placed as if that time had not passed: the clock went on, the
+    // sound did not, and a stopped tone sounds at most what was left of it.
+    void FollowClock(int64_t nowNs);
 
 private:
     struct Switch {
@@ -73,6 +90,10 @@ private:
     bool on_ = false;
     double amp_ = 0, phase_ = 0;
     int64_t stopSample_ = -1;     // where a known stop's ramp ends
+    int64_t soundEnd_;            // the sample after the last one that sounded
+    // FollowClock's last call: its time and the stream's position then.
+    bool followed_ = false;
+    int64_t followNs_ = 0, followPosition_ = 0;
 };
 
 }  // namespace device

@@ -11,6 +11,9 @@
 //          prints "wipe: STEPS steps CENTIS centis", waits for Enter, exits 0
 //   sound  plays 440 Hz for 20 hundredths, 10 of silence, 880 Hz for 10, timed
 //          by the clock; prints "sound: CENTIS centis" and exits 0
+//   buzz   over and over: prints "buzz", sounds a wrong try's buzz, pauses
+//          for 30 hundredths (until a signal ends it)
+//   beep   the same with "beep" and a right answer's double beep
 //   clock  pauses for 1 s (the lessons' Pause), then polls KeyPressed for
 //          1 s; prints "clock: P %" and "keypressed: P %" (CPU share of each)
 //          and exits 0
@@ -108,6 +111,17 @@ int main(int argc, char** argv) {
         CloseGraph();
         WriteLine("sound: " + std::to_string(took) + " centis");
         Halt(0);
+    }
+    if (mode == "buzz" || mode == "beep") {
+        for (;;) {
+            WriteLine(mode);
+            if (mode == "buzz") {
+                SoundWrong();
+            } else {
+                SoundRight();
+            }
+            Pause(30);
+        }
     }
     if (mode == "clock") {
         double cpu0 = CpuSeconds();

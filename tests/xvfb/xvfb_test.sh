@@ -12,7 +12,7 @@
 # "lesson10-run" (that lesson from its title to its score page, which takes a
 # few minutes of real time), or "faults" (key bursts and a held key at a
 # question, display and sound servers that never answer, a killed display
-# server).
+# server), or "tones" (signals and a stop during a tone).
 # Exit code: 0 all passed, 1 a check failed, 77 skipped (no Xvfb or xdotool;
 # under CI=true that fails instead).
 #
@@ -161,6 +161,26 @@ run_case() {
     fi
 }
 AFTER=""   # a check run_case makes after the program ended (set just before it)
+
+now_us() { echo "${EPOCHREALTIME/./}"; }
+
+# term_within MS [SIGNAL]: sends SIGTERM (or SIGNAL) and fails unless the
+# program has ended MS milliseconds later (run_case then checks its exit code).
+term_within() {
+    local limit=$1 sig=${2:-TERM} t0 state ms
+    t0=$(now_us)
+    kill -"$sig" "$PROG_PID"
+    while :; do
+        state=""
+        [ -r "/proc/$PROG_PID/stat" ] && read -r _ _ state _ <"/proc/$PROG_PID/stat" || break
+        [ "$state" = Z ] && break
+        [ $(($(now_us) - t0)) -gt 2000000 ] && break
+        sleep 0.002
+    done
+    ms=$((($(now_us) - t0) / 1000))
+    say "ended $ms ms after SIG$sig"
+    [ "$ms" -le "$limit" ] || { say "more than $limit ms"; return 1; }
+}
 
 if [ "$GROUP" = desktop ]; then
 
@@ -446,6 +466,73 @@ if [ "$GROUP" = lesson10-run ] && [ -n "${LESSON10:-}" ]; then
     run_case lesson10-whole 0 lesson10_run_steps -- "$LESSON10"
 fi
 
+if [ "$GROUP" = tones ]; then
+
+# ---- signals and stops during a tone ----
+#
+# The demo sounds a wrong try's buzz (0.5 s) or a right answer's double beep
+# (0.2 s, a gap, 0.2 s) over and over, recorded by SDL's file audio driver.
+# A signal in the middle of a tone ends the program within 100 ms, and the
+# recording ends as a window's close would leave it: the tone ramped down,
+# then silence.
+
+# wait_line TEXT N: the program has printed the line TEXT N times.
+wait_line() {
+    local _
+    for _ in $(seq 200); do
+        [ "$(grep -cxF -- "$1" "$OUT")" -ge "$2" ] && return 0
+        sleep 0.02
+    done
+    say "\"$1\" was not printed $2 times"
+    return 1
+}
+
+# audio_check FILE MAX_TONE_MS: the recording has sound, its last tone ramps
+# down into at least 5 ms of silence, and no tone lasts longer than
+# MAX_TONE_MS.
+audio_check() {
+    [ -s "$1" ] || { say "no audio was written"; return 1; }
+    od -An -t d2 -v -w2 "$1" | awk -v max="$(($2 * 48))" '
+        { v = $1 < 0 ? -$1 : $1
+          if (v > peak) peak = v
+          if (v != 0) { run++; last = v; zeros = 0; if (run > longest) longest = run }
+          else { run = 0; zeros++ } }
+        END {
+          printf "    peak %d, longest tone %d ms, last sound %d, then %d ms of silence\n", peak, longest / 48, last, zeros / 48
+          exit (peak > 2000 && last < peak / 4 && zeros >= 240 && longest <= max) ? 0 : 1 }' ||
+        { say "the recording does not end in silence after a ramp, or a tone lasts too long"; return 1; }
+}
+
+tone_signal_case() {
+    local mode=$1 sig=$2 delay=$3 code=$4
+    eval "tone_${mode}_${sig}_steps() { wait_line $mode 2 && sleep $delay && term_within 100 $sig; }"
+    eval "tone_${mode}_${sig}_audio() { audio_check \"\$WORK/$mode-$sig.raw\" 520; }"
+    AFTER=tone_${mode}_${sig}_audio
+    run_case "$mode-sig$sig" "$code" "tone_${mode}_${sig}_steps" --default-signal=INT SDL_AUDIODRIVER=disk \
+        SDL_DISKAUDIOFILE="$WORK/$mode-$sig.raw" -- "$DEMO" "$mode"
+}
+#               mode  signal  into the tone  exit code
+tone_signal_case buzz TERM    0.2            143
+tone_signal_case buzz INT     0.2            130
+tone_signal_case beep TERM    0.1            143   # the first beep
+tone_signal_case beep INT     0.33           130   # the second beep
+
+# Stopped for 5 s, 0.1 s into a buzz: the buzz sounds at most its own length.
+stop_steps() {
+    wait_line buzz 2 || return 1
+    sleep 0.1
+    kill -STOP "$PROG_PID"
+    sleep 5
+    kill -CONT "$PROG_PID"
+    sleep 0.8
+    term_within 100
+}
+stop_audio() { audio_check "$WORK/stop.raw" 520; }
+AFTER=stop_audio
+run_case buzz-stopped 143 stop_steps SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/stop.raw" -- "$DEMO" buzz
+
+fi  # tones
+
 # ---- keys and faults at a question ----
 #
 # The Level 8 quiz on its own ($QUIZ), drawn in light magenta. While it waits
@@ -456,8 +543,6 @@ fi
 if [ "$GROUP" = faults ]; then
 
 MAGENTA=FF55FF
-
-now_us() { echo "${EPOCHREALTIME/./}"; }
 
 # stable_count: prints the magenta count once it has held for a second.
 stable_count() {
@@ -489,24 +574,6 @@ wait_waiting() {
         fi
         sleep 0.05
     done
-}
-
-# term_within MS: sends SIGTERM and fails unless the program has ended MS
-# milliseconds later (run_case then checks its exit code).
-term_within() {
-    local limit=$1 t0 state ms
-    t0=$(now_us)
-    kill -TERM "$PROG_PID"
-    while :; do
-        state=""
-        [ -r "/proc/$PROG_PID/stat" ] && read -r _ _ state _ <"/proc/$PROG_PID/stat" || break
-        [ "$state" = Z ] && break
-        [ $(($(now_us) - t0)) -gt 2000000 ] && break
-        sleep 0.002
-    done
-    ms=$((($(now_us) - t0) / 1000))
-    say "ended $ms ms after SIGTERM"
-    [ "$ms" -le "$limit" ] || { say "more than $limit ms"; return 1; }
 }
 
 # silent_server PATH: a server on that socket that accepts and never answers.

@@ -32,6 +32,7 @@ constexpr int kRate = 48000;
 constexpr int kBufferSamples = 480;               // 10 ms a callback
 constexpr int kLatencySamples = 4 * kBufferSamples;
 constexpr int kRampSamples = kRate / 250;         // 4 ms
+constexpr int kQuietEndSamples = kRate / 200;     // 5 ms of silence to end on
 constexpr int64_t kPauseAfterNs = 250'000'000;    // silence before the device is paused
 constexpr int64_t kQuietOpeningNs = 1'000'000'000;
 
@@ -58,7 +59,9 @@ Audio gAudio;
 ToneTrack gTrack(kRate, kLatencySamples, kRampSamples);
 
 void AudioCallback(void* userdata, Uint8* stream, int len) {
-    static_cast<ToneTrack*>(userdata)->Render(reinterpret_cast<int16_t*>(stream), len / int(sizeof(int16_t)));
+    auto* track = static_cast<ToneTrack*>(userdata);
+    track->FollowClock(MonoNs());  // a stopped process sounds no more than was left
+    track->Render(reinterpret_cast<int16_t*>(stream), len / int(sizeof(int16_t)));
 }
 
 void GiveStderrBack() {
@@ -205,20 +208,21 @@ void SilenceNow() {
     if (a.state.load(std::memory_order_acquire) == State::Open) a.track->Hush();
 }
 
+void EndSound(int64_t untilNs) {
+    Audio& a = gAudio;
+    if (a.state.load(std::memory_order_acquire) != State::Open) return;
+    a.track->FadeOut();
+    // The ramp (4 ms) and 5 ms of silence after it, so the device ends
+    // quiet: both lie in the callback's next buffer, at most 10 ms away.
+    while (!a.track->SilentFor(kQuietEndSamples) && MonoNs() < untilNs) SleepNs(1'000'000);
+    a.track->Hush();
+}
+
 void CloseAudio() {
     Audio& a = gAudio;
     if (a.state.load(std::memory_order_acquire) != State::Open) return;
-    if (a.hertz > 0) Switch(0);
-    // The ramp down, then the device: a few tens of milliseconds at most.
-    const int64_t until = MonoNs() + 80'000'000;
-    while (!a.paused && !a.track->Silent() && MonoNs() < until) SleepNs(2'000'000);
-    a.track->Hush();
-    // A buffer of silence after the last sound, so the device ends quiet.
-    if (!a.paused) {
-        const int64_t from = a.track->Position();
-        const int64_t by = MonoNs() + 60'000'000;
-        while (a.track->Position() < from + int64_t{2} * kBufferSamples && MonoNs() < by) SleepNs(1'000'000);
-    }
+    a.hertz = 0;
+    EndSound(MonoNs() + 80'000'000);
     Release();  // the thread must be free to end
     SDL_CloseAudioDevice(a.dev);
     a.state.store(State::Failed);  // the program is ending: no more sound

@@ -82,6 +82,10 @@ void InstallSignalHandlers();
 // Ends the program now if a signal was recorded.
 void HandleSignal();
 
+// From the watchdog thread when a signal came: wakes the main thread from an
+// event wait, so it ends the program in order.
+void WakeForSignal();
+
 // ---- sdl_exit.cpp ----
 
 // Speaker off, window and SDL closed, then exit(code).
@@ -125,8 +129,12 @@ bool AudioOpening();
 // The open device, 0 if none (yet).
 SDL_AudioDeviceID AudioDevice();
 
-// Stops the tone at once (any thread).
+// Stops the tone at once, without a ramp (any thread; the last resort).
 void SilenceNow();
+
+// Ends the sound: the tone ramps down at once, and the call returns once a
+// little silence has followed it, or at `untilNs` (monotonic; any thread).
+void EndSound(int64_t untilNs);
 
 // Silences the speaker for good and closes the device.
 void CloseAudio();
@@ -144,11 +152,16 @@ void StartWatchdog();
 // Whether the watchdog runs (signal-safe).
 bool WatchdogRunning();
 
-// From the signal handler: the program must end within 50 ms by this signal.
+// From the signal handler: the program must end by this signal, in order
+// within 50 ms, and within 90 ms in any case.
 void WatchdogOnSignal(int sig);
 
 // The program must end within 90 ms, with `code` if nothing ends it before.
 void ArmWatchdog(int code);
+
+// The main thread has begun to end the program for a signal: the watchdog
+// gives it until 90 ms after the signal before ending it itself.
+void WatchdogEndingInOrder();
 
 // ---- x11/x11_probe.cpp ----
 

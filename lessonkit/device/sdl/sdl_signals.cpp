@@ -3,11 +3,14 @@
 // Both are taken by our own handler (SDL's are switched off). Until the
 // first tone the speaker has never sounded, and the signal's default action
 // comes at once. From then on the handler records the signal and wakes the
-// watchdog (sdl_watchdog.cpp); the event pump then silences the speaker and
+// watchdog (sdl_watchdog.cpp), which wakes the main thread from its event
+// wait; the event pump then ramps the tone down, closes the audio device and
 // re-raises the signal with its default action, so the program dies by that
-// signal as the convention has it. The window is left to the display server
-// to close with the connection (asking a window manager to take it out of
-// full screen first can take a fifth of a second).
+// signal as the convention has it, speaker off, some 40 ms after it came
+// (SDL's closing of the device alone waits 30 ms for it to drain). The
+// window is left to the display server to close with the connection (asking
+// a window manager to take it out of full screen first can take a fifth of a
+// second).
 
 #include "device/sdl/sdl_internal.h"
 
@@ -16,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <thread>
 #include <unistd.h>
 
 namespace device::sdl {
@@ -51,12 +55,13 @@ void InstallSignalHandlers() {
     }
 }
 
-// Ends the program because of a recorded signal: speaker off, the signal
+// Ends the program because of a recorded signal: the tone ramped down and
+// the device closed, as a window's close leaves it, then the signal
 // re-raised with its default action.
 void HandleSignal() {
     const int sig = gSignal;
     if (sig == 0) return;
-    SilenceNow();
+    WatchdogEndingInOrder();
     if (!AudioOpening()) CloseAudio();
     std::fflush(stdout);
     signal(sig, SIG_DFL);
@@ -66,6 +71,22 @@ void HandleSignal() {
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
     raise(sig);
     _exit(128 + sig);  // not reached: the default action ends the process
+}
+
+void WakeForSignal() {
+    // An event of our own ends the main thread's event wait (SDL's wait goes
+    // on through an interrupted poll until its time is up). Pushed from a
+    // thread of its own: should SDL be held up by a frozen display, only
+    // that thread waits, never the watchdog.
+    try {
+        std::thread([] {
+            SDL_Event ev{};
+            ev.type = SDL_USEREVENT;
+            SDL_PushEvent(&ev);
+        }).detach();
+    } catch (...) {
+        // No thread: the main thread looks again within 50 ms.
+    }
 }
 
 }  // namespace device::sdl

@@ -1,11 +1,11 @@
 // sdl_watchdog.cpp - the desktop backend's watchdog: an ending that must
 // come in time even when the main thread is held up.
 //
-// After SIGINT or SIGTERM the main thread ends the program at its next
-// wake-up (at most 50 ms later), speaker off. When it does not come to that
-// in time (blocked in a call to the display or the sound server), the
-// watchdog thread silences the speaker and ends the program itself, by the
-// same signal, 50 ms after it arrived. A lost display connection arms it too
+// After SIGINT or SIGTERM the watchdog wakes the main thread, which ends the
+// program in order, speaker off (sdl_signals.cpp). When it has not come to
+// that 50 ms after the signal (blocked in a call to the display or the sound
+// server), the watchdog thread ramps the tone down itself and ends the
+// program by the same signal, within 90 ms of its arrival. A lost display connection arms it too
 // (x11/x11_probe.cpp), with exit code 1 after 90 ms.
 //
 // It starts with the first tone: before, the speaker has never sounded and a
@@ -32,9 +32,34 @@ namespace {
 constexpr int64_t kGraceNs = 50'000'000;
 constexpr int64_t kExitGraceNs = 90'000'000;
 
+constexpr int64_t kSoundEndNs = 85'000'000;
+
 int gWake[2] = {-1, -1};
 std::atomic<int> gWatchdogExit{1};
 std::atomic<bool> gWatching{false};
+std::atomic<bool> gInOrder{false};  // the main thread is ending the program
+
+void SleepUntil(int64_t untilNs) {
+    while (MonoNs() < untilNs) SleepNs(untilNs - MonoNs());
+}
+
+// A signal `sig` came at `start`: the main thread has 50 ms to end the
+// program in order, 90 ms once it has begun. Otherwise (held in a call to
+// the display or the sound server) the tone is ramped down here and the
+// signal ends the program all the same.
+[[noreturn]] void EndBySignal(int sig, int64_t start) {
+    SleepUntil(start + kGraceNs);
+    EndSound(start + kSoundEndNs);
+    if (gInOrder.load()) SleepUntil(start + kExitGraceNs);
+    SilenceNow();
+    signal(sig, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    raise(sig);
+    _exit(128 + sig);  // not reached: the default action ends the process
+}
 
 void Watch() {
     unsigned char why = 0;  // a signal number, or 0 for an exit code
@@ -44,21 +69,16 @@ void Watch() {
         if (n < 0 && errno == EINTR) continue;
         return;  // no pipe: nothing to watch
     }
-    // A signal: 50 ms. An exit code (the display is gone, nothing else
-    // waits on us): a little longer, so the speaker is switched off in
-    // order, but still within a tenth of a second.
-    const int64_t until = MonoNs() + (why != 0 ? kGraceNs : kExitGraceNs);
-    while (MonoNs() < until) SleepNs(until - MonoNs());
-    // The orderly ending has not come in time.
-    SilenceNow();
+    const int64_t start = MonoNs();
     if (why != 0) {
-        signal(why, SIG_DFL);
-        sigset_t set;
-        sigemptyset(&set);
-        sigaddset(&set, why);
-        pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
-        raise(why);
+        WakeForSignal();
+        EndBySignal(why, start);
     }
+    // An exit code (the display is gone, nothing else waits on us): a
+    // little longer, so the speaker is switched off in order, but still
+    // within a tenth of a second.
+    SleepUntil(start + kExitGraceNs);
+    SilenceNow();
     _exit(gWatchdogExit.load());
 }
 
@@ -106,5 +126,7 @@ void ArmWatchdog(int code) {
     gWatchdogExit.store(code);
     Wake(0);
 }
+
+void WatchdogEndingInOrder() { gInOrder.store(true); }
 
 }  // namespace device::sdl

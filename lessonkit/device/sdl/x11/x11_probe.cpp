@@ -97,7 +97,6 @@ bool WaitFor(int fd, short events, int64_t until) {
 
 int OnDisplayLost(::Display*) {
     ArmWatchdog(1);
-    SilenceNow();
     static const char kMessage[] = "Graphics error: The connection to the display was lost\nProgram aborted...\n";
     std::fflush(stdout);
     ssize_t ignored = write(1, kMessage, sizeof kMessage - 1);
