@@ -92,11 +92,17 @@ void OnKeyWait(void* ctx) {
     }
 }
 
-void RunLessonPictures(const Lesson& lesson, std::vector<Picture>& out) {
+// The adapters of 200 lines, whose runs have folders of their own
+// (cga/lesson8/...): there pages continue on a second screen.
+const char* const kShortAdapters[] = {"cga", "cga4"};
+
+// One run of the lesson on `adapter`, its pictures under `folder`.
+void RunLessonPictures(const Lesson& lesson, const char* adapter, const std::string& folder,
+                       std::vector<Picture>& out) {
     LessonRun run;
-    run.dir = std::string("lesson") + lesson.number;
+    run.dir = folder + "lesson" + lesson.number;
     run.out = &out;
-    setenv("LESSONKIT_ADAPTER", "vga", 1);
+    setenv("LESSONKIT_ADAPTER", adapter, 1);
     headless::Reset();
     headless::SetClock(9, 0, 0, 0);
     headless::SetKeyWaitHook(OnKeyWait, &run);
@@ -138,7 +144,9 @@ Picture DigitSheet(const char* adapter) {
 
 std::vector<Picture> MakeAll(const std::vector<Lesson>& lessons) {
     std::vector<Picture> all;
-    for (const Lesson& lesson : lessons) RunLessonPictures(lesson, all);
+    for (const Lesson& lesson : lessons) RunLessonPictures(lesson, "vga", "", all);
+    for (const char* adapter : kShortAdapters)
+        for (const Lesson& lesson : lessons) RunLessonPictures(lesson, adapter, std::string(adapter) + "/", all);
     for (const char* adapter : kAdapters) all.push_back(DigitSheet(adapter));
     headless::Reset();
     return all;
@@ -155,7 +163,10 @@ std::set<std::string> FilesInTree(const std::filesystem::path& dir, const std::v
             if (entry.is_regular_file() && std::regex_match(entry.path().filename().string(), pattern))
                 files.insert(sub + "/" + entry.path().filename().string());
     };
-    for (const Lesson& lesson : lessons) scan(std::string("lesson") + lesson.number, page);
+    for (const Lesson& lesson : lessons) {
+        scan(std::string("lesson") + lesson.number, page);
+        for (const char* adapter : kShortAdapters) scan(std::string(adapter) + "/lesson" + lesson.number, page);
+    }
     scan("digits", png);
     return files;
 }

@@ -21,8 +21,10 @@ struct Lesson {
 // Writes the tree under `dir`: lessonN/page-01.png ... for each lesson (the
 // lesson run with its clock at 09:00:00.00, Enter typed at every footer and
 // the letters a, b, c, d in turn in the quiz; a picture each time the lesson
-// waits for a key on a changed screen, earlier page-*.png files removed) and
-// digits/ADAPTER.png for each adapter. Returns the paths written.
+// waits for a key on a changed screen, earlier page-*.png files removed) on
+// vga, the same runs on the 200-line adapters under cga/lessonN/ and
+// cga4/lessonN/, and digits/ADAPTER.png for each adapter. Returns the paths
+// written.
 std::vector<std::string> Write(const std::filesystem::path& dir, const std::vector<Lesson>& lessons);
 
 // Makes the same pictures and compares them, pixel by pixel, with those
