@@ -95,9 +95,9 @@ const browser = await launchChromium();
 const siteServer = await startServer(siteDir);
 const minimalServer = await startServer(minimalDir);
 const pages = [
-  ['lesson8', siteServer.url + 'lesson8.html'],
-  ['lesson9', siteServer.url + 'lesson9.html'],
-  ['lesson10', siteServer.url + 'lesson10.html'],
+  // the lessons of lessons.txt, as the site's build lists them
+  ...JSON.parse(readFileSync(join(siteDir, 'lessons.json'), 'utf8'))
+    .map((l) => [l.program, siteServer.url + l.program + '.html']),
   ['minimal Emscripten page', minimalServer.url + 'minimal_web.html'],
 ];
 console.log(`\nmedian of ${RUNS} cold starts, headless Chromium, local server`);

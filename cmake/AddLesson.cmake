@@ -1,45 +1,125 @@
-# What each lesson says about itself, for its --help, menu entry, manual page
-# and metainfo (LESSON_SUMMARY_N: what it teaches, one line) and its icon's
-# tile (LESSON_COLOR_N, RRGGBB: a colour of its own that white strokes stand
-# out on).
-set(LESSON_SUMMARY_8 "Adding and subtracting mixed numbers with one denominator")
-set(LESSON_SUMMARY_9 "A whole number times a fraction, multiplying and dividing fractions")
-set(LESSON_SUMMARY_10 "Adding and subtracting fractions with different denominators")
-set(LESSON_COLOR_8 1F5FAD)
-set(LESSON_COLOR_9 2A7A3B)
-set(LESSON_COLOR_10 B7410E)
-
-# add_lesson(N [SOURCES file...])
+# The lessons: the folders named in lessons.txt, each declaring itself once.
 #
-# Builds the Level N lesson from the directory lessonN/ where it is called:
-#   lessonN_lesson  a static library of the lesson's pages and problems, which
+# A lesson folder's CMakeLists.txt is one line,
+#   add_lesson(N "What it teaches, in one line" COLOR RRGGBB)
+# (the line for its --help, menu entry, manual page, metainfo and web index;
+# the colour of its icon's tile, one of its own that white strokes stand out
+# on), and its C++ declares the record `const Lesson LessonN` (runtime/lesson.h):
+# the title line, the pages in order and the question source. add_lesson
+# builds from the folder
+#   lessonN_lesson  a static library of every .cpp of the folder, which the
 #                   tests and the snapshot tool run on the headless device;
-#   lessonN         the program: main.cpp, the library, the chosen backend
-#                   (lessonkit_device, see LESSONKIT_BACKEND) and its
-#                   ThisProgram (runtime/program.h) from the facts above.
-# The library holds every .cpp file of the directory but main.cpp (a new
-# pages.cpp or problems.cpp is picked up when the build next runs), or the
-# files given after SOURCES. Headers are included as "lessonN/...".
-function(add_lesson number)
-  cmake_parse_arguments(PARSE_ARGV 1 LESSON "" "" "SOURCES")
-  if(LESSON_SOURCES)
-    set(sources ${LESSON_SOURCES})
-  else()
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
-  endif()
+#   lessonN         the program: a generated entry that runs LessonN, its
+#                   ThisProgram (runtime/program.h) from the facts above, the
+#                   library and the chosen backend (lessonkit_device).
+# Headers are included as "FOLDER/...", from the top of the source tree.
+#
+# The lessons of lessons.txt make the list everything else reads:
+#   LESSON_NUMBERS     the numbers, in the list's order (after add_lessons());
+#   LESSON_SUMMARY_N   lesson N's line, LESSON_COLOR_N its colour,
+#                      LESSON_DIR_N its folder;
+#   lesson_list        a library defining ListedLessons() (runtime/lesson_list.h);
+#   lessons.tsv        in the build folder: "N<TAB>lessonN<TAB>summary" a line,
+#                      for scripts (play.sh, the web build, the install test).
+# A lesson added outside the list (examples/) is built and tested but not
+# listed: no menu entry, no docs pictures, no web page.
 
+function(add_lesson number summary)
+  cmake_parse_arguments(PARSE_ARGV 2 LESSON "" "COLOR" "")
+  if(NOT number MATCHES "^[1-9][0-9]*$")
+    message(FATAL_ERROR "add_lesson: the lesson number must be a whole number, not '${number}'")
+  endif()
+  if(NOT LESSON_COLOR MATCHES "^[0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f]$")
+    message(FATAL_ERROR "add_lesson(${number}): COLOR RRGGBB is required, not '${LESSON_COLOR}'")
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(lesson${number}_lesson STATIC ${sources})
   target_include_directories(lesson${number}_lesson PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(lesson${number}_lesson PUBLIC lessonkit)
 
+  get_property(known GLOBAL PROPERTY LESSON_ALL_NUMBERS)
+  if(number IN_LIST known)
+    message(FATAL_ERROR "add_lesson: two lessons are numbered ${number}")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY LESSON_ALL_NUMBERS ${number})
+  if(NOT LESSON_UNLISTED)
+    set_property(GLOBAL APPEND PROPERTY LESSON_LISTED_NUMBERS ${number})
+  endif()
+  set_property(GLOBAL PROPERTY LESSON_SUMMARY_${number} "${summary}")
+  set_property(GLOBAL PROPERTY LESSON_COLOR_${number} "${LESSON_COLOR}")
+  set_property(GLOBAL PROPERTY LESSON_DIR_${number} "${CMAKE_CURRENT_SOURCE_DIR}")
+
   if(LESSONKIT_BACKEND STREQUAL "none")
     return()  # the lesson's library only, for the tools
   endif()
+  set(entry ${CMAKE_CURRENT_BINARY_DIR}/lesson${number}_main.cpp)
   set(LESSON_NUMBER ${number})
-  set(LESSON_SUMMARY "${LESSON_SUMMARY_${number}}")
-  set(LESSON_COLOR "${LESSON_COLOR_${number}}")
+  set(LESSON_SUMMARY "${summary}")
+  string(REPLACE "\\" "\\\\" LESSON_SUMMARY "${LESSON_SUMMARY}")
+  string(REPLACE "\"" "\\\"" LESSON_SUMMARY "${LESSON_SUMMARY}")
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/lesson_main.cpp.in ${entry} @ONLY)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/program_info.cpp.in ${CMAKE_CURRENT_BINARY_DIR}/program_info.cpp @ONLY)
-  add_executable(lesson${number} main.cpp ${CMAKE_CURRENT_BINARY_DIR}/program_info.cpp)
+  add_executable(lesson${number} ${entry} ${CMAKE_CURRENT_BINARY_DIR}/program_info.cpp)
   target_link_libraries(lesson${number} PRIVATE lesson${number}_lesson lessonkit lessonkit_device)
+endfunction()
+
+# lesson_list_source(OUT FUNCTION NUMBERS...): a C++ file defining
+# `const std::vector<ListedLesson>& FUNCTION()` over those lessons, in order.
+function(lesson_list_source out function)
+  set(declarations "")
+  set(entries "")
+  foreach(n ${ARGN})
+    get_property(summary GLOBAL PROPERTY LESSON_SUMMARY_${n})
+    string(REPLACE "\\" "\\\\" summary "${summary}")
+    string(REPLACE "\"" "\\\"" summary "${summary}")
+    string(APPEND declarations "extern const Lesson Lesson${n};\n")
+    string(APPEND entries "        {${n}, \"${summary}\", &Lesson${n}},\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${out} CONTENT
+"// Generated by cmake/AddLesson.cmake from the lessons' declarations.
+#include \"runtime/lesson_list.h\"
+
+${declarations}
+const std::vector<ListedLesson>& ${function}() {
+    static const std::vector<ListedLesson> lessons = {
+${entries}    };
+    return lessons;
+}
+" @ONLY)
+endfunction()
+
+# add_lessons(): every folder of lessons.txt, then the list made from them.
+function(add_lessons)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/lessons.txt lines)
+  foreach(line ${lines})
+    string(STRIP "${line}" folder)
+    if(folder STREQUAL "" OR folder MATCHES "^#")
+      continue()
+    endif()
+    if(NOT EXISTS ${PROJECT_SOURCE_DIR}/${folder}/CMakeLists.txt)
+      message(FATAL_ERROR "lessons.txt names ${folder}, which has no CMakeLists.txt")
+    endif()
+    add_subdirectory(${folder})
+  endforeach()
+
+  get_property(numbers GLOBAL PROPERTY LESSON_LISTED_NUMBERS)
+  set(LESSON_NUMBERS ${numbers} PARENT_SCOPE)
+  set(tsv "")
+  set(libraries "")
+  foreach(n ${numbers})
+    get_property(summary GLOBAL PROPERTY LESSON_SUMMARY_${n})
+    get_property(color GLOBAL PROPERTY LESSON_COLOR_${n})
+    get_property(dir GLOBAL PROPERTY LESSON_DIR_${n})
+    set(LESSON_SUMMARY_${n} "${summary}" PARENT_SCOPE)
+    set(LESSON_COLOR_${n} "${color}" PARENT_SCOPE)
+    set(LESSON_DIR_${n} "${dir}" PARENT_SCOPE)
+    string(APPEND tsv "${n}\tlesson${n}\t${summary}\n")
+    list(APPEND libraries lesson${n}_lesson)
+  endforeach()
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/lessons.tsv CONTENT "${tsv}")
+
+  set(source ${PROJECT_BINARY_DIR}/lesson_list/lesson_list.cpp)
+  lesson_list_source(${source} ListedLessons ${numbers})
+  add_library(lesson_list STATIC ${source})
+  target_link_libraries(lesson_list PUBLIC ${libraries} lessonkit)
 endfunction()

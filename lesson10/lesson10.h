@@ -1,18 +1,18 @@
 // lesson10.h - the Level 10 lesson: adding and subtracting fractions with
 // different denominators by multiplying one of them by a form of one. Its
 // title line, its five pages (four introduction pages and the instructions
-// page) and its quiz question source, which the program's entry hands to
-// RunLesson.
+// page) and its quiz question source, which make up its Lesson
+// record.
 #pragma once
 
+#include "runtime/lesson.h"
 #include "runtime/quiz.h"
 
-extern const char Lesson10Title[];  // "Tessaly (Level 10)"
+// The lesson as its program runs it: its title line, these pages and the
+// question source below (lesson.cpp).
+extern const Lesson Lesson10;
 
-// The five pages in order; returns when the last page has wiped the screen.
-void ShowLesson10Pages();
-
-// The pages one by one, in the order ShowLesson10Pages shows them.
+// The pages one by one, in the order the lesson shows them.
 void ShowLesson10Page1();  // the topic
 void ShowLesson10Page2();  // three key points
 void ShowLesson10Page3();  // 1/2 + 1/4 on one growing row

@@ -12,8 +12,6 @@
 #include "runtime/page.h"
 #include "runtime/page_parts.h"
 
-const char Lesson10Title[] = "Tessaly (Level 10)";
-
 namespace {
 
 // Measures the page quantities in the page's font: LineHeight on `sample`,
@@ -207,12 +205,4 @@ void ShowLesson10Instructions() {
     ExprCursor = {blankX, row + 2};
     DrawInline("B");
     ContinuePrompt(TextColor);
-}
-
-void ShowLesson10Pages() {
-    ShowPage(ShowLesson10Page1);
-    ShowPage(ShowLesson10Page2);
-    ShowPage(ShowLesson10Page3);
-    ShowPage(ShowLesson10Page4);
-    ShowPage(ShowLesson10Instructions);
 }

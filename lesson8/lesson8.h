@@ -1,17 +1,17 @@
 // lesson8.h - the Level 8 lesson: adding and subtracting mixed numbers that
 // share a denominator. Its title line, its five pages (four introduction
-// pages and the instructions page) and its quiz question source, which the
-// program's entry hands to RunLesson.
+// pages and the instructions page) and its quiz question source, which make
+// up its Lesson record.
 #pragma once
 
+#include "runtime/lesson.h"
 #include "runtime/quiz.h"
 
-extern const char Lesson8Title[];  // "Tessaly (Level 8)"
+// The lesson as its program runs it: its title line, these pages and the
+// question source below (lesson.cpp).
+extern const Lesson Lesson8;
 
-// The five pages in order; returns when the last page has wiped the screen.
-void ShowLesson8Pages();
-
-// The pages one by one, in the order ShowLesson8Pages shows them.
+// The pages one by one, in the order the lesson shows them.
 void ShowLesson8Page1();  // the candy bar story and its squares
 void ShowLesson8Page2();  // 1 1/3 - 2/3 by borrowing a whole
 void ShowLesson8Page3();  // 2 1/3 - 1 2/3 by improper fractions

@@ -11,8 +11,6 @@
 #include "runtime/page.h"
 #include "runtime/page_parts.h"
 
-const char Lesson8Title[] = "Tessaly (Level 8)";
-
 namespace {
 
 // A step label of page 4, in TextColor at the label column, level with the
@@ -274,12 +272,4 @@ void ShowLesson8Instructions() {
     ExprCursor = {blankX, row};
     DrawInline("C");
     ContinuePrompt(TextColor);
-}
-
-void ShowLesson8Pages() {
-    ShowPage(ShowLesson8Page1);
-    ShowPage(ShowLesson8Page2);
-    ShowPage(ShowLesson8Page3);
-    ShowPage(ShowLesson8Page4);
-    ShowPage(ShowLesson8Instructions);
 }

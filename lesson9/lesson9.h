@@ -2,17 +2,17 @@
 // multiplying fractions, and dividing by a fraction by flipping it and
 // multiplying. Its title line, its six pages (five introduction pages and the
 // instructions page), the stacked complex fraction they and the quiz draw, and
-// its quiz question source, which the program's entry hands to RunLesson.
+// its quiz question source, which make up its Lesson record.
 #pragma once
 
+#include "runtime/lesson.h"
 #include "runtime/quiz.h"
 
-extern const char Lesson9Title[];  // "Tessaly (Level 9)"
+// The lesson as its program runs it: its title line, these pages and the
+// question source below (lesson.cpp).
+extern const Lesson Lesson9;
 
-// The six pages in order; returns when the last page has wiped the screen.
-void ShowLesson9Pages();
-
-// The pages one by one, in the order ShowLesson9Pages shows them.
+// The pages one by one, in the order the lesson shows them.
 void ShowLesson9Page1();  // what the lesson covers
 void ShowLesson9Page2();  // 2 X 1/3 = 2/1 X 1/3 = 2/3
 void ShowLesson9Page3();  // three whole numbers times a fraction

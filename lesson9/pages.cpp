@@ -12,8 +12,6 @@
 #include "runtime/page.h"
 #include "runtime/page_parts.h"
 
-const char Lesson9Title[] = "Tessaly (Level 9)";
-
 void ShowLesson9Page1() {
     BeginPage(4);
     MeasureLineHeight("B");
@@ -240,13 +238,4 @@ void ShowLesson9Instructions() {
     ExprCursor = {blankX, top + LineHeight + 2};  // the middle row
     DrawInline("B");
     ContinuePrompt(TextColor);
-}
-
-void ShowLesson9Pages() {
-    ShowPage(ShowLesson9Page1);
-    ShowPage(ShowLesson9Page2);
-    ShowPage(ShowLesson9Page3);
-    ShowPage(ShowLesson9Page4);
-    ShowPage(ShowLesson9Page5);
-    ShowPage(ShowLesson9Instructions);
 }

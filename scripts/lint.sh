@@ -8,7 +8,10 @@ cd "$(dirname "$0")/.."
 build=${1:?usage: scripts/lint.sh BUILD_DIR}
 [ -f "$build/compile_commands.json" ] || { echo "no $build/compile_commands.json"; exit 2; }
 # Only sources the build compiles (a backend it does not build has no entry).
-files=$(git ls-files 'lessonkit/*.cpp' 'lesson[0-9]*/*.cpp' 'tools/*.cpp' 'fuzz/*.cpp' |
+# The lessons are the folders of lessons.txt and the template in examples/.
+lessons=$(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' -e 's|$|/*.cpp|' lessons.txt)
+# shellcheck disable=SC2086  # one pattern per folder
+files=$(git ls-files 'lessonkit/*.cpp' $lessons 'examples/*.cpp' 'tools/*.cpp' 'fuzz/*.cpp' |
     while read -r f; do grep -q "\"file\": \"$PWD/$f\"" "$build/compile_commands.json" && echo "$f"; done)
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT

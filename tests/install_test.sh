@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # install_test.sh BUILD_DIR - installs a built tree into a temporary prefix
-# and checks that it installed like a desktop program: the three programs in
-# bin/, a menu entry each that desktop-file-validate accepts and that starts
-# an installed program with an installed icon and names the program's window
-# class, each icon in every size a square PNG of that size and a scalable
+# and checks that it installed like a desktop program: every lesson of the
+# build's list (BUILD_DIR/lessons.tsv, from lessons.txt) in bin/, a menu entry
+# each that desktop-file-validate accepts, that starts an installed program
+# with an installed icon, says what the lesson teaches and names the
+# program's window class, each icon in every size a square PNG of that size and a scalable
 # SVG, no two lessons' icons alike; a manual page each that man shows and
 # mandoc finds nothing to say about; AppStream metainfo each that
 # appstreamcli validates, of this version, launching that entry; and the
@@ -15,6 +16,8 @@ set -u
 BUILD=${1:?usage: install_test.sh BUILD_DIR}
 . "$(dirname "$0")/need_tool.sh"
 need_tool desktop-file-validate mandoc man appstreamcli
+numbers=$(cut -f1 "$BUILD/lessons.tsv") && [ -n "$numbers" ] || { echo "FAIL: no lessons in $BUILD/lessons.tsv"; exit 1; }
+count=$(echo "$numbers" | wc -l)
 VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
 
 PREFIX=$(mktemp -d)
@@ -30,7 +33,7 @@ png_size() {
     od -An -tu1 -j16 -N8 "$1" | awk '{ print $1*16777216 + $2*65536 + $3*256 + $4, $5*16777216 + $6*65536 + $7*256 + $8 }'
 }
 
-for n in 8 9 10; do
+for n in $numbers; do
     program=$PREFIX/bin/lesson$n
     entry=$PREFIX/share/applications/fraction-lesson$n.desktop
     [ -x "$program" ] || fail "lesson$n is not installed in bin/"
@@ -41,6 +44,8 @@ for n in 8 9 10; do
     [ -x "$PREFIX/bin/$exec_name" ] || fail "$entry starts '$exec_name', which is not installed"
     grep -q "^Name=.*Level $n\$" "$entry" || fail "$entry: its name does not say Level $n"
     grep -qx "StartupWMClass=fraction-lesson$n" "$entry" || fail "$entry: its StartupWMClass is not the window's class"
+    about=$(awk -F'\t' -v n="$n" '$1 == n { print $3 }' "$BUILD/lessons.tsv")
+    grep -qxF "Comment=$about" "$entry" || fail "$entry: its comment is not \"$about\""
     icon=$(sed -n 's/^Icon=//p' "$entry")
     svg=$PREFIX/share/icons/hicolor/scalable/apps/$icon.svg
     grep -q '^<svg xmlns="http://www.w3.org/2000/svg"' "$svg" 2>/dev/null || fail "no scalable icon $icon.svg"
@@ -73,7 +78,7 @@ done
 # Each lesson's icon has its own number and colour: no two alike.
 for size in 48 256; do
     sums=$(md5sum "$PREFIX"/share/icons/hicolor/${size}x${size}/apps/*.png | awk '{ print $1 }' | sort -u | wc -l)
-    [ "$sums" = 3 ] || fail "the ${size}x${size} icons are not three different pictures"
+    [ "$sums" = "$count" ] || fail "the ${size}x${size} icons are not $count different pictures"
 done
 # The copyright file: machine-readable, the project under the MIT (Expat)
 # licence, and the fonts' licence and acknowledgements as their package has them.
@@ -92,5 +97,5 @@ else
     fail "no copyright file in share/doc/fraction-lessons"
 fi
 [ -f "$PREFIX/share/doc/fraction-lessons/changelog.gz" ] || fail "no changelog.gz in share/doc/fraction-lessons"
-[ $failed = 0 ] && echo "PASS: three programs, entries, icons, manual pages, metainfo and licences installed"
+[ $failed = 0 ] && echo "PASS: $count programs, entries, icons, manual pages, metainfo and licences installed"
 exit $failed

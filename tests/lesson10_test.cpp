@@ -450,7 +450,7 @@ std::string ReadRowWithForms(const Page& page, int startX, int top, const Metric
     return out + ReadRow(page, x, top, m);
 }
 
-using Lesson10PagesOn = PagesOn<ShowLesson10Pages, 5>;
+using Lesson10PagesOn = PagesOn<Lesson10>;
 
 class Lesson10Pages : public Lesson10PagesOn {};  // screens of 348 lines or more
 class Lesson10PageColors : public Lesson10PagesOn {};

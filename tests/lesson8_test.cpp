@@ -250,7 +250,7 @@ const std::vector<PageScript>& Scripts() {
     return scripts;
 }
 
-using Lesson8PagesOn = PagesOn<ShowLesson8Pages, 5>;
+using Lesson8PagesOn = PagesOn<Lesson8>;
 
 class Lesson8Pages : public Lesson8PagesOn {};  // screens of 348 lines or more
 class Lesson8PageColors : public Lesson8PagesOn {};

@@ -349,7 +349,7 @@ const std::vector<PageScript>& Scripts() {
     return scripts;
 }
 
-using Lesson9PagesOn = PagesOn<ShowLesson9Pages, 6>;
+using Lesson9PagesOn = PagesOn<Lesson9>;
 
 class Lesson9Pages : public Lesson9PagesOn {};  // screens of 348 lines or more
 class Lesson9PageColors : public Lesson9PagesOn {};

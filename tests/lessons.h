@@ -1,34 +1,39 @@
-// lessons.h - every lesson built so far, for the tests that run them all
-// (lessons_test.cpp). A new lesson adds one entry to Lessons().
+// lessons.h - every lesson the build makes, for the tests that run them all:
+// the lessons of lessons.txt (ListedLessons) and the lesson template of
+// examples/ (ExampleLessons), so a new lesson is tested as soon as it is
+// listed.
 #pragma once
 
+#include <string>
 #include <vector>
 
-#include "lesson10/lesson10.h"
-#include "lesson8/lesson8.h"
-#include "lesson9/lesson9.h"
+#include "runtime/lesson.h"
+#include "runtime/lesson_list.h"
 #include "runtime/quiz.h"
 
+// The lessons built from examples/ but not listed (generated, like
+// ListedLessons, by the tests' CMakeLists.txt).
+const std::vector<ListedLesson>& ExampleLessons();
+
 struct LessonEntry {
-    const char* name;                // "Level8": names the test cases
-    void (*showPages)();             // all pages in one run, as RunLesson shows them
-    std::vector<void (*)()> pages;   // the same pages one by one, in order
+    std::string name;     // "Level8": names the test cases
+    const Lesson* record;  // what its program runs
+    // The record's parts, for short reading.
+    std::vector<void (*)()> pages;
     const QuestionSource* questions;
-    const char* title;               // the title line RunLesson shows
+    const char* title;
 };
 
+inline LessonEntry Entry(const std::string& name, const Lesson* record) {
+    return {name, record, record->pages, record->questions, record->title};
+}
+
 inline const std::vector<LessonEntry>& Lessons() {
-    static const std::vector<LessonEntry> lessons = {
-        {"Level8", ShowLesson8Pages,
-         {ShowLesson8Page1, ShowLesson8Page2, ShowLesson8Page3, ShowLesson8Page4, ShowLesson8Instructions},
-         &Lesson8Questions, Lesson8Title},
-        {"Level9", ShowLesson9Pages,
-         {ShowLesson9Page1, ShowLesson9Page2, ShowLesson9Page3, ShowLesson9Page4, ShowLesson9Page5,
-          ShowLesson9Instructions},
-         &Lesson9Questions, Lesson9Title},
-        {"Level10", ShowLesson10Pages,
-         {ShowLesson10Page1, ShowLesson10Page2, ShowLesson10Page3, ShowLesson10Page4, ShowLesson10Instructions},
-         &Lesson10Questions, Lesson10Title},
-    };
+    static const std::vector<LessonEntry> lessons = [] {
+        std::vector<LessonEntry> all;
+        for (const ListedLesson& l : ListedLessons()) all.push_back(Entry("Level" + std::to_string(l.number), l.lesson));
+        for (const ListedLesson& l : ExampleLessons()) all.push_back(Entry("Example" + std::to_string(l.number), l.lesson));
+        return all;
+    }();
     return lessons;
 }

@@ -54,7 +54,7 @@ protected:
 // many pages as the lesson shows in one run, in the same order.
 TEST_P(EveryLesson, PageListMatchesTheLesson) {
     headless::PushKeys(std::string(lesson().pages.size(), '\r'));
-    lesson().showPages();
+    ShowPages(*lesson().record);
     const std::vector<Page> whole = SplitPages();
     ASSERT_EQ(whole.size(), lesson().pages.size());
     for (size_t p = 0; p < whole.size(); ++p) {
@@ -264,7 +264,7 @@ TEST_P(EveryLessonProgram, RunsFromTitleToScorePageAndExitsWithZero) {
     headless::SetKeyWaitHook(TypeNextKey, &typist);
     int code = -1;
     try {
-        RunLesson(lesson().title, lesson().showPages, lesson().questions);
+        RunLesson(*lesson().record);
     } catch (const headless::ProgramExit& exit) {
         code = exit.code;
     }

@@ -21,6 +21,7 @@
 #include "device/headless/headless.h"
 #include "graph/graph.h"
 #include "page_reader.h"
+#include "runtime/lesson.h"
 #include "test_support.h"
 
 namespace page_script {
@@ -133,18 +134,18 @@ inline bool ScriptSaysText(const PageScript& script, const TraceEvent& e) {
     return text;
 }
 
-// Runs a lesson's `count` pages (`show`) on the adapter of the test's
-// parameter, Enter pressed for each, and splits what they drew. Graphics
+// Runs a lesson's pages on the adapter of the test's parameter, Enter pressed
+// for each, and splits what they drew. Graphics
 // stays on so a test can measure text.
-template <void (*show)(), size_t count>
+template <const Lesson& lesson>
 class PagesOn : public testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         StartHeadless(GetParam());
-        headless::PushKeys(std::string(4 * count, '\r'));  // a page may take more than one screen
-        show();
+        headless::PushKeys(std::string(4 * lesson.pages.size(), '\r'));  // a page may take more than one screen
+        ShowPages(lesson);
         pages = page_reader::SplitPages();
-        ASSERT_EQ(pages.size(), count);
+        ASSERT_EQ(pages.size(), lesson.pages.size());
         textColor = std::min(13, GetMaxColor());
         figureColor = std::max(1, textColor - 1);
     }

@@ -8,6 +8,7 @@
 
 #include "device/headless/headless.h"
 #include "runtime/icon.h"
+#include "runtime/lesson.h"
 #include "runtime/program.h"
 
 // What the build writes for a lesson program, here for the Level 9 lesson.
@@ -87,7 +88,8 @@ TEST(CommandLine, TheLessonNamesItsWindowThenRuns) {
     headless::PushKeys("\r");
     char name[] = "lesson9";
     char* argv[] = {name, nullptr};
-    EXPECT_EQ(ExitCodeOf([&] { RunLesson(1, argv, "Tessaly (Level 9)", nullptr, nullptr); }), 0);
+    static const Lesson lesson = {"Tessaly (Level 9)", {}, nullptr};
+    EXPECT_EQ(ExitCodeOf([&] { RunLesson(1, argv, lesson); }), 0);
     const device::WindowName& window = headless::WindowNamed();
     EXPECT_EQ(window.title, "Tessaly (Level 9)");
     EXPECT_EQ(window.className, "fraction-lesson9");

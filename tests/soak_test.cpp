@@ -278,9 +278,11 @@ TEST_P(Soak, EveryKeyStreamEndsOnTheScorePageWithTheFirstTriesCounted) {
         gAnswers.clear();
         const bool quiz = lesson.questions && lesson.questions->GenerateQuestion;
 
+        Lesson watched = *lesson.record;
+        watched.questions = quiz ? &kWatched : nullptr;
         int code = -1;
         try {
-            RunLesson(lesson.title, lesson.showPages, quiz ? &kWatched : nullptr);
+            RunLesson(watched);
         } catch (const headless::ProgramExit& e) {
             code = e.code;
         } catch (const headless::OutOfKeys&) {

@@ -162,7 +162,8 @@ TEST(RunLesson, TitleEnterWipeEnd) {
     headless::PushKeys("\r");
     bool pagesRan = false;
     static bool* ran = &pagesRan;
-    const int code = ExitCodeOf([] { RunLesson("Tessaly (Level 10)", [] { *ran = true; }, nullptr); });
+    static const Lesson lesson = {"Tessaly (Level 10)", {[] { *ran = true; }}, nullptr};
+    const int code = ExitCodeOf([] { RunLesson(lesson); });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(pagesRan);
     EXPECT_EQ(TextEvent("Tessaly (Level 10)").color, 1);

@@ -97,17 +97,17 @@ void OnKeyWait(void* ctx) {
 const char* const kShortAdapters[] = {"cga", "cga4"};
 
 // One run of the lesson on `adapter`, its pictures under `folder`.
-void RunLessonPictures(const Lesson& lesson, const char* adapter, const std::string& folder,
+void RunLessonPictures(const ListedLesson& lesson, const char* adapter, const std::string& folder,
                        std::vector<Picture>& out) {
     LessonRun run;
-    run.dir = folder + "lesson" + lesson.number;
+    run.dir = folder + "lesson" + std::to_string(lesson.number);
     run.out = &out;
     setenv("LESSONKIT_ADAPTER", adapter, 1);
     headless::Reset();
     headless::SetClock(9, 0, 0, 0);
     headless::SetKeyWaitHook(OnKeyWait, &run);
     try {
-        RunLesson(lesson.title, lesson.pages, lesson.questions);
+        RunLesson(*lesson.lesson);
     } catch (const headless::ProgramExit& e) {
         if (e.code != 0) throw std::runtime_error(run.dir + ": the lesson ended with exit code " + std::to_string(e.code));
     }
@@ -142,11 +142,11 @@ Picture DigitSheet(const char* adapter) {
     return p;
 }
 
-std::vector<Picture> MakeAll(const std::vector<Lesson>& lessons) {
+std::vector<Picture> MakeAll(const std::vector<ListedLesson>& lessons) {
     std::vector<Picture> all;
-    for (const Lesson& lesson : lessons) RunLessonPictures(lesson, "vga", "", all);
+    for (const ListedLesson& lesson : lessons) RunLessonPictures(lesson, "vga", "", all);
     for (const char* adapter : kShortAdapters)
-        for (const Lesson& lesson : lessons) RunLessonPictures(lesson, adapter, std::string(adapter) + "/", all);
+        for (const ListedLesson& lesson : lessons) RunLessonPictures(lesson, adapter, std::string(adapter) + "/", all);
     for (const char* adapter : kAdapters) all.push_back(DigitSheet(adapter));
     headless::Reset();
     return all;
@@ -154,7 +154,7 @@ std::vector<Picture> MakeAll(const std::vector<Lesson>& lessons) {
 
 // The picture files of the tree that the pictures made would replace: the
 // page-*.png of each lesson's folder and the PNG files of digits/.
-std::set<std::string> FilesInTree(const std::filesystem::path& dir, const std::vector<Lesson>& lessons) {
+std::set<std::string> FilesInTree(const std::filesystem::path& dir, const std::vector<ListedLesson>& lessons) {
     std::set<std::string> files;
     const std::regex page("page-[0-9]+\\.png"), png(".*\\.png");
     auto scan = [&](const std::string& sub, const std::regex& pattern) {
@@ -163,9 +163,9 @@ std::set<std::string> FilesInTree(const std::filesystem::path& dir, const std::v
             if (entry.is_regular_file() && std::regex_match(entry.path().filename().string(), pattern))
                 files.insert(sub + "/" + entry.path().filename().string());
     };
-    for (const Lesson& lesson : lessons) {
-        scan(std::string("lesson") + lesson.number, page);
-        for (const char* adapter : kShortAdapters) scan(std::string(adapter) + "/lesson" + lesson.number, page);
+    for (const ListedLesson& lesson : lessons) {
+        scan("lesson" + std::to_string(lesson.number), page);
+        for (const char* adapter : kShortAdapters) scan(std::string(adapter) + "/lesson" + std::to_string(lesson.number), page);
     }
     scan("digits", png);
     return files;
@@ -197,7 +197,7 @@ bool WritePng(const std::filesystem::path& path, const Picture& p) {
 
 }  // namespace
 
-std::vector<std::string> Write(const std::filesystem::path& dir, const std::vector<Lesson>& lessons) {
+std::vector<std::string> Write(const std::filesystem::path& dir, const std::vector<ListedLesson>& lessons) {
     const std::vector<Picture> all = MakeAll(lessons);
     for (const std::string& old : FilesInTree(dir, lessons)) std::filesystem::remove(dir / old);
     std::vector<std::string> written;
@@ -210,7 +210,7 @@ std::vector<std::string> Write(const std::filesystem::path& dir, const std::vect
     return written;
 }
 
-std::vector<std::string> Check(const std::filesystem::path& dir, const std::vector<Lesson>& lessons) {
+std::vector<std::string> Check(const std::filesystem::path& dir, const std::vector<ListedLesson>& lessons) {
     const std::vector<Picture> all = MakeAll(lessons);
     std::set<std::string> unmatched = FilesInTree(dir, lessons);
     std::vector<std::string> faults;

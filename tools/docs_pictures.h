@@ -7,29 +7,22 @@
 #include <string>
 #include <vector>
 
-#include "runtime/quiz.h"
+#include "runtime/lesson_list.h"
 
 namespace docs_pictures {
 
-struct Lesson {
-    const char* number;  // "8": its pictures go to lesson8/
-    const char* title;
-    void (*pages)();
-    const QuestionSource* questions;
-};
-
-// Writes the tree under `dir`: lessonN/page-01.png ... for each lesson (the
+// Writes the tree under `dir`: lessonN/page-01.png ... for each lesson (N its number) (the
 // lesson run with its clock at 09:00:00.00, Enter typed at every footer and
 // the letters a, b, c, d in turn in the quiz; a picture each time the lesson
 // waits for a key on a changed screen, earlier page-*.png files removed) on
 // vga, the same runs on the 200-line adapters under cga/lessonN/ and
 // cga4/lessonN/, and digits/ADAPTER.png for each adapter. Returns the paths
 // written.
-std::vector<std::string> Write(const std::filesystem::path& dir, const std::vector<Lesson>& lessons);
+std::vector<std::string> Write(const std::filesystem::path& dir, const std::vector<ListedLesson>& lessons);
 
 // Makes the same pictures and compares them, pixel by pixel, with those
 // under `dir`. Returns one line per picture that differs, is missing or is
 // left over; empty when the tree is up to date.
-std::vector<std::string> Check(const std::filesystem::path& dir, const std::vector<Lesson>& lessons);
+std::vector<std::string> Check(const std::filesystem::path& dir, const std::vector<ListedLesson>& lessons);
 
 }  // namespace docs_pictures

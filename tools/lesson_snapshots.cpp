@@ -12,21 +12,21 @@
 #include <vector>
 
 #include "device/headless/headless.h"
-#include "lesson10/lesson10.h"
-#include "lesson8/lesson8.h"
-#include "lesson9/lesson9.h"
 #include "runtime/lesson.h"
+#include "runtime/lesson_list.h"
 #include "runtime/quiz.h"
 #include "tools/docs_pictures.h"
 
 namespace {
 
 const char Usage[] =
-    "usage: lesson-snapshots --lesson 8|9|10 --keys SCRIPT --out DIR\n"
+    "usage: lesson-snapshots --lesson N --keys SCRIPT --out DIR\n"
     "                        [--adapter ADAPTER] [--seed N]\n"
     "       lesson-snapshots --docs DIR\n"
     "       lesson-snapshots --check DIR\n"
+    "       lesson-snapshots --list\n"
     "\n"
+    "--lesson N is the number of a lesson of lessons.txt (--list shows them).\n"
     "Runs the lesson on the headless device. Each time the lesson waits for a key\n"
     "and the screen differs from the last picture written, the screen is written\n"
     "to DIR/page-01.png, page-02.png, ... (earlier page-*.png files in DIR are\n"
@@ -55,26 +55,15 @@ const char Usage[] =
     "             shape\n"
     "--check DIR  makes the same pictures and compares them with those in DIR,\n"
     "             pixel by pixel; lists every picture that differs\n"
+    "--list       prints a line for each lesson: its number, its number of pages\n"
+    "             before the quiz and its title line, separated by tabs\n"
     "\n"
     "Exit status: the lesson's exit code (0 also when the script ran out),\n"
     "1 when a file cannot be written or (--check) a picture differs, 2 for a bad\n"
     "command line.\n";
 
-struct LessonEntry {
-    const char* number;
-    const char* title;
-    void (*pages)();
-    const QuestionSource* questions;
-};
-
-const LessonEntry Lessons[] = {
-    {"8", Lesson8Title, ShowLesson8Pages, &Lesson8Questions},
-    {"9", Lesson9Title, ShowLesson9Pages, &Lesson9Questions},
-    {"10", Lesson10Title, ShowLesson10Pages, &Lesson10Questions},
-};
-
 struct Options {
-    const LessonEntry* lesson = nullptr;
+    const Lesson* lesson = nullptr;
     std::vector<std::string> keys;  // each a key in headless::PushKeys coding
     std::filesystem::path out;
     std::string adapter;
@@ -146,10 +135,12 @@ Options ParseOptions(int argc, char** argv) {
         if (i + 1 >= argc) throw UsageError(arg + ": missing value");
         const std::string value = argv[++i];
         if (arg == "--lesson") {
-            for (const LessonEntry& entry : Lessons) {
-                if (value == entry.number) options.lesson = &entry;
+            std::string numbers;
+            for (const ListedLesson& entry : ListedLessons()) {
+                if (value == std::to_string(entry.number)) options.lesson = entry.lesson;
+                numbers += (numbers.empty() ? "" : ", ") + std::to_string(entry.number);
             }
-            if (options.lesson == nullptr) throw UsageError("--lesson: 8, 9 or 10, not " + value);
+            if (options.lesson == nullptr) throw UsageError("--lesson: one of " + numbers + ", not " + value);
         } else if (arg == "--keys") {
             options.keys = ParseScript(value);
             haveKeys = true;
@@ -220,8 +211,7 @@ void PrepareOutDir(const std::filesystem::path& dir) {
 
 // --docs DIR and --check DIR: the whole docs tree at once.
 int DocsTree(const std::string& mode, const std::string& dir) {
-    std::vector<docs_pictures::Lesson> lessons;
-    for (const LessonEntry& entry : Lessons) lessons.push_back({entry.number, entry.title, entry.pages, entry.questions});
+    const std::vector<ListedLesson>& lessons = ListedLessons();
     try {
         if (mode == "--docs") {
             const std::vector<std::string> written = docs_pictures::Write(dir, lessons);
@@ -254,6 +244,11 @@ int main(int argc, char** argv) {
         }
         return DocsTree(argv[1], argv[2]);
     }
+    if (argc == 2 && std::string(argv[1]) == "--list") {
+        for (const ListedLesson& entry : ListedLessons())
+            std::printf("%d\t%zu\t%s\n", entry.number, entry.lesson->pages.size(), entry.lesson->title);
+        return 0;
+    }
     Options options;
     try {
         options = ParseOptions(argc, argv);
@@ -271,7 +266,7 @@ int main(int argc, char** argv) {
         headless::Reset();
         if (options.hasSeed) headless::SetClock(9, 0, 0, static_cast<int>(options.seed));
         headless::SetKeyWaitHook(OnKeyWait, &run);
-        RunLesson(options.lesson->title, options.lesson->pages, options.lesson->questions);
+        RunLesson(*options.lesson);
     } catch (const headless::ProgramExit& e) {
         std::printf("lesson ended with exit code %d\n", e.code);
         status = e.code;

@@ -4,11 +4,14 @@
 #   web/build.sh [SITE_DIR]        (default: build-web/site)
 #
 # The lesson programs are built with Emscripten in build-web/ (the web
-# backend); the index's pictures of the title pages are drawn by the headless
-# snapshot tool of a native build: $LESSONS_NATIVE_BUILD if set, else
-# build-test/ where ./test.sh made one, else build-web-tools/, configured here
-# without programs or tests (LESSONKIT_BACKEND=none), so that the web build
-# needs neither SDL2 nor GoogleTest. The folder can be served by any static
+# backend), one page each and a line each in the index for the lessons of
+# lessons.txt (as build-web/lessons.tsv lists them; lessons.json in the folder
+# lists them too, for the browser test); the index's pictures of the title
+# pages are drawn by the headless snapshot tool of a native build:
+# $LESSONS_NATIVE_BUILD if set, else build-test/ where ./test.sh made one,
+# else build-web-tools/, configured here without programs or tests
+# (LESSONKIT_BACKEND=none), so that the web build needs neither SDL2 nor
+# GoogleTest. The folder can be served by any static
 # file server; web/serve.sh builds it and serves it on this machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,11 +37,21 @@ pictures=$(mktemp -d)
 trap 'rm -rf "$pictures"' EXIT
 rm -rf "$site"
 mkdir -p "$site/img"
-cp web/index.html web/style.css web/lesson.js "$site/"
-for n in 8 9 10; do
-  sed "s/@LEVEL@/$n/g" web/lesson.html >"$site/lesson$n.html"
-  cp "build-web/lesson$n/lesson$n.js" "build-web/lesson$n/lesson$n.wasm" "$site/"
+cp web/style.css web/lesson.js "$site/"
+# html TEXT: TEXT with &, < and > written as HTML.
+html() { sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g' <<<"$1"; }
+items="" json=""
+while IFS=$'\t' read -r n program about; do
+  sed "s/@LEVEL@/$n/g" web/lesson.html >"$site/$program.html"
+  cp "build-web/$program/$program.js" "build-web/$program/$program.wasm" "$site/"
   "$native/tools/lesson-snapshots" --lesson "$n" --keys '' --out "$pictures/$n" >/dev/null 2>&1
-  cp "$pictures/$n/page-01.png" "$site/img/lesson$n.png"
-done
+  cp "$pictures/$n/page-01.png" "$site/img/$program.png"
+  items+="  <li><a href=\"$program.html\"><img src=\"img/$program.png\" width=\"640\" height=\"480\" alt=\"Title page of Level $n\">
+    <strong>Level $n</strong> $(html "${about,}")</a></li>
+"
+  json+="${json:+,}{\"number\": $n, \"program\": \"$program\"}"
+done <build-web/lessons.tsv
+# The index: web/index.html with the list of lessons in place of its marker line.
+ITEMS="$items" awk '/<!-- lessons -->/ { printf "%s", ENVIRON["ITEMS"]; next } { print }' web/index.html >"$site/index.html"
+echo "[$json]" >"$site/lessons.json"
 echo "web site: $site"

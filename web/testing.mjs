@@ -19,7 +19,8 @@ export const site = process.env.LESSONS_SITE || join(root, 'build-web', 'site');
 export const native = process.env.LESSONS_NATIVE_BUILD || join(root, 'build-test');
 const snapshotTool = join(native, 'tools', 'lesson-snapshots');
 
-export const LESSONS = ['8', '9', '10'];
+// The lessons of lessons.txt, as the site's build lists them.
+export const LESSONS = JSON.parse(readFileSync(join(site, 'lessons.json'), 'utf8')).map((l) => String(l.number));
 export const START = new Date('2026-03-02T10:00:00');
 const SETTLE_MS = 10 * 60 * 1000;  // more lesson time than any page's pauses
 

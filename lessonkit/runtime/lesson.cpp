@@ -1,13 +1,18 @@
 // lesson.cpp - the fixed sequence every lesson program runs.
 #include "runtime/lesson.h"
 
+#include "runtime/page.h"
 #include "runtime/quiz.h"
 #include "runtime/startup.h"
 
-void RunLesson(const std::string& titleLine, void (*introductionPages)(), const QuestionSource* questions) {
+void ShowPages(const Lesson& lesson) {
+    for (void (*page)() : lesson.pages) ShowPage(page);
+}
+
+void RunLesson(const Lesson& lesson) {
     StartGraphics();
-    TitleScreen(titleLine);
-    if (introductionPages) introductionPages();
-    if (questions && questions->GenerateQuestion) RunQuiz(*questions);
+    TitleScreen(lesson.title);
+    ShowPages(lesson);
+    if (lesson.questions && lesson.questions->GenerateQuestion) RunQuiz(*lesson.questions);
     EndLesson();
 }

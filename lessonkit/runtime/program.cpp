@@ -35,14 +35,13 @@ void AnswerCommandLine(const ProgramInfo& program, int argc, const char* const* 
     }
 }
 
-void RunLesson(int argc, char** argv, const std::string& titleLine, void (*introductionPages)(),
-               const QuestionSource* questions) {
+void RunLesson(int argc, char** argv, const Lesson& lesson) {
     AnswerCommandLine(ThisProgram, argc, argv);
     device::WindowName name;
-    name.title = titleLine;
+    name.title = lesson.title;
     name.className = ThisProgram.id;
     name.iconSize = kWindowIconSize;
     name.icon = DrawIcon(LessonIconShape(ThisProgram.level), ThisProgram.color, kWindowIconSize);
     device::NameWindow(name);
-    RunLesson(titleLine, introductionPages, questions);
+    RunLesson(lesson);
 }

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-struct QuestionSource;  // quiz.h
+struct Lesson;  // lesson.h
 
 struct ProgramInfo {
     const char* name;     // "lesson9": the command
@@ -29,5 +29,4 @@ void AnswerCommandLine(const ProgramInfo& program, int argc, const char* const* 
 
 // The lesson program's entry: the command line answered, the window named
 // after the lesson (its title line, its class, its icon), then RunLesson.
-[[noreturn]] void RunLesson(int argc, char** argv, const std::string& titleLine,
-                            void (*introductionPages)(), const QuestionSource* questions);
+[[noreturn]] void RunLesson(int argc, char** argv, const Lesson& lesson);

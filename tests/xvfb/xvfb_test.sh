@@ -4,15 +4,16 @@
 # minimal window manager, runs programs on the desktop backend, types at
 # them with xdotool and reads the screen with xprobe.
 #
-# Environment (set by CMake): XPROBE, DEMO (tests/xvfb/xvfb_demo), and where
-# they are built LESSON8, LESSON9, LESSON10 and DESKTOP_DIR (their menu
-# entries and icons).
+# Environment (set by CMake): XPROBE, DEMO (tests/xvfb/xvfb_demo), LESSONS
+# (the lessons of lessons.txt as "N=PROGRAM" words: "8=.../lesson8 9=..."),
+# SNAPSHOTS (the snapshot tool, whose --list gives each lesson's pages) and
+# DESKTOP_DIR (the lessons' menu entries and icons).
 # Argument: the group of cases to run: "desktop" (the default: the backend and
-# each lesson's start and end), "lesson8-run", "lesson9-run" or
-# "lesson10-run" (that lesson from its title to its score page, which takes a
-# few minutes of real time), or "faults" (key bursts and a held key at a
-# question, display and sound servers that never answer, a killed display
-# server), or "tones" (signals and a stop during a tone).
+# each lesson's start and end), "lessonN-run" (lesson N from its title to its
+# score page, which takes a few minutes of real time), or "faults" (key
+# bursts and a held key at a question, display and sound servers that never
+# answer, a killed display server), or "tones" (signals and a stop during a
+# tone).
 # Exit code: 0 all passed, 1 a check failed, 77 skipped (no Xvfb or xdotool;
 # under CI=true that fails instead).
 #
@@ -30,6 +31,8 @@ GROUP=${1:-desktop}
 need_tool Xvfb xdotool
 : "${XPROBE:?XPROBE must name the xprobe binary}"
 : "${DEMO:?DEMO must name the xvfb_demo binary}"
+: "${SNAPSHOTS:?SNAPSHOTS must name the lesson-snapshots binary}"
+LESSONS=${LESSONS:-}
 if [ "$GROUP" = faults ]; then
     : "${QUIZ:?QUIZ must name the xvfb_quiz binary}"
     : "${SILENT_SERVER:?SILENT_SERVER must name the silent_server binary}"
@@ -345,7 +348,7 @@ wait_change() {
 # lesson_window N: the window of lesson N is called by its title line, and
 # its menu entry and 64-pixel icon are those the build made.
 lesson_window() {
-    TITLE="Tessaly (Level $1)"
+    TITLE=$("$SNAPSHOTS" --list | awk -F'\t' -v n="$1" '$1 == n { print $3 }')
     ENTRY=${DESKTOP_DIR:-}/lesson$1/fraction-lesson$1.desktop
     ICON=${DESKTOP_DIR:-}/lesson$1/fraction-lesson$1-64.png
 }
@@ -380,12 +383,21 @@ lesson_no_display_output() {
         { say "the failure was not reported:"; sed 's/^/      /' "$OUT"; return 1; }
 }
 
+# The lessons as a table: program_of N gives lesson N's program.
+program_of() {
+    local word
+    for word in $LESSONS; do
+        [ "${word%%=*}" = "$1" ] && { echo "${word#*=}"; return 0; }
+    done
+    return 1
+}
+first_lesson=${LESSONS%%=*}
+
 if [ "$GROUP" = desktop ]; then
-    for lesson in LESSON8 LESSON9 LESSON10; do
-        program=${!lesson:-}
-        [ -n "$program" ] || continue
-        name=$(echo "$lesson" | tr A-Z a-z)
-        lesson_window "${lesson#LESSON}"
+    for word in $LESSONS; do
+        program=${word#*=}
+        name=lesson${word%%=*}
+        lesson_window "${word%%=*}"
         AFTER=lesson_no_display_output
         run_case "$name-no-display" 1 no_display_steps -u DISPLAY -u WAYLAND_DISPLAY -- "$program"
         AFTER=lesson_no_display_output
@@ -397,12 +409,12 @@ fi
 # Without a window manager nobody answers the full-screen request: the
 # window is made at the screen's size by the program itself, so the title
 # still stands centred on the screen.
-if [ "$GROUP" = desktop ] && [ -n "${LESSON8:-}" ]; then
+if [ "$GROUP" = desktop ] && [ -n "$first_lesson" ]; then
     kill "$WM_PID" 2>/dev/null
     wait "$WM_PID" 2>/dev/null
     WM_PID=""
-    lesson_window 8
-    run_case lesson8-no-window-manager 0 lesson_title_steps -- "$LESSON8"
+    lesson_window "$first_lesson"
+    run_case "lesson$first_lesson-no-window-manager" 0 lesson_title_steps -- "$(program_of "$first_lesson")"
 fi
 
 # ---- a whole lesson ----
@@ -419,10 +431,10 @@ fi
 # light magenta (FF55FF), the score page in light red (FF5555) alone; its
 # Enter ends the lesson. The whole run takes two or three minutes.
 
-# lesson_run_steps PAGES: the steps for a lesson of that many pages after
-# its title.
+# lesson_run_steps: the steps for the lesson of $RUN_PAGES pages after its
+# title.
 lesson_run_steps() {
-    local pages=$1
+    local pages=$RUN_PAGES
     wait_color 0000AA || return 1
     keys $(for _ in $(seq $((pages + 1))); do echo Return; done) || return 1
     # The run takes two or three minutes of real time; on a busy machine
@@ -450,20 +462,13 @@ lesson_run_steps() {
     [ "$seen" = 1 ] || { say "the score page never appeared"; return 1; }
     keys Return
 }
-lesson8_run_steps() { lesson_run_steps 5; }
-lesson9_run_steps() { lesson_run_steps 6; }
-lesson10_run_steps() { lesson_run_steps 5; }
-if [ "$GROUP" = lesson8-run ] && [ -n "${LESSON8:-}" ]; then
-    lesson_window 8
-    run_case lesson8-whole 0 lesson8_run_steps -- "$LESSON8"
-fi
-if [ "$GROUP" = lesson9-run ] && [ -n "${LESSON9:-}" ]; then
-    lesson_window 9
-    run_case lesson9-whole 0 lesson9_run_steps -- "$LESSON9"
-fi
-if [ "$GROUP" = lesson10-run ] && [ -n "${LESSON10:-}" ]; then
-    lesson_window 10
-    run_case lesson10-whole 0 lesson10_run_steps -- "$LESSON10"
+if [[ "$GROUP" =~ ^lesson([0-9]+)-run$ ]]; then
+    n=${BASH_REMATCH[1]}
+    program=$(program_of "$n") || { echo "FAIL: lesson $n is not among LESSONS"; exit 1; }
+    RUN_PAGES=$("$SNAPSHOTS" --list | awk -F'\t' -v n="$n" '$1 == n { print $2 }')
+    [ -n "$RUN_PAGES" ] || { echo "FAIL: lesson-snapshots --list does not know lesson $n"; exit 1; }
+    lesson_window "$n"
+    run_case "lesson$n-whole" 0 lesson_run_steps -- "$program"
 fi
 
 if [ "$GROUP" = tones ]; then

@@ -1,0 +1,55 @@
+// lesson.cpp - the smallest whole lesson, the template a new lesson starts
+// from (docs/new-lesson.md): one introduction page, a quiz of two fractions
+// over sevenths to add, and the record that makes them a lesson.
+#include "graph/console.h"
+#include "graph/graph.h"
+#include "runtime/lesson.h"
+#include "runtime/pacing.h"
+#include "runtime/page.h"
+#include "runtime/quiz.h"
+
+namespace {
+
+void ShowPage1() {
+    BeginPage(4);
+    ProseLine("Adding fractions with one denominator");
+    ProseLine("Add the numerators and keep the", 8);
+    ProseLine("denominator:");
+    Pause(100);
+    SetColor(FigureColor);
+    ExprCursor = {20, TextCursor.y + LineHeight};
+    DrawItems("1/7 + 3/7 = 4/7");
+    ContinuePrompt(TextColor);
+}
+
+// The problem of the current question: first/7 + second/7.
+struct Sum {
+    int first = 1, second = 1;
+} CurrentSum;
+
+// Sevenths of 1 to 3 each: the sum, 2/7 to 6/7, is proper and in lowest terms.
+AnswerValue GenerateSum() {
+    CurrentSum = {Random(3) + 1, Random(3) + 1};
+    return {0, CurrentSum.first + CurrentSum.second, 7};
+}
+
+// The problem row two lines below y, ending with "=" and an answer blank.
+ProblemLayout DrawSum(int y) {
+    const int row = y + 2 * LineHeight;
+    SetColor(TextColor);
+    SetFillStyle(SolidFill, TextColor);
+    ExprCursor = {20, row};
+    DrawItems(std::to_string(CurrentSum.first) + "/7 + " + std::to_string(CurrentSum.second) + "/7 =");
+    AnswerBlank(ExprCursor.x, row + LineHeight + HalfLine + 5);
+    ProblemLayout layout;
+    layout.Cell = {ExprCursor.x, row + HalfLine};
+    layout.answerRowY = row + 3 * LineHeight;
+    return layout;
+}
+
+const QuestionSource Questions = {GenerateSum, DrawSum};
+
+}  // namespace
+
+extern const Lesson Lesson1;
+const Lesson Lesson1 = {"Tessaly (Level 1)", {ShowPage1}, &Questions};

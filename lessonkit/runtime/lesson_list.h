@@ -1,0 +1,17 @@
+// lesson_list.h - the lessons named in lessons.txt, for the tests and tools
+// that take every lesson: the build generates ListedLessons() (library
+// lesson_list) from the lessons' own declarations.
+#pragma once
+
+#include <vector>
+
+#include "runtime/lesson.h"
+
+struct ListedLesson {
+    int number;            // 8: the program lesson8, its pictures in lesson8/
+    const char* about;     // what it teaches, in one line
+    const Lesson* lesson;
+};
+
+// The listed lessons, in the list's order.
+const std::vector<ListedLesson>& ListedLessons();
