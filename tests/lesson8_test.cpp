@@ -71,7 +71,6 @@ TEST(Lesson8Answers, EveryDrawOutcomeGivesTheExactResultInLowestTerms) {
         }
         EXPECT_LE(a.whole, 4);
     }
-    EXPECT_EQ(AllProblems().size(), 296u);
     EXPECT_EQ(redrawn, 24);
     EXPECT_EQ(askable, 272);
     EXPECT_EQ(reduced, 76);
@@ -114,7 +113,13 @@ TEST(Lesson8Answers, GeneratorDrawsInOrderAndRedrawsWholeNumbers) {
         seen.insert({p.denominator, p.secondNumerator, p.firstNumerator, p.firstWhole, p.operation});
     }
     EXPECT_GT(seedsWithRedraw, 0);
-    EXPECT_EQ(seen.size(), 272u);  // every askable problem turns up
+    // The generator makes exactly the askable outcomes of the draws: each
+    // turns up, and nothing outside their ranges.
+    std::set<std::tuple<int, int, int, int, int>> askable;
+    for (const Level8Problem& p : AllProblems())
+        if (Level8Answer(p).numerator != 0)
+            askable.insert({p.denominator, p.secondNumerator, p.firstNumerator, p.firstWhole, p.operation});
+    EXPECT_EQ(seen, askable);
 }
 
 // ---- the problem line on the quiz page ----
