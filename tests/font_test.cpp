@@ -3,6 +3,7 @@
 // the scales chosen for the screen modes.
 #include "graph/font.h"
 #include "graph/graph.h"
+#include "runtime/lesson_list.h"
 #include "runtime/startup.h"
 
 #include <gtest/gtest.h>
@@ -488,8 +489,7 @@ TEST(FontScale, LongLineFitsTheWidthWithRoomToSpare) {
 
 std::vector<strokefont::PageBudget> LessonPages() {
     std::vector<strokefont::PageBudget> pages;
-    for (int i = 0; i < TallestPageCount; ++i)
-        pages.push_back({TallestPages[i].size, TallestPages[i].lines, TallestPages[i].pixels});
+    for (const TextBudget& page : TextBudgetFor(ListedTallPages())) pages.push_back({page.size, page.lines, page.pixels});
     return pages;
 }
 

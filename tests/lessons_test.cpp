@@ -264,7 +264,7 @@ TEST_P(EveryLessonProgram, RunsFromTitleToScorePageAndExitsWithZero) {
     headless::SetKeyWaitHook(TypeNextKey, &typist);
     int code = -1;
     try {
-        RunLesson(*lesson().record);
+        RunLesson(*lesson().record, ListedTallPages());
     } catch (const headless::ProgramExit& exit) {
         code = exit.code;
     }

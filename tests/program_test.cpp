@@ -89,7 +89,7 @@ TEST(CommandLine, TheLessonNamesItsWindowThenRuns) {
     char name[] = "lesson9";
     char* argv[] = {name, nullptr};
     static const Lesson lesson = {"Tessaly (Level 9)", {}, nullptr};
-    EXPECT_EQ(ExitCodeOf([&] { RunLesson(1, argv, lesson); }), 0);
+    EXPECT_EQ(ExitCodeOf([&] { RunLesson(1, argv, lesson, {}); }), 0);
     const device::WindowName& window = headless::WindowNamed();
     EXPECT_EQ(window.title, "Tessaly (Level 9)");
     EXPECT_EQ(window.className, "fraction-lesson9");

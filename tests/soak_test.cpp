@@ -282,7 +282,7 @@ TEST_P(Soak, EveryKeyStreamEndsOnTheScorePageWithTheFirstTriesCounted) {
         watched.questions = quiz ? &kWatched : nullptr;
         int code = -1;
         try {
-            RunLesson(watched);
+            RunLesson(watched, ListedTallPages());
         } catch (const headless::ProgramExit& e) {
             code = e.code;
         } catch (const headless::OutOfKeys&) {

@@ -93,7 +93,7 @@ TEST(StartGraphics, EachRegistrationFailure) {
         setenv("LESSONKIT_ADAPTER", "vga", 1);
         const EmbeddedItem saved = *rows[i].item;
         *rows[i].item = EmbeddedItem{damaged, sizeof damaged - 1};
-        const int code = ExitCodeOf([] { StartGraphics(); });
+        const int code = ExitCodeOf([] { StartGraphics({}); });
         *rows[i].item = saved;
 
         EXPECT_EQ(code, 1) << rows[i].label;
@@ -115,7 +115,7 @@ TEST(StartGraphics, NoAdapter) {
         headless::Reset();
         setenv("LESSONKIT_ADAPTER", "none", 1);
         headless::SetConsoleInput(input);
-        EXPECT_EQ(ExitCodeOf([] { StartGraphics(); }), 1);
+        EXPECT_EQ(ExitCodeOf([] { StartGraphics({}); }), 1);
         EXPECT_EQ(headless::ConsoleOutput(), "Graphics error: Graphics hardware not detected\nProgram aborted...\n");
         EXPECT_FALSE(GraphicsActive());
     }
@@ -124,7 +124,7 @@ TEST(StartGraphics, NoAdapter) {
 TEST(StartGraphics, UnknownAdapterNamesItInTheMessage) {
     headless::Reset();
     setenv("LESSONKIT_ADAPTER", "svga", 1);
-    EXPECT_EQ(ExitCodeOf([] { StartGraphics(); }), 1);
+    EXPECT_EQ(ExitCodeOf([] { StartGraphics({}); }), 1);
     const std::string out = headless::ConsoleOutput();
     EXPECT_EQ(out.rfind("Graphics error: ", 0), 0u) << out;
     EXPECT_NE(out.find("\"svga\""), std::string::npos) << out;
@@ -147,7 +147,7 @@ TEST(StartGraphics, UnknownAdapterIsShownCutAndEscaped) {
     for (const Case& c : cases) {
         headless::Reset();
         setenv("LESSONKIT_ADAPTER", c.value.c_str(), 1);
-        EXPECT_EQ(ExitCodeOf([] { StartGraphics(); }), 1);
+        EXPECT_EQ(ExitCodeOf([] { StartGraphics({}); }), 1);
         const std::string out = headless::ConsoleOutput();
         EXPECT_NE(out.find(c.shown + " in LESSONKIT_ADAPTER"), std::string::npos) << out;
         EXPECT_LT(out.size(), 200u);
@@ -163,7 +163,7 @@ TEST(RunLesson, TitleEnterWipeEnd) {
     bool pagesRan = false;
     static bool* ran = &pagesRan;
     static const Lesson lesson = {"Tessaly (Level 10)", {[] { *ran = true; }}, nullptr};
-    const int code = ExitCodeOf([] { RunLesson(lesson); });
+    const int code = ExitCodeOf([] { RunLesson(lesson, {}); });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(pagesRan);
     EXPECT_EQ(TextEvent("Tessaly (Level 10)").color, 1);

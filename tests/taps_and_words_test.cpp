@@ -85,7 +85,7 @@ TEST_P(EveryLessonProgram, EveryScreenSaysWhatItShows) {
     Listener listener;
     headless::SetKeyWaitHook(ListenThenType, &listener);
     try {
-        RunLesson(*lesson().record);
+        RunLesson(*lesson().record, ListedTallPages());
     } catch (const headless::ProgramExit&) {
     }
     headless::SetKeyWaitHook(nullptr, nullptr);
@@ -221,7 +221,7 @@ TEST_P(EveryLessonProgram, TakenByTapsAlone) {
     headless::SetKeyWaitHook(TapNext, &tapper);
     int code = -1;
     try {
-        RunLesson(*lesson().record);
+        RunLesson(*lesson().record, ListedTallPages());
     } catch (const headless::ProgramExit& exit) {
         code = exit.code;
     } catch (const headless::OutOfKeys&) {

@@ -10,10 +10,11 @@
 
 #include "device/headless/headless.h"
 #include "graph/graph.h"
+#include "runtime/lesson_list.h"
 #include "runtime/startup.h"
 
 // A fresh headless device with the drivers and fonts registered, the text
-// scaled for the lessons' tallest pages, and graphics started on `adapter`
+// scaled for the listed lessons' tall pages, and graphics started on `adapter`
 // ("vga", "ega", "cga4", ...), as StartGraphics does. Fails the test if
 // graphics does not start.
 inline void StartHeadless(const std::string& adapter = "vga") {
@@ -23,7 +24,8 @@ inline void StartHeadless(const std::string& adapter = "vga") {
         ASSERT_GE(RegisterDriver(*d), 0);
     for (const EmbeddedItem* f : {&GothicFontData, &SansSerifFontData, &SmallFontData, &TriplexFontData})
         ASSERT_GE(RegisterFont(*f), 0);
-    SetTextBudget(TallestPages, TallestPageCount);
+    const std::vector<TextBudget> budget = TextBudgetFor(ListedTallPages());
+    SetTextBudget(budget.data(), static_cast<int>(budget.size()));
     int driver = Detect, mode = 0;
     InitGraph(driver, mode, "");
     ASSERT_EQ(GraphResult(), grOk) << adapter;

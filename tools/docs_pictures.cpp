@@ -107,7 +107,7 @@ void RunLessonPictures(const ListedLesson& lesson, const char* adapter, const st
     headless::SetClock(9, 0, 0, 0);
     headless::SetKeyWaitHook(OnKeyWait, &run);
     try {
-        RunLesson(*lesson.lesson);
+        RunLesson(*lesson.lesson, ListedTallPages());
     } catch (const headless::ProgramExit& e) {
         if (e.code != 0) throw std::runtime_error(run.dir + ": the lesson ended with exit code " + std::to_string(e.code));
     }
@@ -122,7 +122,7 @@ void RunLessonPictures(const ListedLesson& lesson, const char* adapter, const st
 Picture DigitSheet(const char* adapter) {
     setenv("LESSONKIT_ADAPTER", adapter, 1);
     headless::Reset();
-    StartGraphics();
+    StartGraphics(ListedTallPages());
     SetColor(GetMaxColor());
     SetTextJustify(LeftText, TopText);
     const std::string digits = "0 1 2 3 4 5 6 7 8 9";

@@ -266,7 +266,7 @@ int main(int argc, char** argv) {
         headless::Reset();
         if (options.hasSeed) headless::SetClock(9, 0, 0, static_cast<int>(options.seed));
         headless::SetKeyWaitHook(OnKeyWait, &run);
-        RunLesson(*options.lesson);
+        RunLesson(*options.lesson, ListedTallPages());
     } catch (const headless::ProgramExit& e) {
         std::printf("lesson ended with exit code %d\n", e.code);
         status = e.code;

@@ -9,8 +9,8 @@ void ShowPages(const Lesson& lesson) {
     for (void (*page)() : lesson.pages) ShowPage(page);
 }
 
-void RunLesson(const Lesson& lesson) {
-    StartGraphics();
+void RunLesson(const Lesson& lesson, const std::vector<TallPage>& tallPages) {
+    StartGraphics(tallPages);
     TitleScreen(lesson.title);
     ShowPages(lesson);
     if (lesson.questions && lesson.questions->GenerateQuestion) RunQuiz(*lesson.questions);

@@ -6,6 +6,18 @@
 
 struct QuestionSource;  // quiz.h
 
+// A page that needs most of a tall screen, as its lesson tells the text
+// scaler: from the top of the screen (pages start at y = 5) down to the foot
+// of its last line, `lines` line heights (TextHeight + 5) of Triplex `size`
+// and `pixels` more. A lesson with such pages lists them in its folder's
+// tall_pages.h as `LessonNTallPages`; the build combines those of every
+// listed lesson (ListedTallPages, lesson_list.h).
+struct TallPage {
+    int size;
+    double lines;
+    int pixels;
+};
+
 // What a lesson is made of. Each lesson folder defines one, `LessonN`, which
 // its program runs and the tests and tools find through the list of lessons
 // (lesson_list.h).
@@ -19,6 +31,8 @@ struct Lesson {
 // (ShowPage); returns when the last one has wiped the screen.
 void ShowPages(const Lesson& lesson);
 
-// Starts graphics, shows the title page, runs the lesson's pages, then the
-// quiz and its score page, and ends the program. Never returns.
-[[noreturn]] void RunLesson(const Lesson& lesson);
+// Starts graphics with the text sized for `tallPages` (those of every listed
+// lesson, so that all lessons share one text size on a screen), shows the
+// title page, runs the lesson's pages, then the quiz and its score page, and
+// ends the program. Never returns.
+[[noreturn]] void RunLesson(const Lesson& lesson, const std::vector<TallPage>& tallPages);

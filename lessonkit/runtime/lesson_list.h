@@ -1,6 +1,7 @@
-// lesson_list.h - the lessons named in lessons.txt, for the tests and tools
-// that take every lesson: the build generates ListedLessons() (library
-// lesson_list) from the lessons' own declarations.
+// lesson_list.h - the lessons named in lessons.txt, for the programs, tests
+// and tools that take every lesson: the build generates ListedLessons()
+// (library lesson_list) and ListedTallPages() (library lesson_tall_pages,
+// which holds no lesson's code) from the lessons' own declarations.
 #pragma once
 
 #include <vector>
@@ -15,3 +16,7 @@ struct ListedLesson {
 
 // The listed lessons, in the list's order.
 const std::vector<ListedLesson>& ListedLessons();
+
+// The tall pages of every listed lesson (TallPage, lesson.h), for the text
+// scaler of every program.
+const std::vector<TallPage>& ListedTallPages();

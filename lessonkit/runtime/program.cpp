@@ -35,7 +35,7 @@ void AnswerCommandLine(const ProgramInfo& program, int argc, const char* const* 
     }
 }
 
-void RunLesson(int argc, char** argv, const Lesson& lesson) {
+void RunLesson(int argc, char** argv, const Lesson& lesson, const std::vector<TallPage>& tallPages) {
     AnswerCommandLine(ThisProgram, argc, argv);
     device::WindowName name;
     name.title = lesson.title;
@@ -43,5 +43,5 @@ void RunLesson(int argc, char** argv, const Lesson& lesson) {
     name.iconSize = kWindowIconSize;
     name.icon = DrawIcon(LessonIconShape(ThisProgram.level), ThisProgram.color, kWindowIconSize);
     device::NameWindow(name);
-    RunLesson(lesson);
+    RunLesson(lesson, tallPages);
 }

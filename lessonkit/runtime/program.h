@@ -6,8 +6,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
-struct Lesson;  // lesson.h
+#include "runtime/lesson.h"
 
 struct ProgramInfo {
     const char* name;     // "lesson9": the command
@@ -29,4 +30,4 @@ void AnswerCommandLine(const ProgramInfo& program, int argc, const char* const* 
 
 // The lesson program's entry: the command line answered, the window named
 // after the lesson (its title line, its class, its icon), then RunLesson.
-[[noreturn]] void RunLesson(int argc, char** argv, const Lesson& lesson);
+[[noreturn]] void RunLesson(int argc, char** argv, const Lesson& lesson, const std::vector<TallPage>& tallPages);

@@ -34,33 +34,11 @@ constexpr int kFooterRoom = 24;
 
 }  // namespace
 
-// In line heights (TextHeight + 5) of the page's size and pixels. Pages start
-// at y = 5.
-const TextBudget TallestPages[] = {
-    // Level 8 page 3 and Level 10 page 3: twelve line heights down to the
-    // last prose line, then its box.
-    {4, 13, kFooterRoom},
-    // Level 8 page 1: eleven lines, three 7-pixel gaps and the candy
-    // squares' extra 7 pixels before the last line.
-    {4, 12, 28 + kFooterRoom},
-    // Level 9 page 3: six prose lines and three rows of fractions 8 pixels
-    // apart, the last row's denominators two pixels below its bars.
-    {4, 12, 26 + kFooterRoom},
-    // Level 8 page 4: seven rows of working two line heights apart from the
-    // fourth line height, the last row's size-2 denominators under its bars
-    // (a size-2 box is at most 0.9 of a size-3 one).
-    {3, 17.9, kFooterRoom - 2},
-    // Level 9 page 5: three complex fractions five line heights apart from
-    // the second line height; the last lower fraction's denominator.
-    {3, 16, 7 + kFooterRoom},
-    // Level 9 page 4: lines and two rows lowered by three digit widths
-    // (a size-3 digit is at most 0.6 of a line height wide).
-    {3, 15.8, kFooterRoom},
-    // Level 9 page 6: the sample's answer row thirteen line heights down and
-    // its denominators.
-    {3, 15, 2 + kFooterRoom},
-};
-const int TallestPageCount = sizeof TallestPages / sizeof TallestPages[0];
+std::vector<TextBudget> TextBudgetFor(const std::vector<TallPage>& tallPages) {
+    std::vector<TextBudget> budget;
+    for (const TallPage& page : tallPages) budget.push_back({page.size, page.lines, page.pixels + kFooterRoom});
+    return budget;
+}
 
 namespace {
 
@@ -69,12 +47,13 @@ int NextColor(int color) { return color + 1 > GetMaxColor() ? 1 : color + 1; }
 
 }  // namespace
 
-void StartGraphics() {
+void StartGraphics(const std::vector<TallPage>& tallPages) {
     for (const Registration& r : kRegistrations) {
         const int result = r.isFont ? RegisterFont(*r.item) : RegisterDriver(*r.item);
         if (result < 0) FailGraphics(r.label);
     }
-    SetTextBudget(TallestPages, TallestPageCount);
+    const std::vector<TextBudget> budget = TextBudgetFor(tallPages);
+    SetTextBudget(budget.data(), static_cast<int>(budget.size()));
     int driver = Detect, mode = 0;
     InitGraph(driver, mode, "");
     const int code = GraphResult();

@@ -3,19 +3,21 @@
 
 #include <string>
 
+#include <vector>
+
 #include "graph/graph.h"
+#include "runtime/lesson.h"
 
-// The tallest pages of the three lessons, which the text scale must leave
-// room for on every screen that can hold them: each entry is a page's height
-// down to the foot of its last line, and below it the footer's band.
-extern const TextBudget TallestPages[];
-extern const int TallestPageCount;
+// What the text scaler must leave room for on every screen that can hold
+// them: each tall page down to the foot of its last line, and below it the
+// footer's band.
+std::vector<TextBudget> TextBudgetFor(const std::vector<TallPage>& tallPages);
 
-// Registers the drivers and fonts the program carries, hands the tallest
-// pages to the text scaler, starts graphics with detection and seeds the
-// random generator. On failure it writes to the
-// console and ends the program with exit code 1.
-void StartGraphics();
+// Registers the drivers and fonts the program carries, hands the tall pages
+// to the text scaler (TextBudgetFor), starts graphics with detection and
+// seeds the random generator. On failure it writes to the console and ends
+// the program with exit code 1.
+void StartGraphics(const std::vector<TallPage>& tallPages);
 
 // Writes "<label>: <message of the last graphics error>" and ends the program
 // with exit code 1.
