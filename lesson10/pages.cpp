@@ -77,8 +77,7 @@ void ShowLesson10Page3() {
     ProseLine("Let's use these facts to solve:");
 
     // One row grows to the right while the prose below it explains each step.
-    const int row = 5 + 2 * LineHeight;
-    ExprCursor = {20, row};
+    const int row = StartRow(5 + 2 * LineHeight);
     SetColor(FigureColor);
     DrawItems("1/2 + 1/4 =");
     Pause(300);
@@ -118,8 +117,7 @@ void ShowLesson10Page4() {
     ProseLine("Here are more examples:");
     SetColor(FigureColor);
 
-    int row = 5 + 2 * LineHeight;
-    ExprCursor = {20, row};
+    int row = StartRow(5 + 2 * LineHeight);
     DrawItems("1/3 + 1/6 =");
     Pause(200);
     FormOfOne("2", "1", "3");
@@ -132,8 +130,7 @@ void ShowLesson10Page4() {
     DrawItems("1/2");
     Pause(200);
 
-    row = row + 3 * LineHeight;
-    ExprCursor = {20, row};
+    row = StartRow(row + 3 * LineHeight);
     DrawItems("5/6 - 1/2 =");
     Pause(200);
     DrawItems("5/6 -");
@@ -147,8 +144,7 @@ void ShowLesson10Page4() {
     DrawItems("1/3");
     Pause(200);
 
-    row = row + 3 * LineHeight;
-    ExprCursor = {20, row};
+    row = StartRow(row + 3 * LineHeight);
     DrawItems("2 1/2 - 5/6");
     const int equalsX = ExprCursor.x;  // the next two rows start under this "="
     DrawItems("=");
@@ -181,8 +177,7 @@ void ShowLesson10Instructions() {
     // The sample problem, five lines below the last prose line, laid out like
     // the quiz's problem row.
     SetColor(FigureColor);
-    const int row = 5 + 7 * LineHeight;
-    ExprCursor = {20, row};
+    const int row = StartRow(5 + 7 * LineHeight);
     DrawItems("3 1/2 + 1/6 =");
     const int blankX = ExprCursor.x;
     AnswerBlank(blankX, row + LineHeight + HalfLine + 4);
@@ -192,17 +187,8 @@ void ShowLesson10Instructions() {
     SampleChoiceRow(choiceRow, {"3 1/3", "3 2/3", "2 5/6", "3 5/6"});
     Pause(400);
 
-    // The prose goes on under the first two lines, above the sample.
-    SetColor(TextColor);
-    ProseLine("You should work out the problem (on");
-    ProseLine("a sheet of paper if necessary) and");
-    ProseLine("press the correct letter key.");
-
-    // The key a pupil would press, on the blank, two pixels below where the
-    // quiz echoes a key.
-    SetColor(FigureColor);
-    Pause(400);
-    ExprCursor = {blankX, row + 2};
-    DrawInline("B");
-    ContinuePrompt(TextColor);
+    // The prose goes on under the first two lines, above the sample; the key a
+    // pupil would press stands on the blank, two pixels below where the quiz
+    // echoes a key.
+    InstructionsEnding({blankX, row + 2}, "B");
 }

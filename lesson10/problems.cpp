@@ -6,7 +6,7 @@
 #include "graph/console.h"
 #include "graph/graph.h"
 #include "lesson10/lesson10.h"
-#include "runtime/page.h"
+#include "runtime/page_parts.h"
 
 Level10Problem Level10CurrentProblem;
 
@@ -77,31 +77,8 @@ AnswerValue Level10GenerateQuestion() {
 
 ProblemLayout Level10DrawProblem(int y) {
     const Level10Problem& p = Level10CurrentProblem;
-    const int row = y + 2 * LineHeight;
-    SetColor(TextColor);
-    SetFillStyle(SolidFill, TextColor);
-    ExprCursor = {20, row};
-
-    DrawInline(DigitText(p.whole));
-    ExprCursor.x += DigitWidth;
-    DrawFraction(DigitText(p.firstNumerator), DigitText(p.firstDenominator));
-    ExprCursor.x += 2 * DigitWidth;
-
-    DrawInline(p.operation == Level10Add ? "+" : "-");
-    ExprCursor.x += 2 * DigitWidth;
-
-    DrawFraction(DigitText(p.secondNumerator), DigitText(p.secondDenominator));
-    ExprCursor.x += 2 * DigitWidth;
-
-    DrawInline("=");
-    ExprCursor.x += 2 * DigitWidth;
-
-    // The blank lies just below the cell where the key is echoed, so clearing
-    // the cell before each key leaves the blank standing.
-    AnswerBlank(ExprCursor.x, row + LineHeight + HalfLine + 4);
-
-    ProblemLayout layout;
-    layout.Cell = {ExprCursor.x, row + HalfLine};
-    layout.answerRowY = row + 5 * LineHeight;
-    return layout;
+    const std::string items = DigitText(p.whole) + " " + DigitText(p.firstNumerator) + "/" +
+                              DigitText(p.firstDenominator) + (p.operation == Level10Add ? " + " : " - ") +
+                              DigitText(p.secondNumerator) + "/" + DigitText(p.secondDenominator);
+    return DrawProblemRow(y, items, 4, 5);
 }

@@ -93,8 +93,7 @@ void ShowLesson8Page2() {
     BeginPage(4);
     MeasureLineHeight("W");
     ProseLine("Mathematically, the problem is:");
-    const int row = 5 + 2 * LineHeight;
-    ExprCursor = {20, row};
+    const int row = StartRow(5 + 2 * LineHeight);
 
     ExpressionStyle(3);
     MeasureDigits("3");
@@ -140,8 +139,7 @@ void ShowLesson8Page3() {
     BeginPage(4);
     MeasureLineHeight("W");
     ProseLine("A slightly harder problem is:");
-    const int row1 = 5 + 2 * LineHeight;
-    ExprCursor = {20, row1};
+    const int row1 = StartRow(5 + 2 * LineHeight);
 
     ExpressionStyle(3);
     MeasureDigits("3");
@@ -210,8 +208,7 @@ void ShowLesson8Page4() {
 
     // The working is set in size 2 but keeps the size-3 line height, so each
     // bar lies a size-3 line height below its numerator.
-    int row = TextCursor.y + LineHeight - 5;
-    ExprCursor = {20, row};
+    int row = StartRow(TextCursor.y + LineHeight - 5);
     SetColor(FigureColor);
     SetTextStyle(TriplexFont, HorizDir, 2);
     SetTextJustify(LeftText, TopText);
@@ -249,8 +246,7 @@ void ShowLesson8Instructions() {
 
     // The sample problem, four lines below the prose, with its answer blank.
     SetColor(FigureColor);
-    const int row = TextCursor.y + 4 * LineHeight;
-    ExprCursor = {20, row};
+    const int row = StartRow(TextCursor.y + 4 * LineHeight);
     MeasureDigits("3");
     DrawItems("1 1/4 - 3/4 =");
     const int blankX = ExprCursor.x;
@@ -261,15 +257,6 @@ void ShowLesson8Instructions() {
     SampleChoiceRow(choiceRow, {"1 1/2", "2", "1/2", "3/4"});
     Pause(400);
 
-    SetColor(TextColor);
-    ProseLine("You should work out the problem (on");
-    ProseLine("a sheet of paper if necessary) and");
-    ProseLine("press the correct letter key.");
-
-    // The key a pupil would press, where the quiz echoes it.
-    SetColor(FigureColor);
-    Pause(400);
-    ExprCursor = {blankX, row};
-    DrawInline("C");
-    ContinuePrompt(TextColor);
+    // How to answer, and the key a pupil would press, where the quiz echoes it.
+    InstructionsEnding({blankX, row}, "C");
 }

@@ -6,7 +6,7 @@
 #include "graph/console.h"
 #include "graph/graph.h"
 #include "lesson8/lesson8.h"
-#include "runtime/page.h"
+#include "runtime/page_parts.h"
 
 Level8Problem Level8CurrentProblem;
 
@@ -75,35 +75,9 @@ AnswerValue Level8GenerateQuestion() {
 
 ProblemLayout Level8DrawProblem(int y) {
     const Level8Problem& p = Level8CurrentProblem;
-    const int row = y + 2 * LineHeight;
-    SetColor(TextColor);
-    SetFillStyle(SolidFill, TextColor);
-    ExprCursor = {20, row};
-
-    DrawInline(Digit(p.firstWhole));
-    ExprCursor.x += DigitWidth;
-    DrawFraction(Digit(p.firstNumerator), Digit(p.denominator));
-    ExprCursor.x += 2 * DigitWidth;
-
-    DrawInline(p.operation == Level8Subtract ? "-" : "+");
-    ExprCursor.x += 2 * DigitWidth;
-
-    if (p.secondWhole > 0) {
-        DrawInline(Digit(p.secondWhole));
-        ExprCursor.x += DigitWidth;
-    }
-    DrawFraction(Digit(p.secondNumerator), Digit(p.denominator));
-    ExprCursor.x += 2 * DigitWidth;
-
-    DrawInline("=");
-    ExprCursor.x += 2 * DigitWidth;
-
-    // The blank lies just below the cell where the key is echoed, so clearing
-    // the cell before each key leaves the blank standing.
-    AnswerBlank(ExprCursor.x, row + LineHeight + HalfLine + 5);
-
-    ProblemLayout layout;
-    layout.Cell = {ExprCursor.x, row + HalfLine};
-    layout.answerRowY = row + 3 * LineHeight;
-    return layout;
+    std::string items = Digit(p.firstWhole) + " " + Digit(p.firstNumerator) + "/" + Digit(p.denominator);
+    items += p.operation == Level8Subtract ? " - " : " + ";
+    if (p.secondWhole > 0) items += Digit(p.secondWhole) + " ";  // a whole part of 0 is not shown
+    items += Digit(p.secondNumerator) + "/" + Digit(p.denominator);
+    return DrawProblemRow(y, items, 5, 3);
 }

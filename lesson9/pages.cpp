@@ -70,15 +70,13 @@ void ShowLesson9Page3() {
     Pause(300);
 
     SetColor(FigureColor);
-    int row = TextCursor.y + 8;  // the last line's top + LineHeight + 8
-    ExprCursor = {20, row};
+    int row = StartRow(TextCursor.y + 8);  // the last line's top + LineHeight + 8
     DrawItems("3 X 2/7 =");
     Pause(200);
     DrawItems("6/7");
     Pause(300);
 
-    row = row + 2 * LineHeight + 8;
-    ExprCursor = {20, row};
+    row = StartRow(row + 2 * LineHeight + 8);
     DrawItems("2 X 5/7 =");
     Pause(200);
     DrawItems("10/7 =");
@@ -86,8 +84,7 @@ void ShowLesson9Page3() {
     DrawItems("1 3/7");
     Pause(300);
 
-    row = row + 2 * LineHeight + 8;
-    ExprCursor = {20, row};
+    row = StartRow(row + 2 * LineHeight + 8);
     DrawItems("4 X 3/8 =");
     Pause(200);
     DrawItems("12/8 =");
@@ -155,8 +152,7 @@ void ShowLesson9Page5() {
     // Each row holds one complex fraction; the rest of the row stands on its
     // middle row.
     SetColor(FigureColor);
-    int row = 5 + 2 * LineHeight;
-    ExprCursor = {20, row};
+    int row = StartRow(5 + 2 * LineHeight);
     DrawComplexFraction({3, 7}, {3, 5});
     DrawItems("=");
     Pause(200);
@@ -167,8 +163,7 @@ void ShowLesson9Page5() {
     DrawItems("5/7");
     Pause(200);
 
-    row = row + 5 * LineHeight;
-    ExprCursor = {20, row};
+    row = StartRow(row + 5 * LineHeight);
     DrawComplexFraction({4, 5}, {2, 3});
     DrawItems("=");
     Pause(200);
@@ -183,8 +178,7 @@ void ShowLesson9Page5() {
 
     // The multiplier and "X" stand on the row's top line; the main bar runs
     // under them.
-    row = row + 5 * LineHeight;
-    ExprCursor = {20, row};
+    row = StartRow(row + 5 * LineHeight);
     DrawItems("2 X");
     DrawComplexFraction({3, 7}, {3, 5});
     DrawItems("=");
@@ -213,8 +207,7 @@ void ShowLesson9Instructions() {
     // lines below the fourth line's top: 3 X 3/7 over 3/5.
     SetColor(FigureColor);
     SetFillStyle(SolidFill, FigureColor);
-    const int top = TextCursor.y + 4 * LineHeight;
-    ExprCursor = {20, top};
+    const int top = StartRow(TextCursor.y + 4 * LineHeight);
     DrawItems("3 X");
     DrawComplexFraction({3, 7}, {3, 5});
     DrawItems("=");
@@ -226,16 +219,7 @@ void ShowLesson9Instructions() {
     SampleChoiceRow(choiceRow, {"2 2/7", "2 1/7", "2 3/7", "1 6/7"});
     Pause(400);
 
-    // The rest of the instructions, in the space above the sample.
-    SetColor(TextColor);
-    ProseLine("You should work out the problem (on");
-    ProseLine("a sheet of paper if necessary) and");
-    ProseLine("press the correct letter key.");
-
-    // The key a pupil would press, where the quiz echoes it.
-    SetColor(FigureColor);
-    Pause(400);
-    ExprCursor = {blankX, top + LineHeight + 2};  // the middle row
-    DrawInline("B");
-    ContinuePrompt(TextColor);
+    // The rest of the instructions, in the space above the sample, and the key
+    // a pupil would press, where the quiz echoes it: on the middle row.
+    InstructionsEnding({blankX, top + LineHeight + 2}, "B");
 }

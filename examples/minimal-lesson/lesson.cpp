@@ -1,11 +1,14 @@
 // lesson.cpp - the smallest whole lesson, the template a new lesson starts
 // from (docs/new-lesson.md): one introduction page, a quiz of two fractions
 // over sevenths to add, and the record that makes them a lesson.
+#include <string>
+
 #include "graph/console.h"
 #include "graph/graph.h"
 #include "runtime/lesson.h"
 #include "runtime/pacing.h"
 #include "runtime/page.h"
+#include "runtime/page_parts.h"
 #include "runtime/quiz.h"
 
 namespace {
@@ -33,18 +36,10 @@ AnswerValue GenerateSum() {
     return {0, CurrentSum.first + CurrentSum.second, 7};
 }
 
-// The problem row two lines below y, ending with "=" and an answer blank.
+// The problem row: "2/7 + 3/7 =" and the answer blank.
 ProblemLayout DrawSum(int y) {
-    const int row = y + 2 * LineHeight;
-    SetColor(TextColor);
-    SetFillStyle(SolidFill, TextColor);
-    ExprCursor = {20, row};
-    DrawItems(std::to_string(CurrentSum.first) + "/7 + " + std::to_string(CurrentSum.second) + "/7 =");
-    AnswerBlank(ExprCursor.x, row + LineHeight + HalfLine + 5);
-    ProblemLayout layout;
-    layout.Cell = {ExprCursor.x, row + HalfLine};
-    layout.answerRowY = row + 3 * LineHeight;
-    return layout;
+    const std::string items = std::to_string(CurrentSum.first) + "/7 + " + std::to_string(CurrentSum.second) + "/7";
+    return DrawProblemRow(y, items, 5, 3);
 }
 
 const QuestionSource Questions = {GenerateSum, DrawSum};

@@ -1,8 +1,9 @@
-// page_parts.cpp - styles, sample choices and column rows shared by the
-// pages of every level.
+// page_parts.cpp - styles, sample choices, the instructions' ending, column
+// rows and the quiz's problem row shared by the pages of every level.
 #include "runtime/page_parts.h"
 
 #include "graph/graph.h"
+#include "runtime/pacing.h"
 #include "runtime/page.h"
 
 void ProseStyle(int size) {
@@ -38,9 +39,44 @@ void SampleChoiceRow(int y, std::initializer_list<std::string> values) {
     EndWholeItem();
 }
 
+int StartRow(int y) {
+    ExprCursor = {20, y};
+    return y;
+}
+
 int NextRowAtColumn(int rowY, int equalsX, const std::string& items) {
     const int row = rowY + 2 * LineHeight;
     ExprCursor = {equalsX, row};
     DrawItems(items);
     return row;
+}
+
+void InstructionsEnding(Cursor echo, const std::string& letter) {
+    SetColor(TextColor);
+    ProseLine("You should work out the problem (on");
+    ProseLine("a sheet of paper if necessary) and");
+    ProseLine("press the correct letter key.");
+
+    SetColor(FigureColor);
+    Pause(400);
+    ExprCursor = echo;
+    DrawInline(letter);
+    ContinuePrompt(TextColor);
+}
+
+ProblemLayout DrawProblemRow(int y, const std::string& items, int blankDrop, int choiceRows) {
+    const int row = y + 2 * LineHeight;
+    SetColor(TextColor);
+    SetFillStyle(SolidFill, TextColor);
+    ExprCursor = {20, row};
+    DrawItems(items + " =");
+
+    // The blank lies just below the cell where the key is echoed, so clearing
+    // the cell before each key leaves the blank standing.
+    AnswerBlank(ExprCursor.x, row + LineHeight + HalfLine + blankDrop);
+
+    ProblemLayout layout;
+    layout.Cell = {ExprCursor.x, row + HalfLine};
+    layout.answerRowY = row + choiceRows * LineHeight;
+    return layout;
 }

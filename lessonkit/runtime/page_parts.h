@@ -1,11 +1,15 @@
 // page_parts.h - the pieces that lesson pages of every level are written
 // with, above the page model of page.h: the prose and expression styles a
-// page switches between, the labelled sample choices of an instructions page,
-// and an expression row that carries on under the "=" column of the row above.
+// page switches between, the labelled sample choices and the shared ending
+// of an instructions page, an expression row that carries on under the "="
+// column of the row above, and the quiz's problem row of items.
 #pragma once
 
 #include <initializer_list>
 #include <string>
+
+#include "runtime/page.h"
+#include "runtime/quiz.h"
 
 // Prose: SetColor(TextColor), Triplex of `size`, left/top justified, and
 // LineHeight measured anew in that font. HalfLine and DigitWidth are kept.
@@ -32,6 +36,27 @@ int SampleChoice(int x, int y, const std::string& label, const std::string& valu
 // on the screen of what was drawn last (the sample problem's answer blank).
 //   SampleChoiceRow(row, {"1 1/2", "2", "1/2", "3/4"});
 void SampleChoiceRow(int y, std::initializer_list<std::string> values);
+
+// The end every instructions page shares: how to work out and answer a
+// problem, in three prose lines in TextColor at TextCursor; then, after a
+// pause, the letter a pupil would press (`letter`, drawn inline in
+// FigureColor at `echo`, where the quiz echoes a key); and the footer, its
+// wait and a wipe.
+//   InstructionsEnding({blankX, row}, "C");
+void InstructionsEnding(Cursor echo, const std::string& letter);
+
+// The quiz's problem row for a level whose problem is a row of items: on the
+// row 2 LineHeights below `y`, from x = 20, in TextColor (bars too), the
+// items (DrawItems: "1 1/3 - 2/3") and "=", then the answer blank, its line
+// LineHeight + HalfLine + `blankDrop` pixels below the row's top. The key is
+// echoed where the blank starts, half a line down; the choices go
+// `choiceRows` LineHeights below the row.
+//   return DrawProblemRow(y, "1 1/3 - 2/3", 5, 3);
+ProblemLayout DrawProblemRow(int y, const std::string& items, int blankDrop, int choiceRows);
+
+// A new expression row at `y`: ExprCursor goes to (20, y). Gives back y.
+//   const int row = StartRow(5 + 2 * LineHeight);
+int StartRow(int y);
 
 // The next row of a working whose "=" signs stand in one column: ExprCursor
 // goes to (equalsX, rowY + 2 LineHeights), the items are drawn from there
