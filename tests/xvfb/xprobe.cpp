@@ -18,6 +18,11 @@
 //   xprobe wait-drawn X0 Y0 X1 Y1 [TIMEOUT_MS]
 //                                     wait until a pixel that is not black
 //                                     appears inside that rectangle
+//   xprobe clusters X0 Y0 X1 Y1 GAP  print "XA XB" for each run of columns
+//                                     inside that rectangle that hold a pixel
+//                                     that is not black, runs less than GAP
+//                                     columns apart counting as one (the
+//                                     choices on a quiz's answer row)
 //   xprobe window NAME [TIMEOUT_MS]   wait for a mapped window of that name;
 //                                     print its id
 //   xprobe geometry NAME              print "X Y W H" of that window
@@ -590,6 +595,29 @@ int main(int argc, char** argv) {
             arg(6, 10000), 5);
         if (ms < 0) return 1;
         std::printf("%.1f\n", ms);
+        return 0;
+    }
+    if (cmd == "clusters" && argc >= 7) {
+        const Rect r{std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5])};
+        const int gap = std::atoi(argv[6]);
+        std::vector<bool> drawn(size_t(r.x1 - r.x0 + 1 > 0 ? r.x1 - r.x0 + 1 : 0), false);
+        ForEachPixel(
+            [&](int x, int, uint32_t rgb) {
+                if (rgb != 0 && x >= r.x0 && x <= r.x1) drawn[size_t(x - r.x0)] = true;
+                return true;
+            },
+            r);
+        int start = -1, last = -1;
+        for (int i = 0; i < int(drawn.size()); ++i) {
+            if (!drawn[size_t(i)]) continue;
+            if (start >= 0 && i - last >= gap) {
+                std::printf("%d %d\n", r.x0 + start, r.x0 + last);
+                start = -1;
+            }
+            if (start < 0) start = i;
+            last = i;
+        }
+        if (start >= 0) std::printf("%d %d\n", r.x0 + start, r.x0 + last);
         return 0;
     }
     if (cmd == "window" && argc >= 3) {

@@ -10,10 +10,11 @@
 # DESKTOP_DIR (the lessons' menu entries and icons).
 # Argument: the group of cases to run: "desktop" (the default: the backend and
 # each lesson's start and end), "lessonN-run" (lesson N from its title to its
-# score page, which takes a few minutes of real time), or "faults" (key
-# bursts and a held key at a question, display and sound servers that never
-# answer, a killed display server), or "tones" (signals and a stop during a
-# tone).
+# score page, which takes a few minutes of real time), "lesson8-clicks"
+# (Level 8 from its title to its score page by mouse clicks alone), "faults"
+# (key bursts and a held key at a question, display and sound servers that
+# never answer, a killed display server), or "tones" (signals and a stop
+# during a tone).
 # Exit code: 0 all passed, 1 a check failed, 77 skipped (no Xvfb or xdotool;
 # under CI=true that fails instead).
 #
@@ -537,6 +538,90 @@ AFTER=stop_audio
 run_case buzz-stopped 143 stop_steps SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/stop.raw" -- "$DEMO" buzz
 
 fi  # tones
+
+# ---- a whole lesson by clicks ----
+#
+# Level 8 from title to score page with the mouse alone (xdotool click), no
+# key typed: a click anywhere turns a page once its footer waits, and a click
+# on a choice answers. The picture is 640x480 doubled on the 1280x1024
+# screen, 32 rows down: its answer row (picture rows 170 to 236) lies on
+# screen rows 386 to 490, "Great Job!!!" or "Sorry...try again" on rows 530
+# to 595 (the first is about 280 screen pixels wide, the second about 390),
+# the footer on rows 940 to 990. Each question's four choices are found on
+# the screen and clicked in turn until one is right; a click beside them
+# first must be no try.
+
+click_at() { xdotool mousemove "$1" "$2" click 1; }
+
+# band_clear X0 Y0 X1 Y1: nothing is drawn in that rectangle.
+band_clear() { ! "$XPROBE" wait-drawn "$@" 30 >/dev/null; }
+
+# until_clear X0 Y0 X1 Y1 TIMEOUT_S: waits until band_clear holds.
+until_clear() {
+    local deadline=$((SECONDS + $5))
+    while ! band_clear "$1" "$2" "$3" "$4"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
+
+ANSWER_ROW="0 386 $((SCREEN_W - 1)) 490" FEEDBACK_ROW="0 530 $((SCREEN_W - 1)) 595" FOOTER_ROW="0 940 600 990"
+
+lesson8_click_steps() {
+    wait_color 0000AA || return 1
+    local page
+    for page in $(seq $((RUN_PAGES + 1))); do  # the title page and Level 8's pages
+        "$XPROBE" wait-drawn $FOOTER_ROW 60000 >/dev/null || { say "page $page never waited at its footer"; return 1; }
+        click_at 640 500
+        until_clear $FOOTER_ROW 5 || { say "a click did not turn page $page"; return 1; }
+    done
+    local question choice choices=() xa xb fa fb
+    for question in $(seq 5); do
+        # The question waits at its four choices, its feedback row empty.
+        local deadline=$((SECONDS + 20))
+        while :; do
+            mapfile -t choices < <("$XPROBE" clusters $ANSWER_ROW 50)
+            [ "${#choices[@]}" = 4 ] && band_clear $FEEDBACK_ROW && break
+            [ "$SECONDS" -lt "$deadline" ] || { say "question $question: ${#choices[@]} choices seen"; return 1; }
+            sleep 0.05
+        done
+        if [ "$question" = 1 ]; then
+            # Beside the choices and above them: no try, so no feedback.
+            read -r _ xa _ <<<"${choices[0]}"
+            read -r xb _ <<<"${choices[1]}"
+            click_at $(((xa + xb) / 2)) 440
+            click_at 640 60
+            "$XPROBE" wait-drawn $FEEDBACK_ROW 1500 >/dev/null &&
+                { say "a click beside the choices was taken as a try"; return 1; }
+        fi
+        local right=0
+        for choice in 0 1 2 3; do
+            read -r xa xb <<<"${choices[$choice]}"
+            click_at $(((xa + xb) / 2)) 440
+            "$XPROBE" wait-drawn $FEEDBACK_ROW 3000 >/dev/null ||
+                { say "question $question: a click on choice $choice was no try"; return 1; }
+            read -r fa fb <<<"$("$XPROBE" clusters $FEEDBACK_ROW 2000)"
+            if [ $((fb - fa)) -lt 330 ]; then right=1; break; fi
+            until_clear $FEEDBACK_ROW 6 || { say "question $question: the feedback stayed"; return 1; }
+        done
+        [ "$right" = 1 ] || { say "question $question: no choice was right"; return 1; }
+        # The next question follows the praise (the score page's lines reach
+        # the feedback row).
+        [ "$question" = 5 ] || until_clear $FEEDBACK_ROW 6 || { say "question $question: the praise stayed"; return 1; }
+    done
+    # The score page, in light red alone; a click ends the lesson.
+    wait_color FF5555 10000 || { say "the score page never appeared"; return 1; }
+    [ "$("$XPROBE" count FF55FF)" = 0 ] || { say "the quiz is still on the screen"; return 1; }
+    "$XPROBE" wait-drawn $FOOTER_ROW 5000 >/dev/null || { say "the score page has no footer"; return 1; }
+    click_at 640 500
+}
+if [ "$GROUP" = lesson8-clicks ]; then
+    program=$(program_of 8) || { echo "FAIL: lesson 8 is not among LESSONS"; exit 1; }
+    RUN_PAGES=$("$SNAPSHOTS" --list | awk -F'\t' '$1 == 8 { print $2 }')
+    [ -n "$RUN_PAGES" ] || { echo "FAIL: lesson-snapshots --list does not know lesson 8"; exit 1; }
+    lesson_window 8
+    run_case lesson8-clicks 0 lesson8_click_steps -- "$program"
+fi
 
 # ---- keys and faults at a question ----
 #

@@ -22,6 +22,9 @@ void HandleEvent(const SDL_Event& ev) {
         break;
     case SDL_KEYDOWN:
     case SDL_TEXTINPUT: OnKeyEvent(ev); break;
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_FINGERDOWN: OnPointerEvent(ev); break;
     default: break;
     }
 }

@@ -111,10 +111,27 @@ void ToggleFullscreen();
 // Closes the window.
 void DestroyWindow();
 
+// The framebuffer pixel that the window's point (x, y) shows (window
+// coordinates, as mouse events give them; on a high-density display the
+// window's surface has more pixels than it has coordinates). False when no
+// picture is shown there (no window, or the black around the picture).
+bool PicturePixelAtWindowPoint(double x, double y, int& px, int& py);
+
+// The size of the window in window coordinates (0 x 0 without one).
+void WindowSize(int& w, int& h);
+
+// The mouse moved: the pointer shows from now on (it is hidden while the
+// lesson runs full-screen until then).
+void ShowPointer();
+
 // ---- sdl_keys.cpp ----
 
 // A key or text event: its codes into the keyboard buffer.
 void OnKeyEvent(const SDL_Event& ev);
+
+// A key typed by a tap or click: its code into the keyboard buffer (dropped
+// when the buffer is full, like a key's).
+void PushTappedKey(uint8_t code);
 
 // ---- sdl_audio.cpp ----
 
@@ -141,8 +158,9 @@ void CloseAudio();
 
 // ---- sdl_taps.cpp ----
 
-// The tap areas the runtime set last.
-const std::vector<TapArea>& TapAreas();
+// A mouse or finger event: the pointer shown when the mouse moves, and a
+// press on the picture typed as the key of the tap area under it.
+void OnPointerEvent(const SDL_Event& ev);
 
 // ---- sdl_watchdog.cpp ----
 

@@ -68,6 +68,8 @@ void OnKeyEvent(const SDL_Event& ev) {
     // Anything else either arrives as text (SDL_TEXTINPUT) or has no code.
 }
 
+void PushTappedKey(uint8_t code) { gKeys.PushChar(code); }
+
 }  // namespace device::sdl
 
 namespace device {

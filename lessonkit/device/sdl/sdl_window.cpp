@@ -156,6 +156,27 @@ void ToggleFullscreen() {
     g.needFull = true;
 }
 
+bool PicturePixelAtWindowPoint(double x, double y, int& px, int& py) {
+    if (!g.window || !g.fb) return false;
+    SDL_Surface* surface = SDL_GetWindowSurface(g.window);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(g.window, &w, &h);
+    if (!surface || w <= 0 || h <= 0) return false;
+    // The picture is placed on the surface, in its own pixels.
+    const double sx = x * surface->w / w, sy = y * surface->h / h;
+    return PicturePixelAt(Fit43(surface->w, surface->h), g.fb->width, g.fb->height, sx, sy, px, py);
+}
+
+void WindowSize(int& w, int& h) {
+    w = h = 0;
+    if (g.window) SDL_GetWindowSize(g.window, &w, &h);
+}
+
+void ShowPointer() {
+    g.hideCursor = false;
+    if (SDL_ShowCursor(SDL_QUERY) != SDL_ENABLE) SDL_ShowCursor(SDL_ENABLE);
+}
+
 void OnWindowEvent(const SDL_Event& ev) {
     if (ev.type != SDL_WINDOWEVENT) return;
     switch (ev.window.event) {
