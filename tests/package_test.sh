@@ -2,17 +2,19 @@
 # package_test.sh BUILD_DIR - the Debian package as a distribution would take
 # it: makes it once with CPack from the built tree, runs lintian on it (no
 # error, no warning), installs it into this machine with dpkg -i, runs each
-# installed lessonN with --version and --help (without a display: they must
-# answer before graphics starts), starts the installed lesson8 under Xvfb and
-# checks its first frame and what its window tells the desktop (title, class
-# of the installed menu entry, the installed icon), then purges the package
-# and checks that none of its files is left.
+# installed lessonN of the build's list (BUILD_DIR/lessons.tsv) with --version
+# and --help (without a display: they must answer before graphics starts),
+# starts the installed first lesson of the list under Xvfb and checks its
+# first frame and what its window tells the desktop (its title line, the
+# class of the installed menu entry, the installed icon), then purges the
+# package and checks that none of its files is left.
 #
 # It changes the machine's package database, so it needs root (or sudo
 # without a password), and it holds a lock while it does, so two runs never
 # meet. A fraction-lessons package already installed is left alone: the test
 # fails instead of removing it.
-# Environment (set by CMake): XPROBE.
+# Environment (set by CMake): XPROBE, SNAPSHOTS (lesson-snapshots, for the
+# lessons' title lines).
 # Exit code: 0 passed, 1 a check failed, 77 skipped (a tool or root missing;
 # under CI=true that fails instead).
 set -u
@@ -21,6 +23,11 @@ HERE=$(dirname "$0")
 . "$HERE/need_tool.sh"
 need_tool cpack lintian dpkg dpkg-deb dpkg-shlibdeps Xvfb flock
 : "${XPROBE:?XPROBE must name the xprobe binary}"
+: "${SNAPSHOTS:?SNAPSHOTS must name the lesson-snapshots binary}"
+numbers=$(cut -f1 "$BUILD/lessons.tsv") && [ -n "$numbers" ] || { echo "FAIL: no lessons in $BUILD/lessons.tsv"; exit 1; }
+first=$(echo "$numbers" | head -n1)
+first_title=$("$SNAPSHOTS" --list | awk -F'\t' -v n="$first" '$1 == n { print $3 }')
+[ -n "$first_title" ] || { echo "FAIL: no title line for lesson $first"; exit 1; }
 PACKAGE=fraction-lessons
 VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
 
@@ -90,7 +97,7 @@ if ! $SUDO dpkg -i "$DEB" >"$WORK/dpkg.log" 2>&1; then
 fi
 INSTALLED=1
 listed=$(dpkg -L "$PACKAGE" 2>&1)
-for n in 8 9 10; do
+for n in $numbers; do
     program=/usr/bin/lesson$n
     grep -qx "$program" <<<"$listed" || { fail "dpkg -L does not list $program"; continue; }
     got=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --version </dev/null 2>&1)
@@ -103,30 +110,30 @@ for n in 8 9 10; do
         fail "lesson$n --help (exit code $code): \"$got\""
 done
 
-# The installed Level 8 under Xvfb: its title page (the title in colour 1,
-# 0000AA), and its window's names and icon from the installed files.
-echo "starting the installed lesson8"
+# The installed first lesson under Xvfb: its title page (the title in colour
+# 1, 0000AA), and its window's names and icon from the installed files.
+echo "starting the installed lesson$first"
 . "$HERE/xvfb/xserver.sh"
 . "$HERE/xvfb/window_names.sh"
 if start_xserver 1024 768; then
-    /usr/bin/lesson8 >"$WORK/lesson8.out" 2>&1 </dev/null &
+    /usr/bin/lesson$first >"$WORK/first.out" 2>&1 </dev/null &
     PROG_PID=$!
     if "$XPROBE" wait 0000AA 10000 >/dev/null; then
         "$XPROBE" wait 00AAAA 2000 >/dev/null && "$XPROBE" wait AA0000 2000 >/dev/null ||
             fail "the first frame lacks the credit or the footer"
-        expect_window_names "Tessaly (Level 8)" /usr/share/applications/fraction-lesson8.desktop \
-            /usr/share/icons/hicolor/64x64/apps/fraction-lesson8.png || fail "the installed lesson8's window"
-        "$XPROBE" close "Tessaly (Level 8)"
+        expect_window_names "$first_title" /usr/share/applications/fraction-lesson$first.desktop \
+            /usr/share/icons/hicolor/64x64/apps/fraction-lesson$first.png || fail "the installed lesson$first's window"
+        "$XPROBE" close "$first_title"
     else
-        fail "the installed lesson8 showed no title page: $(cat "$WORK/lesson8.out")"
+        fail "the installed lesson$first showed no title page: $(cat "$WORK/first.out")"
     fi
     for _ in $(seq 100); do kill -0 "$PROG_PID" 2>/dev/null || break; sleep 0.05; done
     if kill -0 "$PROG_PID" 2>/dev/null; then
-        fail "lesson8 did not end when its window was closed"
+        fail "lesson$first did not end when its window was closed"
     else
         wait "$PROG_PID"
         code=$?
-        [ "$code" = 0 ] || fail "lesson8 ended with exit code $code after its window was closed"
+        [ "$code" = 0 ] || fail "lesson$first ended with exit code $code after its window was closed"
     fi
     PROG_PID=""
 else
