@@ -7,6 +7,7 @@
 // cost no real time.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { createRequire } from 'node:module';
 import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
@@ -176,4 +177,12 @@ export function footerSeer(title) {
     for (let y = top; y < bottom; ++y) if (rowInked(p, y, 0, p.width / 3)) return true;
     return false;
   };
+}
+
+// What axe-core finds wrong on the page as it is now, one line a violation.
+const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+export async function axe(page) {
+  await page.addScriptTag({ path: axePath });
+  return (await page.evaluate(() => globalThis.axe.run())).violations
+    .map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`);
 }

@@ -6,13 +6,11 @@
 //   node --test web/test/
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
 import {
-  LESSONS, canvasPicture, footerSeer, openLesson, openPage, pngPictures, sameRows, settle, snapshots,
+  LESSONS, axe, canvasPicture, footerSeer, openLesson, openPage, pngPictures, sameRows, settle, snapshots,
   startBrowser, waitForScreen,
 } from '../testing.mjs';
 
-const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 const DESKTOP = { viewport: { width: 960, height: 760 } };
 const PHONE = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true };
 const NARROW = { viewport: { width: 320, height: 640 }, hasTouch: true, isMobile: true };
@@ -162,11 +160,6 @@ test('the sound switch silences the tones and is remembered for the next lesson'
 });
 
 describe('the pages for everyone', { concurrency: true }, () => {
-  const axe = async (page) => {
-    await page.addScriptTag({ path: axePath });
-    return (await page.evaluate(() => globalThis.axe.run())).violations
-      .map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`);
-  };
   for (const [size, options] of [['desktop', DESKTOP], ['phone', PHONE]]) {
     test(`axe-core finds no violation on the index and the lessons' pages, ${size}`, async () => {
       const context = await run.browser.newContext(options);

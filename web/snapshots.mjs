@@ -1,0 +1,59 @@
+// snapshots.mjs - pictures of the browser edition on a tablet and a phone, for
+// the README: a lesson's title, a quiz question with the on-screen keys, and
+// the end page with the score.
+//
+//   node web/snapshots.mjs [OUT]       (default: docs/snapshots/web)
+//
+// Needs the site (web/build.sh) and a native build with the snapshot tool
+// (build-test/), as the browser tests do. The pages run on the fake clock from
+// a fixed time, so every run gives the same quiz and the same pictures.
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import {
+  canvasPicture, footerSeer, openLesson, pngPictures, root, sameRows, settle, snapshots, startBrowser, state,
+  waitForScreen,
+} from './testing.mjs';
+
+const out = process.argv[2] || join(root, 'docs', 'snapshots', 'web');
+const LESSON = '8';
+const DEVICES = [
+  { name: 'tablet', options: { viewport: { width: 1024, height: 768 }, hasTouch: true, isMobile: true } },
+  { name: 'phone', options: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true } },
+];
+
+mkdirSync(out, { recursive: true });
+const run = await startBrowser();
+try {
+  for (const { name, options } of DEVICES) {
+    const page = await openLesson(run, LESSON, '', options);
+    const [title] = await pngPictures(page, snapshots(run.work, LESSON, ''));
+    const hasFooter = footerSeer(title);
+    await waitForScreen(page);
+    const shot = (what) => page.screenshot({ path: join(out, `${name}-${what}.png`) });
+    await shot('title');
+    let question = 0;
+    while ((await state(page)) !== 'ended') {
+      const shown = await canvasPicture(page);
+      if (hasFooter(shown)) {
+        await page.keyboard.press('Enter');
+        await settle(page);
+        continue;
+      }
+      if (++question === 1) await shot('quiz');
+      // The letters in turn until the right one: a wrong one leaves the
+      // picture as it was.
+      for (const letter of 'abcd') {
+        await page.keyboard.press(letter);
+        await settle(page);
+        if ((await state(page)) === 'ended' || !sameRows(await canvasPicture(page), shown)) break;
+      }
+    }
+    await page.locator('#ended').waitFor({ state: 'visible' });
+    await page.locator('#again').blur();
+    await shot('score');
+    await page.context().close();
+    console.log(`${name}: title, quiz and score pages in ${out}`);
+  }
+} finally {
+  await run.close();
+}
