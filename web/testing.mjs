@@ -180,8 +180,11 @@ export function footerSeer(title) {
 }
 
 // What axe-core finds wrong on the page as it is now, one line a violation.
+// axe-core waits on timers: a page on the fake clock runs on the real one from
+// here on.
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
-export async function axe(page) {
+export async function axe(page, { fakeClock = false } = {}) {
+  if (fakeClock) await page.clock.resume();
   await page.addScriptTag({ path: axePath });
   return (await page.evaluate(() => globalThis.axe.run())).violations
     .map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`);

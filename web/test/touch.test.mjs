@@ -1,0 +1,161 @@
+// touch.test.mjs - every lesson played from its title to its score by taps
+// alone, on a phone and a tablet with touch emulation and no keyboard event
+// at all: Level 8 by its on-screen keys, the others by taps on the picture
+// (anywhere on a page that waits for Enter, on the choices in the quiz).
+//
+//   node --test web/test/
+//
+// Which choice is right is read from the words the page gives a screen
+// reader (so these runs read the live region too). Each lesson is played
+// twice: once with a wrong tap and then the right one at every question, once
+// with the right tap first at some questions; on the picture, each question
+// begins with a tap beside the choices that must be no try. The end page's
+// score is the number of questions whose first tap was right.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  axe, canvasPicture, firstBand, footerSeer, inked, openLesson, pngPictures, rowInked, sameRows, settle,
+  snapshots, startBrowser, state, waitForScreen,
+} from '../testing.mjs';
+
+const PHONE = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true };
+const TABLET = { viewport: { width: 1024, height: 768 }, hasTouch: true, isMobile: true };
+const TAP_SHOWS_MS = 100;  // lesson time after a try until its echo is on the picture
+const LETTERS = 'ABCD';
+
+let run;
+before(async () => { run = await startBrowser(); });
+after(async () => { await run?.close(); });
+
+// The four choices of a quiz question on the picture: the answer row is the
+// lowest band of ink while the lesson waits for a try, and its four slots are
+// the groups of ink along it, each a label and a value. Their centres, in
+// canvas pixels.
+function choices(p) {
+  const [, headerBottom] = firstBand(p);
+  let bottom = p.height;
+  while (bottom > headerBottom && !rowInked(p, bottom - 1)) --bottom;
+  let top = bottom;
+  for (let y = bottom - 1, gap = 0; y >= headerBottom && gap <= 8; --y) {
+    if (rowInked(p, y)) { top = y; gap = 0; } else ++gap;
+  }
+  const columnInked = (x) => { for (let y = top; y < bottom; ++y) if (inked(p, x, y)) return true; return false; };
+  const groups = [];
+  for (let x = 0, gap = Infinity; x < p.width; ++x) {
+    if (!columnInked(x)) { ++gap; continue; }
+    if (gap > p.width / 32) groups.push([x, x]); else groups[groups.length - 1][1] = x;
+    gap = 0;
+  }
+  return groups.map(([left, right]) => ({ x: (left + right) / 2, y: (top + bottom) / 2 }));
+}
+
+// A tap on the canvas at a canvas pixel.
+async function tapPicture(page, { x, y }) {
+  const box = await page.locator('#screen').boundingBox();
+  const size = await page.evaluate(() => [document.getElementById('screen').width, document.getElementById('screen').height]);
+  await page.touchscreen.tap(box.x + (x + 0.5) * box.width / size[0], box.y + (y + 0.5) * box.height / size[1]);
+}
+
+const tapKey = (page, name) => page.getByRole('group', { name: 'Lesson keys' }).getByRole('button', { name, exact: true }).tap();
+
+// The four choices as the screen reader's words give them ("A: 2 and 1 over
+// 3 B: 1 over 2 ..."), as [whole, numerator, denominator], A to D.
+function spokenChoices(words) {
+  const found = [...words.matchAll(/\b([ABCD]): (?:(\d+) and )?(\d+) over (\d+)/g)].slice(-4);
+  assert.deepEqual(found.map((m) => m[1]), ['A', 'B', 'C', 'D'], `four choices in the words: ${words}`);
+  return found.map((m) => [Number(m[2] || 0), Number(m[3]), Number(m[4])]);
+}
+
+// The right slot among four choices: the one from which the other three are
+// made as the quiz makes its wrong choices (A a whole part 1 or 2 more, B a
+// denominator 1 or 2 more, C numerator and denominator the same 1 or 2 more,
+// D whole part and denominator each 1 or 2 more).
+function rightSlot(values) {
+  const step = (a, b) => b - a === 1 || b - a === 2;
+  const made = [
+    ([w, n, d], [w2, n2, d2]) => step(w, w2) && n2 === n && d2 === d,
+    ([w, n, d], [w2, n2, d2]) => w2 === w && n2 === n && step(d, d2),
+    ([w, n, d], [w2, n2, d2]) => w2 === w && step(n, n2) && d2 - d === n2 - n,
+    ([w, n, d], [w2, n2, d2]) => step(w, w2) && n2 === n && step(d, d2),
+  ];
+  const slots = [0, 1, 2, 3].filter((k) => values.every((v, s) => s === k || made[s](values[k], v)));
+  assert.equal(slots.length, 1, `one choice is right: ${JSON.stringify(values)}`);
+  return slots[0];
+}
+
+// Plays one lesson to its end page by taps: on a page that waits for Enter
+// the on-screen Enter or a tap on the picture; in the quiz a choice's letter
+// or a tap on the choice, the right one first at the questions `rightFirst`
+// names, else a wrong one and then the right one.
+async function playByTaps(lesson, options, byKeys, rightFirst) {
+  const page = await openLesson(run, lesson, '', options);
+  await page.evaluate(() => {
+    window.keyEvents = 0;
+    for (const type of ['keydown', 'keyup', 'keypress'])
+      window.addEventListener(type, () => ++window.keyEvents, true);
+  });
+  const [title] = await pngPictures(page, snapshots(run.work, lesson, ''));
+  const hasFooter = footerSeer(title);
+  await waitForScreen(page);
+  assert.ok(await page.locator('#keys').isVisible(), 'the on-screen keys are shown on a touch screen');
+  const center = { x: title.width / 2, y: title.height / 2 };
+  let question = 0;
+  for (let turns = 0; (await state(page)) !== 'ended'; ++turns) {
+    assert.ok(turns < 40, 'every page is left by a tap');
+    const shown = await canvasPicture(page);
+    if (hasFooter(shown)) {
+      if (byKeys) await tapKey(page, 'Enter'); else await tapPicture(page, center);
+      await settle(page);
+      assert.ok((await state(page)) === 'ended' || !sameRows(await canvasPicture(page), shown), 'the tap turns the page');
+      continue;
+    }
+    ++question;
+    const words = await page.locator('#words').innerText();
+    assert.ok(words.startsWith('Choose the correct answer.'), `question ${question}: the words begin with the quiz's header: ${words}`);
+    const right = rightSlot(spokenChoices(words));
+    const places = choices(shown);
+    assert.equal(places.length, 4, `question ${question}: four choices on the picture`);
+    if (!byKeys) {
+      // Beside the choices, under the answer row: no try, so nothing is shown.
+      await tapPicture(page, { x: shown.width * 0.75, y: shown.height - 8 });
+      await page.clock.runFor(TAP_SHOWS_MS);
+      assert.ok(sameRows(await canvasPicture(page), shown), `question ${question}: a tap beside the choices is no try`);
+      await settle(page);
+    }
+    const taps = rightFirst.includes(question) ? [right] : [(right + 1) % 4, right];
+    for (const slot of taps) {
+      if (byKeys) await tapKey(page, LETTERS[slot]); else await tapPicture(page, places[slot]);
+      await page.clock.runFor(TAP_SHOWS_MS);
+      assert.ok(!sameRows(await canvasPicture(page), shown), `question ${question}: the tap on ${LETTERS[slot]} is a try`);
+      await settle(page);
+      const next = (await state(page)) === 'ended' || !sameRows(await canvasPicture(page), shown);
+      assert.equal(next, slot === right, `question ${question}: ${LETTERS[slot]} is ${slot === right ? '' : 'not '}right`);
+    }
+  }
+  assert.equal(question, 5, 'five questions');
+  const score = rightFirst.length;
+  assert.equal(await page.locator('#score').textContent(), `${score} out of 5 right at the first try`);
+  const rating = score === 5 ? 'Excellent!!!' : score > 2 ? 'Pretty Good!' : 'Better Try Again.';
+  assert.equal(await page.locator('#rating').textContent(), rating);
+  assert.ok(await page.getByRole('button', { name: 'Start again' }).isVisible());
+  assert.equal(await page.locator('#words').textContent(), '', 'the words are cleared with the lesson');
+  assert.equal(await page.evaluate(() => window.keyEvents), 0, 'no keyboard events');
+  assert.deepEqual(await axe(page, { fakeClock: true }), [], 'axe-core on the end page');
+  assert.deepEqual(page.errors, [], 'console errors');
+  await page.context().close();
+}
+
+describe('each lesson by taps alone', { concurrency: true }, () => {
+  const cases = [
+    { lesson: '8', options: PHONE, byKeys: true, rightFirst: [], what: 'the on-screen keys on a phone' },
+    { lesson: '8', options: TABLET, byKeys: true, rightFirst: [1, 2, 3, 4, 5], what: 'the on-screen keys on a tablet' },
+    { lesson: '9', options: TABLET, byKeys: false, rightFirst: [], what: 'taps on the picture on a tablet' },
+    { lesson: '9', options: PHONE, byKeys: false, rightFirst: [1, 3, 5], what: 'taps on the picture on a phone' },
+    { lesson: '10', options: PHONE, byKeys: false, rightFirst: [], what: 'taps on the picture on a phone' },
+    { lesson: '10', options: TABLET, byKeys: false, rightFirst: [2], what: 'taps on the picture on a tablet' },
+  ];
+  for (const { lesson, options, byKeys, rightFirst, what } of cases) {
+    const how = rightFirst.length ? `right at first at questions ${rightFirst.join(', ')}` : 'a wrong tap first at every question';
+    test(`lesson ${lesson} by ${what}, ${how}`, () => playByTaps(lesson, options, byKeys, rightFirst));
+  }
+});
