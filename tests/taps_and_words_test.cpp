@@ -3,7 +3,9 @@
 // and score page are what the screen shows, read back from the picture's
 // pieces; a tap anywhere turns a page, a tap on a choice is that choice's
 // letter, a tap elsewhere in the quiz is no try at all, and the score
-// counts the first taps that were right.
+// counts the first taps that were right. On every screen, the short ones
+// too, where a page runs on over several screens and each says only what
+// it shows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,10 +31,10 @@ struct LessonOnScreen {
 
 void PrintTo(const LessonOnScreen& c, std::ostream* os) { *os << Lessons()[c.lesson].name << " on " << c.adapter; }
 
-std::vector<LessonOnScreen> EveryLessonOnTallScreens() {
+std::vector<LessonOnScreen> EveryLessonOnEveryScreen() {
     std::vector<LessonOnScreen> cases;
     for (size_t i = 0; i < Lessons().size(); ++i)
-        for (const char* adapter : {"vga", "ega", "herc", "att", "pc3270"}) cases.push_back({i, adapter});
+        for (const AdapterCase& a : AllAdapters()) cases.push_back({i, a.setting});
     return cases;
 }
 
@@ -77,10 +79,10 @@ protected:
 
 bool StartsWith(const std::string& s, const std::string& start) { return s.rfind(start, 0) == 0; }
 
-// The words heard at each wait under a footer are the page's texts, read
-// back from what was drawn; at each question's first wait they are the
-// quiz header, the problem and the four choices; the score page says the
-// score in reading order and reports it.
+// The words heard at each wait under a footer are the texts of that screen,
+// read back from what was drawn there; at each question's first wait they
+// are the quiz header, the problem and the four choices; the score page says
+// the score in reading order and reports it.
 TEST_P(EveryLessonProgram, EveryScreenSaysWhatItShows) {
     Listener listener;
     headless::SetKeyWaitHook(ListenThenType, &listener);
@@ -90,11 +92,8 @@ TEST_P(EveryLessonProgram, EveryScreenSaysWhatItShows) {
     }
     headless::SetKeyWaitHook(nullptr, nullptr);
 
-    std::vector<Page> pages = SplitPages();
-    ASSERT_EQ(pages.size(), lesson().pages.size() + 2);  // the title page first, the quiz last
-    pages.pop_back();
-    const std::vector<Page> questions = SplitQuestions();
-    ASSERT_EQ(questions.size(), 5u);
+    std::vector<Page> pages = SplitPages(true);
+    pages.pop_back();  // the quiz
 
     std::vector<std::string> atFooters, atQuestions;
     for (const std::string& heard : listener.heard) {
@@ -105,9 +104,18 @@ TEST_P(EveryLessonProgram, EveryScreenSaysWhatItShows) {
     }
     ASSERT_EQ(atFooters.size(), pages.size());
     for (size_t p = 0; p < pages.size(); ++p) EXPECT_EQ(atFooters[p], ReadWords(pages[p])) << "page " << p + 1;
-    ASSERT_EQ(atQuestions.size(), questions.size());
-    for (size_t q = 0; q < questions.size(); ++q)
-        EXPECT_EQ(atQuestions[q], ReadWords(questions[q])) << "question " << q + 1;
+    // The quiz's questions are read back on the screens its rows are laid
+    // out for.
+    const bool tall = std::any_of(AllAdapters().begin(), AllAdapters().end(), [&](const AdapterCase& a) {
+        return a.setting == std::string(GetParam().adapter) && a.height >= 348;
+    });
+    if (tall) {
+        const std::vector<Page> questions = SplitQuestions();
+        ASSERT_EQ(questions.size(), 5u);
+        ASSERT_EQ(atQuestions.size(), questions.size());
+        for (size_t q = 0; q < questions.size(); ++q)
+            EXPECT_EQ(atQuestions[q], ReadWords(questions[q])) << "question " << q + 1;
+    }
 
     // The Typist tries A, B, C, D in turn: the score is the questions whose
     // right letter was A.
@@ -247,7 +255,7 @@ TEST_P(EveryLessonProgram, TakenByTapsAlone) {
     EXPECT_EQ((outOf + 1)->text, std::to_string(tapper.firstTapsRight)) << "the score page's score";
 }
 
-INSTANTIATE_TEST_SUITE_P(TallScreens, EveryLessonProgram, testing::ValuesIn(EveryLessonOnTallScreens()),
+INSTANTIATE_TEST_SUITE_P(EveryScreen, EveryLessonProgram, testing::ValuesIn(EveryLessonOnEveryScreen()),
                          [](const testing::TestParamInfo<LessonOnScreen>& info) {
                              return std::string(Lessons()[info.param.lesson].name) + "_" + info.param.adapter;
                          });

@@ -236,6 +236,8 @@ void SayShown(const std::string& words) {
 
 void KeepWithPrevious() { keepWithLast = true; }
 
+void SayWithItem(const std::string& words) { SayShown(words); }
+
 void ShowPage(void (*page)()) {
     units.clear(), joinedTo.clear(), pauseAfterUnit.clear();
     unitsMet = pausesMet = 0, unitDepth = 0;

@@ -97,6 +97,12 @@ int DrawItems(const std::string& items);
 void StartWholeItem(int top, int bottom);
 void EndWholeItem();
 
+// Words for a screen reader of a piece that the page draws itself with
+// graphics calls inside an item (a stacked fraction's main bar: "all over"):
+// said where the item is drawn, on its screen only, like the words of the
+// typeset items.
+void SayWithItem(const std::string& words);
+
 // The next item, line or drawing stands on the same screen as the one drawn
 // last (a row of answer choices with the problem above it).
 void KeepWithPrevious();
