@@ -43,38 +43,38 @@ void FormOfOne(const std::string& k, const std::string& a, const std::string& b)
 void ShowLesson10Page1() {
     BeginPage(4);
     MeasureLineHeight("B");
-    ProseLine("Introduction:");
-    ProseLine("In this section, we will continue with");
-    ProseLine("adding and subtracting fractions.");
-    ProseLine("We will learn how to add or subtract");
-    ProseLine("fractions with different denominators.");
+    Prose("Introduction:");
+    Prose("In this section, we will continue with\n"
+          "adding and subtracting fractions.\n"
+          "We will learn how to add or subtract\n"
+          "fractions with different denominators.");
     ContinuePrompt(TextColor);
 }
 
 void ShowLesson10Page2() {
     BeginPage(4);
     MeasureLineHeight("B");
-    ProseLine("Three key points we will use are:");
+    Prose("Three key points we will use are:");
     Pause(300);
 
-    ProseLine("1. You can only add or subtract", 8);
-    ProseLine("fractions if they have the same,");
-    ProseLine("or a common, denominator.");
+    Prose("1. You can only add or subtract\n"
+          "fractions if they have the same,\n"
+          "or a common, denominator.", 8);
     Pause(300);
 
-    ProseLine("2. One times any number is just", 8);
-    ProseLine("that number.");
+    Prose("2. One times any number is just\n"
+          "that number.", 8);
     Pause(300);
 
-    ProseLine("3. Any number divided by itself", 8);
-    ProseLine("is one.");
+    Prose("3. Any number divided by itself\n"
+          "is one.", 8);
     ContinuePrompt(TextColor);
 }
 
 void ShowLesson10Page3() {
     BeginPage(4);
     MeasurePage("B");
-    ProseLine("Let's use these facts to solve:");
+    Prose("Let's use these facts to solve:");
 
     // One row grows to the right while the prose below it explains each step.
     const int row = StartRow(5 + 2 * LineHeight);
@@ -84,15 +84,15 @@ void ShowLesson10Page3() {
 
     SetColor(TextColor);
     TextCursor.y = row + 3 * LineHeight;
-    ProseLine("The denominators are different so");
-    ProseLine("we can't add them directly.");
+    Prose("The denominators are different so\n"
+          "we can't add them directly.");
     Pause(200);
-    ProseLine("But if I multiplied the first");
-    ProseLine("denominator by 2, they would");
-    ProseLine("both be 4, and we could add.");
+    Prose("But if I multiplied the first\n"
+          "denominator by 2, they would\n"
+          "both be 4, and we could add.");
     Pause(200);
-    ProseLine("So we multiply the first fraction");
-    ProseLine("by two-halves,");
+    Prose("So we multiply the first fraction\n"
+          "by two-halves,");
     Pause(200);
 
     SetColor(FigureColor);
@@ -103,7 +103,7 @@ void ShowLesson10Page3() {
     Pause(300);
 
     SetColor(TextColor);
-    ProseLine("and then we add.");
+    Prose("and then we add.");
     Pause(300);
 
     SetColor(FigureColor);
@@ -114,7 +114,7 @@ void ShowLesson10Page3() {
 void ShowLesson10Page4() {
     BeginPage(3);
     MeasurePage("B");
-    ProseLine("Here are more examples:");
+    Prose("Here are more examples:");
     SetColor(FigureColor);
 
     int row = StartRow(5 + 2 * LineHeight);
@@ -168,9 +168,9 @@ void ShowLesson10Page4() {
 void ShowLesson10Instructions() {
     BeginPage(3);
     MeasureLineHeight("Mul");
-    ProseLine("The following problems will be multiple choice.");
-    ProseLine("You will be asked to add or subtract two numbers");
-    ProseLine("and four possible answers will be shown.");
+    Prose("The following problems will be multiple choice.\n"
+          "You will be asked to add or subtract two numbers\n"
+          "and four possible answers will be shown.");
     MeasureDigits("3");
     Pause(200);
 

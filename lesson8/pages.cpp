@@ -7,6 +7,7 @@
 
 #include "graph/graph.h"
 #include "lesson8/lesson8.h"
+#include "runtime/language.h"
 #include "runtime/pacing.h"
 #include "runtime/page.h"
 #include "runtime/page_parts.h"
@@ -36,22 +37,22 @@ int StepRow(int row, int equalsX, const std::string& items, const std::string& l
 void ShowLesson8Page1() {
     BeginPage(4);
     MeasureLineHeight("B");
-    ProseLine("Introduction:");
-    ProseLine("In this section, we will continue with");
-    ProseLine("adding and subtracting fractions.");
+    Prose("Introduction:");
+    Prose("In this section, we will continue with\n"
+          "adding and subtracting fractions.");
     Pause(200);
-    ProseLine("We start with the following problem.");
+    Prose("We start with the following problem.");
     Pause(200);
 
     SetColor(FigureColor);
-    ProseLine("If I have one and one-third bars of", 7);
-    ProseLine("candy and I give a friend two-thirds of");
-    ProseLine("a bar, how much candy do I have left?");
+    Prose("If I have one and one-third bars of\n"
+          "candy and I give a friend two-thirds of\n"
+          "a bar, how much candy do I have left?", 7);
     Pause(200);
 
     SetColor(TextColor);
-    ProseLine("If a square represents one-third of a", 7);
-    ProseLine("bar of candy, I start with this much:");
+    Prose("If a square represents one-third of a\n"
+          "bar of candy, I start with this much:", 7);
 
     // One bar of three touching thirds, then, a square apart, the extra third.
     const int top = TextCursor.y + 7;
@@ -67,7 +68,7 @@ void ShowLesson8Page1() {
 
     SetColor(TextColor);
     TextCursor.y = top + s + 7;
-    ProseLine("I now give my friend two-thirds,");
+    Prose("I now give my friend two-thirds,");
     Pause(200);
 
     // The two thirds given away: the third and the fourth square crossed out.
@@ -85,14 +86,14 @@ void ShowLesson8Page1() {
     Pause(200);
 
     SetColor(TextColor);
-    ProseLine("and I have two-thirds of a bar left.");
+    Prose("and I have two-thirds of a bar left.");
     ContinuePrompt(TextColor);
 }
 
 void ShowLesson8Page2() {
     BeginPage(4);
     MeasureLineHeight("W");
-    ProseLine("Mathematically, the problem is:");
+    Prose("Mathematically, the problem is:");
     const int row = StartRow(5 + 2 * LineHeight);
 
     ExpressionStyle(3);
@@ -102,8 +103,8 @@ void ShowLesson8Page2() {
 
     ProseStyle(4);
     TextCursor.y = row + 3 * LineHeight;
-    ProseLine("But one and one-third is the");
-    ProseLine("same as one plus one-third.");
+    Prose("But one and one-third is the\n"
+          "same as one plus one-third.");
     Pause(200);
 
     ExpressionStyle(3);
@@ -111,7 +112,7 @@ void ShowLesson8Page2() {
     Pause(300);
 
     ProseStyle(4);
-    ProseLine("One is the same as three-thirds.");
+    Prose("One is the same as three-thirds.");
     Pause(300);
 
     ExpressionStyle(3);
@@ -119,7 +120,7 @@ void ShowLesson8Page2() {
     Pause(300);
 
     ProseStyle(4);
-    ProseLine("Do the addition first,");
+    Prose("Do the addition first,");
     Pause(300);
 
     ExpressionStyle(3);
@@ -127,7 +128,7 @@ void ShowLesson8Page2() {
     Pause(300);
 
     ProseStyle(4);
-    ProseLine("and then the subtraction.");
+    Prose("and then the subtraction.");
     Pause(300);
 
     ExpressionStyle(3);
@@ -138,7 +139,7 @@ void ShowLesson8Page2() {
 void ShowLesson8Page3() {
     BeginPage(4);
     MeasureLineHeight("W");
-    ProseLine("A slightly harder problem is:");
+    Prose("A slightly harder problem is:");
     const int row1 = StartRow(5 + 2 * LineHeight);
 
     ExpressionStyle(3);
@@ -151,8 +152,8 @@ void ShowLesson8Page3() {
 
     ProseStyle(4);
     TextCursor.y = row1 + 7 * LineHeight;
-    ProseLine("First make each number an");
-    ProseLine("improper fraction.");
+    Prose("First make each number an\n"
+          "improper fraction.");
     Pause(200);
 
     const int row2 = row1 + 2 * LineHeight;  // two size-4 line heights
@@ -180,7 +181,7 @@ void ShowLesson8Page3() {
     Pause(300);
 
     ProseStyle(4);
-    ProseLine("Put these in the original problem,");
+    Prose("Put these in the original problem,");
     Pause(200);
 
     ExpressionStyle(3);
@@ -189,7 +190,7 @@ void ShowLesson8Page3() {
     Pause(300);
 
     ProseStyle(4);
-    ProseLine("and subtract.");
+    Prose("and subtract.");
     Pause(300);
 
     ExpressionStyle(3);
@@ -200,11 +201,9 @@ void ShowLesson8Page3() {
 void ShowLesson8Page4() {
     BeginPage(3);
     MeasureLineHeight("W");  // the size-3 line height serves the whole page
-    DrawEmphasisLine({{"Addition is easier because the", TextColor},
-                      {"commutative property", FigureColor}});
-    SetColor(TextColor);
-    ProseLine("lets you rearrange and add the whole numbers");
-    ProseLine("and fractions separately.  Let's solve");
+    Prose("Addition is easier because the *commutative property*\n"
+          "lets you rearrange and add the whole numbers\n"
+          "and fractions separately.  Let's solve");
 
     // The working is set in size 2 but keeps the size-3 line height, so each
     // bar lies a size-3 line height below its numerator.
@@ -218,30 +217,30 @@ void ShowLesson8Page4() {
     const int equalsX = ExprCursor.x;  // every row's "=" stands here
     DrawItems("=");
     DrawItems("1 + 3/4 + 2 + 3/4");
-    StepLabel(row, "Expand");
+    StepLabel(row, Tr("Expand"));
     Pause(300);
 
-    row = StepRow(row, equalsX, "= 1 + 2 + 3/4 + 3/4", "Rearrange");
+    row = StepRow(row, equalsX, "= 1 + 2 + 3/4 + 3/4", Tr("Rearrange"));
     Pause(300);
-    row = StepRow(row, equalsX, "= 3 + 3/4 + 3/4", "Add whole numbers");
+    row = StepRow(row, equalsX, "= 3 + 3/4 + 3/4", Tr("Add whole numbers"));
     Pause(300);
-    row = StepRow(row, equalsX, "= 3 + 6/4", "Add fractions");
+    row = StepRow(row, equalsX, "= 3 + 6/4", Tr("Add fractions"));
     Pause(300);
-    row = StepRow(row, equalsX, "= 3 + 1 + 2/4", "Reduce improper fraction");
+    row = StepRow(row, equalsX, "= 3 + 1 + 2/4", Tr("Reduce improper fraction"));
     Pause(300);
-    row = StepRow(row, equalsX, "= 3 + 1 + 1/2", "Simplify fraction");
+    row = StepRow(row, equalsX, "= 3 + 1 + 1/2", Tr("Simplify fraction"));
     Pause(300);
-    StepRow(row, equalsX, "= 4 1/2", "Combine");
+    StepRow(row, equalsX, "= 4 1/2", Tr("Combine"));
     ContinuePrompt(TextColor);
 }
 
 void ShowLesson8Instructions() {
     BeginPage(4);
     MeasureLineHeight("Mul");
-    ProseLine("The following problems will be");
-    ProseLine("multiple choice.  You will be asked");
-    ProseLine("to add or subtract two numbers, and");
-    ProseLine("four possible answers will be shown.");
+    Prose("The following problems will be\n"
+          "multiple choice.  You will be asked\n"
+          "to add or subtract two numbers, and\n"
+          "four possible answers will be shown.");
     Pause(200);
 
     // The sample problem, four lines below the prose, with its answer blank.

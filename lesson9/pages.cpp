@@ -15,11 +15,11 @@
 void ShowLesson9Page1() {
     BeginPage(4);
     MeasureLineHeight("B");
-    ProseLine("Introduction:");
-    ProseLine("In this section, we will continue with");
-    ProseLine("multiplying fractions and will");
-    ProseLine("introduce dividing one fraction");
-    ProseLine("by another.");
+    Prose("Introduction:");
+    Prose("In this section, we will continue with\n"
+          "multiplying fractions and will\n"
+          "introduce dividing one fraction\n"
+          "by another.");
     ContinuePrompt(TextColor);
 }
 
@@ -27,9 +27,9 @@ void ShowLesson9Page2() {
     BeginPage(4);
     MeasureLineHeight("B");
     MeasureDigits("3");
-    ProseLine("We know that \"two and one-third\" is");
-    DrawEmphasisLine({{"simply two", TextColor}, {"plus", FigureColor}, {"one-third, but what", TextColor}});
-    DrawEmphasisLine({{"is two", TextColor}, {"times", FigureColor}, {"one-third?", TextColor}});
+    Prose("We know that \"two and one-third\" is\n"
+          "simply two *plus* one-third, but what\n"
+          "is two *times* one-third?");
 
     // The row stands two lines below the last line's top.
     const int row = TextCursor.y + LineHeight;
@@ -40,8 +40,8 @@ void ShowLesson9Page2() {
 
     SetColor(TextColor);
     TextCursor.y = row + 3 * LineHeight;
-    ProseLine("Two is just \"two divided by one\",");
-    ProseLine("so we have,");
+    Prose("Two is just \"two divided by one\",\n"
+          "so we have,");
     Pause(200);
 
     SetColor(FigureColor);
@@ -49,7 +49,7 @@ void ShowLesson9Page2() {
     Pause(300);
 
     SetColor(TextColor);
-    ProseLine("and we multiply the fractions.");
+    Prose("and we multiply the fractions.");
     Pause(300);
 
     SetColor(FigureColor);
@@ -61,12 +61,12 @@ void ShowLesson9Page3() {
     BeginPage(4);
     MeasureLineHeight("B");
     MeasureDigits("3");
-    ProseLine("This example shows us that when");
-    ProseLine("you multiply a fraction and a");
-    ProseLine("whole number, you multiply the");
-    ProseLine("whole number times the numerator");
-    ProseLine("and leave the denominator alone.");
-    ProseLine("Here are some examples:");
+    Prose("This example shows us that when\n"
+          "you multiply a fraction and a\n"
+          "whole number, you multiply the\n"
+          "whole number times the numerator\n"
+          "and leave the denominator alone.");
+    Prose("Here are some examples:");
     Pause(300);
 
     SetColor(FigureColor);
@@ -99,8 +99,8 @@ void ShowLesson9Page4() {
     BeginPage(3);
     MeasureLineHeight("W");
     MeasureDigits("3");
-    ProseLine("To understand how to divide one fraction by");
-    ProseLine("another, start with");
+    Prose("To understand how to divide one fraction by\n"
+          "another, start with");
 
     // Two thirds over two thirds, two lines below the second line's top.
     const int row1 = TextCursor.y + LineHeight;
@@ -114,7 +114,7 @@ void ShowLesson9Page4() {
     // lines would put them, clear of the complex fraction.
     SetColor(TextColor);
     TextCursor.y = row1 + 4 * LineHeight + DigitWidth;
-    ProseLine("But any number divided by itself is just one.");
+    Prose("But any number divided by itself is just one.");
     Pause(200);
 
     SetColor(FigureColor);
@@ -122,7 +122,7 @@ void ShowLesson9Page4() {
     Pause(300);
 
     SetColor(TextColor);
-    ProseLine("We also know that");
+    Prose("We also know that");
 
     const int row2 = TextCursor.y + DigitWidth;  // the line's top + LineHeight + DigitWidth
     SetColor(FigureColor);
@@ -136,9 +136,9 @@ void ShowLesson9Page4() {
 
     SetColor(TextColor);
     TextCursor.y = row2 + 2 * LineHeight + DigitWidth;
-    ProseLine("So to divide one fraction by another, we flip");
-    ProseLine("the fraction in the denominator over and");
-    ProseLine("multiply it to the fraction in the numerator.");
+    Prose("So to divide one fraction by another, we flip\n"
+          "the fraction in the denominator over and\n"
+          "multiply it to the fraction in the numerator.");
     ContinuePrompt(TextColor);
 }
 
@@ -146,7 +146,7 @@ void ShowLesson9Page5() {
     BeginPage(3);
     MeasureLineHeight("W");
     MeasureDigits("3");
-    ProseLine("Here are some examples:");
+    Prose("Here are some examples:");
     Pause(200);
 
     // Each row holds one complex fraction; the rest of the row stands on its
@@ -196,10 +196,10 @@ void ShowLesson9Page5() {
 void ShowLesson9Instructions() {
     BeginPage(3);
     MeasureLineHeight("Mul");
-    ProseLine("The following problems will be");
-    ProseLine("multiple choice.  You will be asked");
-    ProseLine("to simplify an expression, and");
-    ProseLine("four possible answers will be shown.");
+    Prose("The following problems will be\n"
+          "multiple choice.  You will be asked\n"
+          "to simplify an expression, and\n"
+          "four possible answers will be shown.");
     MeasureDigits("3");
     Pause(200);
 

@@ -11,8 +11,9 @@ cd "$(dirname "$0")/.."
 
 # The desktop programs: libpng writes their icons at build time; GoogleTest is
 # for the tests only. build-essential brings dpkg-dev, which cpack -G DEB
-# needs to find the programs' shared-library dependencies.
-packages=(build-essential cmake pkg-config libsdl2-dev hershey-fonts-data libpng-dev)
+# needs to find the programs' shared-library dependencies. gettext's msgfmt
+# compiles the message catalogues of po/ into the programs.
+packages=(build-essential cmake pkg-config libsdl2-dev hershey-fonts-data libpng-dev gettext)
 web=false
 case "${1:-}" in
   --tests)

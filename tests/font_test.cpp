@@ -487,9 +487,12 @@ TEST(FontScale, LongLineFitsTheWidthWithRoomToSpare) {
     }
 }
 
-std::vector<strokefont::PageBudget> LessonPages() {
+// The tallest pages of the lessons in English, or in the translations (which
+// take more room).
+std::vector<strokefont::PageBudget> LessonPages(bool translated = false) {
     std::vector<strokefont::PageBudget> pages;
-    for (const TextBudget& page : TextBudgetFor(ListedTallPages())) pages.push_back({page.size, page.lines, page.pixels});
+    for (const TextBudget& page : TextBudgetFor(ListedTallPages(), translated ? "de" : "en"))
+        pages.push_back({page.size, page.lines, page.pixels});
     return pages;
 }
 
@@ -501,19 +504,20 @@ TEST(FontScale, TallestPagesFitOnScreensOf348LinesOrMore) {
         if (mode.h >= 348) screens.push_back(mode);
     screens.push_back({640, 340, 0.729});
     screens.push_back({720, 335, 0.644});
-    const std::vector<strokefont::PageBudget> pages = LessonPages();
-    ASSERT_FALSE(pages.empty());
-    for (std::size_t f = 0; f < std::size(kImages); ++f)
-        for (const Mode& mode : screens) {
-            SCOPED_TRACE(Where(kImages[f], 4, mode));
-            const Font& font = Parsed(f);
-            for (const strokefont::PageBudget& page : pages) {
-                const Scale s = strokefont::ScaleFor(font, page.size, mode.w, mode.h, mode.aspect, pages.data(),
-                                                     static_cast<int>(pages.size()));
-                EXPECT_LE(page.lines * (strokefont::TextHeight(font, s) + 5) + page.pixels, mode.h)
-                    << "size " << page.size << ", " << page.lines << " lines";
+    for (const bool translated : {false, true})
+        for (std::size_t f = 0; f < std::size(kImages); ++f)
+            for (const Mode& mode : screens) {
+                const std::vector<strokefont::PageBudget> pages = LessonPages(translated);
+                ASSERT_FALSE(pages.empty());
+                SCOPED_TRACE(Where(kImages[f], 4, mode) + (translated ? " (translations)" : ""));
+                const Font& font = Parsed(f);
+                for (const strokefont::PageBudget& page : pages) {
+                    const Scale s = strokefont::ScaleFor(font, page.size, mode.w, mode.h, mode.aspect, pages.data(),
+                                                         static_cast<int>(pages.size()));
+                    EXPECT_LE(page.lines * (strokefont::TextHeight(font, s) + 5) + page.pixels, mode.h)
+                        << "size " << page.size << ", " << page.lines << " lines";
+                }
             }
-        }
 }
 
 // Where the tallest pages leave rows to spare, lines get air: a line's

@@ -17,6 +17,7 @@
 #include "lessons.h"
 #include "page_reader.h"
 #include "runtime/lesson.h"
+#include "runtime/language.h"
 #include "runtime/page.h"
 #include "runtime/quiz.h"
 #include "test_support.h"
@@ -28,24 +29,43 @@ using namespace page_reader;
 struct LessonOnScreen {
     size_t lesson;  // index into Lessons()
     const char* adapter;
+    const char* language;  // "en", or a catalogue the programs carry
 };
 
-void PrintTo(const LessonOnScreen& c, std::ostream* os) { *os << Lessons()[c.lesson].name << " on " << c.adapter; }
+void PrintTo(const LessonOnScreen& c, std::ostream* os) {
+    *os << Lessons()[c.lesson].name << " on " << c.adapter << " in " << c.language;
+}
+
+std::string CaseName(const testing::TestParamInfo<LessonOnScreen>& info) {
+    return std::string(Lessons()[info.param.lesson].name) + "_" + info.param.adapter + "_" + info.param.language;
+}
+
+// English and every language the programs carry.
+std::vector<const char*> Languages() {
+    std::vector<const char*> codes = {"en"};
+    for (int i = 0; i < CatalogueCount; ++i) codes.push_back(Catalogues[i].language);
+    return codes;
+}
 
 std::vector<LessonOnScreen> EveryLessonOnTallScreens() {
     std::vector<LessonOnScreen> cases;
-    for (size_t i = 0; i < Lessons().size(); ++i)
-        for (const char* adapter : {"vga", "ega", "herc", "att", "pc3270"}) cases.push_back({i, adapter});
+    for (const char* language : Languages())
+        for (size_t i = 0; i < Lessons().size(); ++i)
+            for (const char* adapter : {"vga", "ega", "herc", "att", "pc3270"}) cases.push_back({i, adapter, language});
     return cases;
 }
 
 class EveryLesson : public testing::TestWithParam<LessonOnScreen> {
 protected:
-    void SetUp() override { StartHeadless(GetParam().adapter); }
+    void SetUp() override {
+        SetLanguage(GetParam().language);
+        StartHeadless(GetParam().adapter);
+    }
     void TearDown() override {
         headless::SetKeyWaitHook(nullptr, nullptr);
         CloseGraph();
         headless::Reset();
+        SetLanguage("en");
     }
     const LessonEntry& lesson() const { return Lessons()[GetParam().lesson]; }
 };
@@ -102,9 +122,7 @@ TEST_P(EveryLesson, NoQuizQuestionLeavesTheScreenOrOverlaps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TallScreens, EveryLesson, testing::ValuesIn(EveryLessonOnTallScreens()),
-                         [](const testing::TestParamInfo<LessonOnScreen>& info) {
-                             return std::string(Lessons()[info.param.lesson].name) + "_" + info.param.adapter;
-                         });
+                         CaseName);
 
 // ---- every page on every screen ----
 
@@ -119,7 +137,8 @@ class EveryLessonFooter : public EveryLesson {};
 std::vector<LessonOnScreen> EveryLessonOnEveryScreen() {
     std::vector<LessonOnScreen> cases;
     for (size_t i = 0; i < Lessons().size(); ++i)
-        for (const AdapterCase& a : AllAdapters()) cases.push_back({i, a.setting});
+        for (const AdapterCase& a : AllAdapters())
+            for (const char* language : Languages()) cases.push_back({i, a.setting, language});
     return cases;
 }
 
@@ -150,7 +169,7 @@ TEST_P(EveryLessonFooter, EveryPageShowsAllOfItselfOnItsScreensAboveTheFooter) {
         lesson().pages[p]();
         std::vector<TraceEvent> wanted;
         for (const headless::Recorded& r : headless::Record())
-            if ((r.event.kind == TraceEvent::Text || IsShape(r.event)) && r.event.text != ContinueFooter)
+            if ((r.event.kind == TraceEvent::Text || IsShape(r.event)) && r.event.text != Tr(ContinueFooter))
                 wanted.push_back(r.event);
             else if (r.event.kind == TraceEvent::Key)
                 break;
@@ -167,14 +186,14 @@ TEST_P(EveryLessonFooter, EveryPageShowsAllOfItselfOnItsScreensAboveTheFooter) {
         std::vector<std::vector<TraceEvent>> drawn(1);
         for (const headless::Recorded& r : headless::Record())
             if (r.event.kind == TraceEvent::Key) drawn.emplace_back();
-            else if ((r.event.kind == TraceEvent::Text || IsShape(r.event)) && r.event.text != ContinueFooter)
+            else if ((r.event.kind == TraceEvent::Text || IsShape(r.event)) && r.event.text != Tr(ContinueFooter))
                 drawn.back().push_back(r.event);
         if (GetMaxY() + 1 >= 348) {
             EXPECT_EQ(screens.size(), 1u) << "a tall screen shows the page on one screen";
         }
 
         const TraceEvent footer = screens[0].texts.back();
-        ASSERT_EQ(footer.text, ContinueFooter);
+        ASSERT_EQ(footer.text, Tr(ContinueFooter));
         const int band = FooterTop() - FooterClearance;
         SetFillStyle(SolidFill, 0);
         Bar(0, 0, GetMaxX(), GetMaxY());
@@ -233,9 +252,7 @@ TEST_P(EveryLessonFooter, EveryPageShowsAllOfItselfOnItsScreensAboveTheFooter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, EveryLessonFooter, testing::ValuesIn(EveryLessonOnEveryScreen()),
-                         [](const testing::TestParamInfo<LessonOnScreen>& info) {
-                             return std::string(Lessons()[info.param.lesson].name) + "_" + info.param.adapter;
-                         });
+                         CaseName);
 
 // ---- the whole program ----
 
@@ -244,12 +261,20 @@ protected:
     void SetUp() override {
         headless::Reset();
         setenv("LESSONKIT_ADAPTER", GetParam().adapter, 1);
+        // The program chooses its language from the locale, as on a desktop.
+        unsetenv("LC_ALL");
+        unsetenv("LC_MESSAGES");
+        setenv("LANGUAGE", GetParam().language, 1);
+        setenv("LANG", "xx_XX.UTF-8", 1);
         for (const AdapterCase& a : AllAdapters())
             if (a.setting == std::string(GetParam().adapter)) screen = a;
     }
     void TearDown() override {
         headless::SetKeyWaitHook(nullptr, nullptr);
         headless::Reset();
+        unsetenv("LANGUAGE");
+        unsetenv("LANG");
+        SetLanguage("en");
     }
     const LessonEntry& lesson() const { return Lessons()[GetParam().lesson]; }
 
@@ -269,6 +294,7 @@ TEST_P(EveryLessonProgram, RunsFromTitleToScorePageAndExitsWithZero) {
         code = exit.code;
     }
     EXPECT_EQ(code, 0);
+    EXPECT_EQ(CurrentLanguage(), GetParam().language);
 
     // Every text, bar, rectangle and line on the screen, a text's box both as
     // placed by its justification and as the device took it. A page takes
@@ -293,14 +319,14 @@ TEST_P(EveryLessonProgram, RunsFromTitleToScorePageAndExitsWithZero) {
         EXPECT_TRUE(e.c >= 0 && e.d >= 0 && e.c + e.textW <= maxX + 1 && e.d + e.textH <= maxY + 1)
             << '"' << e.text << "\" taken at (" << e.c << "," << e.d << ")";
         const std::string& t = e.text;
-        if (t == ContinueFooter) ++footers;
-        if (t == lesson().title || (t == ContinueFooter && footers == 1) || t == QuizHeader || t == "Great Job!!!" ||
-            t == "Your score was" || t == "Press <Enter> to exit:")
+        if (t == Tr(ContinueFooter)) ++footers;
+        if (t == lesson().title || (t == Tr(ContinueFooter) && footers == 1) || t == Tr(QuizHeader) ||
+            t == Tr("Great Job!!!") || t == Tr("Your score was") || t == Tr("Press <Enter> to exit:"))
             milestones.push_back(t);
     }
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.front().text, lesson().title);
-    EXPECT_EQ(texts.back().text, "Press <Enter> to exit:");
+    EXPECT_EQ(texts.back().text, Tr("Press <Enter> to exit:"));
     // The title page and every lesson page end with a footer.
     if (tall) {
         EXPECT_EQ(footers, 1 + lesson().pages.size());
@@ -308,16 +334,14 @@ TEST_P(EveryLessonProgram, RunsFromTitleToScorePageAndExitsWithZero) {
     else {
         EXPECT_GE(footers, 1 + lesson().pages.size());
     }
-    std::vector<std::string> wanted = {lesson().title, ContinueFooter, QuizHeader};
-    for (int question = 0; question < 5; ++question) wanted.push_back("Great Job!!!");
-    wanted.push_back("Your score was");
-    wanted.push_back("Press <Enter> to exit:");
+    std::vector<std::string> wanted = {lesson().title, Tr(ContinueFooter), Tr(QuizHeader)};
+    for (int question = 0; question < 5; ++question) wanted.push_back(Tr("Great Job!!!"));
+    wanted.push_back(Tr("Your score was"));
+    wanted.push_back(Tr("Press <Enter> to exit:"));
     EXPECT_EQ(milestones, wanted);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, EveryLessonProgram, testing::ValuesIn(EveryLessonOnEveryScreen()),
-                         [](const testing::TestParamInfo<LessonOnScreen>& info) {
-                             return std::string(Lessons()[info.param.lesson].name) + "_" + info.param.adapter;
-                         });
+                         CaseName);
 
 }  // namespace

@@ -16,11 +16,13 @@
 
 #include "device/headless/headless.h"
 #include "graph/graph.h"
+#include "runtime/language.h"
 
 namespace page_reader {
 
 using device::TraceEvent;
 
+// In English; the pages show them in the language in use (Tr).
 inline const char ContinueFooter[] = "Press <Enter> to continue:";
 inline const char QuizHeader[] = "Choose the correct answer.";
 
@@ -101,7 +103,7 @@ inline std::vector<Page> SplitPages(bool eachScreen = false) {
             continued = nullptr;
             pages.back().texts.push_back(e);
             pages.back().drawn.push_back(e);
-            if (e.text == ContinueFooter) open = false, afterFooter = true;
+            if (e.text == Tr(ContinueFooter)) open = false, afterFooter = true;
         } else if (!open && continued == nullptr) {
             continue;
         } else if (IsShape(e)) {
@@ -125,7 +127,7 @@ inline std::vector<Page> SplitQuestions() {
     bool inQuiz = false, open = false;
     for (const headless::Recorded& r : headless::Record()) {
         const TraceEvent& e = r.event;
-        if (e.kind == TraceEvent::Text && e.text == QuizHeader) {
+        if (e.kind == TraceEvent::Text && e.text == Tr(QuizHeader)) {
             header = e;
             inQuiz = open = true;
             questions.emplace_back().texts.push_back(header);

@@ -10,11 +10,12 @@
 
 #include "device/headless/headless.h"
 #include "graph/graph.h"
+#include "runtime/language.h"
 #include "runtime/lesson_list.h"
 #include "runtime/startup.h"
 
 // A fresh headless device with the drivers and fonts registered, the text
-// scaled for the listed lessons' tall pages, and graphics started on `adapter`
+// scaled for the listed lessons' tall pages in the language in use, and graphics started on `adapter`
 // ("vga", "ega", "cga4", ...), as StartGraphics does. Fails the test if
 // graphics does not start.
 inline void StartHeadless(const std::string& adapter = "vga") {
@@ -24,7 +25,7 @@ inline void StartHeadless(const std::string& adapter = "vga") {
         ASSERT_GE(RegisterDriver(*d), 0);
     for (const EmbeddedItem* f : {&GothicFontData, &SansSerifFontData, &SmallFontData, &TriplexFontData})
         ASSERT_GE(RegisterFont(*f), 0);
-    const std::vector<TextBudget> budget = TextBudgetFor(ListedTallPages());
+    const std::vector<TextBudget> budget = TextBudgetFor(ListedTallPages(), CurrentLanguage());
     SetTextBudget(budget.data(), static_cast<int>(budget.size()));
     int driver = Detect, mode = 0;
     InitGraph(driver, mode, "");
@@ -65,7 +66,7 @@ inline const std::vector<AdapterCase>& AllAdapters() {
 }
 
 // A pupil for a whole run of a lesson, as a key-wait hook: Enter at every
-// prompt ("Press <Enter> ...") and, in the quiz, the letters A, B, C, D in
+// prompt (the footers, in the language in use) and, in the quiz, the letters A, B, C, D in
 // turn from A for each question, so every question ends with its right
 // letter. Install with headless::SetKeyWaitHook(TypeNextKey, &typist).
 struct Typist {
@@ -81,10 +82,10 @@ inline void TypeNextKey(void* ctx) {
     for (const headless::Recorded& r : headless::Record()) {
         if (r.event.kind != device::TraceEvent::Text) continue;
         last = r.event.text;
-        if (last == "Great Job!!!") ++greatJobs;
+        if (last == Tr("Great Job!!!")) ++greatJobs;
     }
     if (greatJobs != typist.greatJobs) typist = {greatJobs, 0};
-    if (last.rfind("Press <Enter>", 0) == 0) {
+    if (last == Tr("Press <Enter> to continue:") || last == Tr("Press <Enter> to exit:")) {
         headless::PushKeys("\r");
     } else {
         headless::PushKeys(std::string(1, "ABCD"[typist.letter % 4]));

@@ -12,10 +12,14 @@ struct QuestionSource;  // quiz.h
 // and `pixels` more. A lesson with such pages lists them in its folder's
 // tall_pages.h as `LessonNTallPages`; the build combines those of every
 // listed lesson (ListedTallPages, lesson_list.h).
+// In the translations, whose prose is broken by measured width, the page may
+// take more lines: `translatedLines` in the longest of them (0: as many as in
+// English).
 struct TallPage {
     int size;
     double lines;
     int pixels;
+    double translatedLines = 0;
 };
 
 // What a lesson is made of. Each lesson folder defines one, `LessonN`, which

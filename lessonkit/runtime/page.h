@@ -8,6 +8,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 struct Cursor {
     int x = 0, y = 0;
@@ -66,6 +67,25 @@ struct EmphasisPiece {
     int color;
 };
 void DrawEmphasisLine(std::initializer_list<EmphasisPiece> pieces, int gapBefore = 0);
+
+// Prose of whole sentences, in the language in use (see language.h), from
+// `gapBefore` pixels below TextCursor. Words between "*" are emphasised: in
+// FigureColor, the rest in TextColor, each run of one colour a piece of
+// DrawEmphasisLine. In English `text` is drawn as written, each of its lines
+// (split at "\n") a prose line. A translation is set from its words and
+// broken where the next word would pass the right margin (5 pixels from the
+// screen's right edge), and at any "\n" it holds; an emphasised word keeps
+// its colour on whichever line it falls. Each line is drawn as ProseLine or
+// DrawEmphasisLine draws it, so a sentence runs on over the lines alike.
+//   Prose("We know that \"two and one-third\" is\n"
+//         "simply two *plus* one-third, but what");
+void Prose(const char* text, int gapBefore = 0);
+
+// The lines Prose draws for `text` (already in the language in use; "*"
+// marks emphasis) when its lines may be `width` pixels wide in the current
+// font; `measured` false keeps the lines as written. For tests and the page
+// budget.
+std::vector<std::vector<EmphasisPiece>> ProseLines(const std::string& text, bool measured, int width);
 
 // Draws `text` at ExprCursor, half a line down: level with a fraction's bar.
 // DrawInline and DrawFraction leave ExprCursor where it is; DrawItems advances.

@@ -53,9 +53,9 @@ int NextRowAtColumn(int rowY, int equalsX, const std::string& items) {
 
 void InstructionsEnding(Cursor echo, const std::string& letter) {
     SetColor(TextColor);
-    ProseLine("You should work out the problem (on");
-    ProseLine("a sheet of paper if necessary) and");
-    ProseLine("press the correct letter key.");
+    Prose("You should work out the problem (on\n"
+          "a sheet of paper if necessary) and\n"
+          "press the correct letter key.");
 
     SetColor(FigureColor);
     Pause(400);

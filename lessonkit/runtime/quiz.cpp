@@ -9,6 +9,7 @@
 
 #include "graph/console.h"
 #include "graph/graph.h"
+#include "runtime/language.h"
 #include "runtime/pacing.h"
 #include "runtime/page.h"
 #include "runtime/spoken.h"
@@ -81,7 +82,7 @@ int InkDepth(const std::string& text) {
 // row, and the answer row above it where the feedback's cleared rows (from 8
 // above it) would reach the choices: they keep their order and stand whole.
 int PlaceFeedback(ProblemLayout& layout) {
-    const int depth = std::max(InkDepth("Sorry...try again"), InkDepth("Great Job!!!"));
+    const int depth = std::max(InkDepth(Tr("Sorry...try again")), InkDepth(Tr("Great Job!!!")));
     const int feedbackRow = std::min(layout.answerRowY + 3 * LineHeight, LowestRow() - depth);
     const int choicesDepth = LineHeight + 2 + TextHeight("0") - 1;
     layout.answerRowY = std::min(layout.answerRowY, feedbackRow - 8 - 1 - choicesDepth);
@@ -125,15 +126,15 @@ int RunKeyLoop(const Question& question, const std::vector<TapTarget>& choiceTar
         }
         if (hasCharacter && (key == upper || key == lower)) break;
 
-        OutTextXY(5, feedbackRow, "Sorry...try again");
-        Say("Sorry...try again");
+        OutTextXY(5, feedbackRow, Tr("Sorry...try again"));
+        Say(Tr("Sorry...try again"));
         SoundWrong();
         Pause(200);
         firstTry = 0;
     }
 
-    OutTextXY(5, feedbackRow, "Great Job!!!");
-    Say("Great Job!!!");
+    OutTextXY(5, feedbackRow, Tr("Great Job!!!"));
+    Say(Tr("Great Job!!!"));
     SoundRight();
     Pause(200);
     return firstTry;
@@ -141,9 +142,9 @@ int RunKeyLoop(const Question& question, const std::vector<TapTarget>& choiceTar
 
 // The rating line of the score page.
 const char* Rating(int score, int total) {
-    if (score == total) return "Excellent!!!";
-    if (score > total / 2) return "Pretty Good!";
-    return "Better Try Again.";
+    if (score == total) return Tr("Excellent!!!");
+    if (score > total / 2) return Tr("Pretty Good!");
+    return Tr("Better Try Again.");
 }
 
 // The score page: the score out of the total (0 to 5, so each one digit of
@@ -167,16 +168,16 @@ const char* Rating(int score, int total) {
     int top = 0, bottom = 0;
     TextInkRows(y + 2 * step, Rating(score, total), top, bottom);
     y -= std::max(0, bottom - (footerTop - FooterClearance - 1));
-    OutTextXY(x, y, "Your score was");
-    Say("Your score was");
+    OutTextXY(x, y, Tr("Your score was"));
+    Say(Tr("Your score was"));
 
     // The two numbers stand under the two ends of the line above.
     y += step;
-    const int half = TextWidth("Your score was") / 2;
-    OutTextXY(x, y, "out of");
+    const int half = TextWidth(Tr("Your score was")) / 2;
+    OutTextXY(x, y, Tr("out of"));
     OutTextXY(x - half, y, DigitText(score));
     OutTextXY(x + half, y, DigitText(total));
-    Say(DigitText(score) + " out of " + DigitText(total));
+    Say(DigitText(score) + " " + Tr("out of") + " " + DigitText(total));
 
     y += step;
     OutTextXY(x, y, Rating(score, total));
@@ -184,8 +185,8 @@ const char* Rating(int score, int total) {
 
     SetTextStyle(SmallFont, HorizDir, 4);
     SetTextJustify(LeftText, BottomText);
-    OutTextXY(5, GetMaxY() - 5, "Press <Enter> to exit:");
-    Say(TextWords("Press <Enter> to exit:"));
+    OutTextXY(5, GetMaxY() - 5, Tr("Press <Enter> to exit:"));
+    Say(TextWords(Tr("Press <Enter> to exit:")));
     AnnounceScore(score, total, Rating(score, total));
     WaitAtFooter();
     EndLesson();
@@ -250,7 +251,7 @@ void RunQuiz(const QuestionSource& source) {
     FooterBand = GetMaxY() + 1;
     SetClipRect(0, 0, GetMaxX(), GetMaxY());
     Randomize();
-    OutTextXY(5, 5, "Choose the correct answer.");
+    OutTextXY(5, 5, Tr("Choose the correct answer."));
     MeasureLineHeight("L");
     MeasureDigits("0");
 
@@ -259,7 +260,7 @@ void RunQuiz(const QuestionSource& source) {
     for (int number = 1; number <= QuestionCount; ++number) {
         // Each question is a new page for a screen reader, under the header.
         ClearSaid();
-        Say("Choose the correct answer.");
+        Say(Tr("Choose the correct answer."));
         Question question;
         question.answer = source.GenerateQuestion();
         question.layout = source.DrawProblem(TextCursor.y);

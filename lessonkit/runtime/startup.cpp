@@ -2,8 +2,11 @@
 // the title page and the end of the program.
 #include "runtime/startup.h"
 
+#include <algorithm>
+
 #include "graph/console.h"
 #include "graph/graph.h"
+#include "runtime/language.h"
 #include "runtime/page.h"
 #include "runtime/spoken.h"
 
@@ -34,9 +37,12 @@ constexpr int kFooterRoom = 24;
 
 }  // namespace
 
-std::vector<TextBudget> TextBudgetFor(const std::vector<TallPage>& tallPages) {
+std::vector<TextBudget> TextBudgetFor(const std::vector<TallPage>& tallPages, const std::string& language) {
     std::vector<TextBudget> budget;
-    for (const TallPage& page : tallPages) budget.push_back({page.size, page.lines, page.pixels + kFooterRoom});
+    for (const TallPage& page : tallPages) {
+        const double lines = language == "en" ? page.lines : std::max(page.lines, page.translatedLines);
+        budget.push_back({page.size, lines, page.pixels + kFooterRoom});
+    }
     return budget;
 }
 
@@ -48,11 +54,12 @@ int NextColor(int color) { return color + 1 > GetMaxColor() ? 1 : color + 1; }
 }  // namespace
 
 void StartGraphics(const std::vector<TallPage>& tallPages) {
+    ChooseLanguage();
     for (const Registration& r : kRegistrations) {
         const int result = r.isFont ? RegisterFont(*r.item) : RegisterDriver(*r.item);
         if (result < 0) FailGraphics(r.label);
     }
-    const std::vector<TextBudget> budget = TextBudgetFor(tallPages);
+    const std::vector<TextBudget> budget = TextBudgetFor(tallPages, CurrentLanguage());
     SetTextBudget(budget.data(), static_cast<int>(budget.size()));
     int driver = Detect, mode = 0;
     InitGraph(driver, mode, "");

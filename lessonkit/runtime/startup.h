@@ -9,12 +9,13 @@
 #include "runtime/lesson.h"
 
 // What the text scaler must leave room for on every screen that can hold
-// them: each tall page down to the foot of its last line, and below it the
-// footer's band.
-std::vector<TextBudget> TextBudgetFor(const std::vector<TallPage>& tallPages);
+// them: each tall page down to the foot of its last line in `language` ("en",
+// or a translation: the longest of them), and below it the footer's band.
+std::vector<TextBudget> TextBudgetFor(const std::vector<TallPage>& tallPages, const std::string& language = "en");
 
-// Registers the drivers and fonts the program carries, hands the tall pages
-// to the text scaler (TextBudgetFor), starts graphics with detection and
+// Chooses the language from the locale (ChooseLanguage, language.h),
+// registers the drivers and fonts the program carries, hands the tall pages
+// in that language to the text scaler (TextBudgetFor), starts graphics with detection and
 // seeds the random generator. On failure it writes to the console and ends
 // the program with exit code 1.
 void StartGraphics(const std::vector<TallPage>& tallPages);

@@ -1,0 +1,133 @@
+// language.cpp - choosing the pupil's language from the locale settings and
+// looking texts up in the compiled catalogues the program carries.
+#include "runtime/language.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+std::string gLanguage = "en";
+const EmbeddedCatalogue* gCatalogue = nullptr;
+
+const EmbeddedCatalogue* CatalogueOf(std::string_view code) {
+    for (int i = 0; i < CatalogueCount; ++i)
+        if (code == Catalogues[i].language) return &Catalogues[i];
+    return nullptr;
+}
+
+// A little-endian or big-endian 32-bit word of a catalogue, or 0 past its end.
+std::uint32_t Word(const EmbeddedCatalogue& c, std::size_t at, bool swapped) {
+    if (at + 4 > c.size) return 0;
+    const unsigned char* p = c.data + at;
+    return swapped ? (std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3])
+                   : (std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0]);
+}
+
+// The string of table entry `index` (length, offset) at `table`, or null
+// when it does not lie inside the catalogue with its terminating NUL.
+const char* Entry(const EmbeddedCatalogue& c, std::uint32_t table, std::uint32_t index, bool swapped) {
+    const std::size_t at = table + std::size_t{index} * 8;
+    const std::uint32_t length = Word(c, at, swapped), offset = Word(c, at + 4, swapped);
+    if (at + 8 > c.size || std::size_t{offset} + length >= c.size || c.data[offset + length] != 0) return nullptr;
+    return reinterpret_cast<const char*>(c.data + offset);
+}
+
+// The translation of `english` in a compiled catalogue: its originals are
+// sorted, so a binary search finds it.
+const char* Lookup(const EmbeddedCatalogue& c, const char* english) {
+    const std::uint32_t magic = Word(c, 0, false);
+    const bool swapped = magic == 0xde120495u;
+    if (!swapped && magic != 0x950412deu) return nullptr;
+    const std::uint32_t count = Word(c, 8, swapped), originals = Word(c, 12, swapped),
+                        translations = Word(c, 16, swapped);
+    std::uint32_t low = 0, high = count;
+    while (low < high) {
+        const std::uint32_t mid = low + (high - low) / 2;
+        const char* original = Entry(c, originals, mid, swapped);
+        if (original == nullptr) return nullptr;
+        const int order = std::strcmp(original, english);
+        if (order == 0) {
+            const char* translation = Entry(c, translations, mid, swapped);
+            return translation != nullptr && *translation != 0 ? translation : nullptr;
+        }
+        if (order < 0) low = mid + 1;
+        else high = mid;
+    }
+    return nullptr;
+}
+
+// The language an entry such as "de_AT.UTF-8" names: "de".
+std::string_view LanguageOf(std::string_view entry) {
+    return entry.substr(0, entry.find_first_of("_.@"));
+}
+
+bool Known(std::string_view code) { return code == "en" || CatalogueOf(code) != nullptr; }
+
+bool Set(const char* value) { return value != nullptr && *value != 0; }
+
+}  // namespace
+
+std::string LanguageFromLocale(const char* language, const char* lcAll, const char* lcMessages,
+                               const char* lang) {
+    const char* locale = Set(lcAll) ? lcAll : Set(lcMessages) ? lcMessages : Set(lang) ? lang : nullptr;
+    const bool plain = locale == nullptr || std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0 ||
+                       std::strncmp(locale, "C.", 2) == 0;
+    if (!plain && Set(language)) {
+        std::string_view list = language;
+        while (!list.empty()) {
+            const std::size_t colon = list.find(':');
+            const std::string_view code = LanguageOf(list.substr(0, colon));
+            if (Known(code)) return std::string(code);
+            list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
+        }
+    }
+    if (!plain) {
+        const std::string_view code = LanguageOf(locale);
+        if (Known(code)) return std::string(code);
+    }
+    return "en";
+}
+
+std::string ChooseLanguage() {
+    const std::string code = LanguageFromLocale(std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
+                                                std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+    SetLanguage(code);
+    return code;
+}
+
+bool SetLanguage(const std::string& code) {
+    gCatalogue = CatalogueOf(code);
+    gLanguage = gCatalogue != nullptr ? code : "en";
+    return gCatalogue != nullptr || code == "en";
+}
+
+const std::string& CurrentLanguage() { return gLanguage; }
+
+const char* Tr(const char* english) {
+    if (gCatalogue == nullptr) return english;
+    const char* translation = Lookup(*gCatalogue, english);
+    return translation != nullptr ? translation : english;
+}
+
+const char* TranslationIn(const std::string& code, const char* english) {
+    const EmbeddedCatalogue* c = CatalogueOf(code);
+    return c != nullptr ? Lookup(*c, english) : nullptr;
+}
+
+std::vector<CatalogueMessage> CatalogueMessages(const std::string& code) {
+    std::vector<CatalogueMessage> messages;
+    const EmbeddedCatalogue* c = CatalogueOf(code);
+    if (c == nullptr) return messages;
+    const bool swapped = Word(*c, 0, false) == 0xde120495u;
+    const std::uint32_t count = Word(*c, 8, swapped), originals = Word(*c, 12, swapped),
+                        translations = Word(*c, 16, swapped);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const char* english = Entry(*c, originals, i, swapped);
+        const char* translation = Entry(*c, translations, i, swapped);
+        if (english != nullptr && translation != nullptr && *english != 0) messages.push_back({english, translation});
+    }
+    return messages;
+}

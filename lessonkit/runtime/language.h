@@ -1,0 +1,57 @@
+// language.h - the language the pupil reads a lesson in, and the lesson's
+// texts in it.
+//
+// English is the lessons' own language: its texts are written in the code
+// and shown as they are. Spanish, French and German come from the gettext
+// catalogues in po/, compiled into every program at build time (nothing is
+// read from disk); a text a catalogue does not translate stays English.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// A catalogue carried inside the program: a language code ("es") and its
+// compiled message catalogue (the .mo format).
+struct EmbeddedCatalogue {
+    const char* language;
+    const unsigned char* data;
+    std::size_t size;
+};
+extern const EmbeddedCatalogue Catalogues[];
+extern const int CatalogueCount;
+
+// The language chosen from a locale setting as gettext reads it: LANGUAGE (a
+// list such as "fr:de") first unless the locale is C, then the first of
+// LC_ALL, LC_MESSAGES and LANG that is set. An entry names its language
+// before "_", "." or "@" ("es_ES.UTF-8", "fr", "de_AT"); the first entry
+// naming English or a carried catalogue wins; "en" when none does. Pass null
+// for a variable that is not set.
+std::string LanguageFromLocale(const char* language, const char* lcAll, const char* lcMessages,
+                               const char* lang);
+
+// Chooses the language from the process's environment (as above). Returns
+// the code chosen.
+std::string ChooseLanguage();
+
+// Uses the catalogue of `code` ("en" or any carried one); false, and
+// English, for an unknown code.
+bool SetLanguage(const std::string& code);
+
+// The language in use: "en" until one is chosen.
+const std::string& CurrentLanguage();
+
+// The text in the language in use: its catalogue's translation, or the
+// English text itself. For texts written in the code: Tr("Great Job!!!").
+const char* Tr(const char* english);
+
+// The translation of `english` in the catalogue of `code`, or null when that
+// catalogue does not translate it (for tests and tools).
+const char* TranslationIn(const std::string& code, const char* english);
+
+// Every message of the catalogue of `code` as (English, translation), the
+// catalogue's header left out; empty for an unknown code.
+struct CatalogueMessage {
+    std::string english, translation;
+};
+std::vector<CatalogueMessage> CatalogueMessages(const std::string& code);
