@@ -92,7 +92,7 @@ std::string LanguageFromLocale(const char* language, const char* lcAll, const ch
 }
 
 std::string ChooseLanguage() {
-    const std::string code = LanguageFromLocale(std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
+    std::string code = LanguageFromLocale(std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
                                                 std::getenv("LC_MESSAGES"), std::getenv("LANG"));
     SetLanguage(code);
     return code;
