@@ -138,7 +138,10 @@ inline std::vector<Page> SplitQuestions() {
         const bool black = e.kind == TraceEvent::Bar && e.fillColor == 0;
         const bool toBottomRight = black && e.c == GetMaxX() && e.d == GetMaxY();
         if (toBottomRight && e.a == 0 && e.b == 0) break;  // the score page begins
-        if (toBottomRight) {  // everything below the header cleared
+        // Everything below the header cleared: from two line heights down
+        // (the feedback row's clearing may also reach the bottom right
+        // corner on a short screen, but starts lower).
+        if (toBottomRight && e.b == 2 * (header.textH + 5)) {
             open = true;
             questions.emplace_back().texts.push_back(header);
             questions.back().drawn.push_back(header);

@@ -104,18 +104,11 @@ TEST_P(EveryLessonProgram, EveryScreenSaysWhatItShows) {
     }
     ASSERT_EQ(atFooters.size(), pages.size());
     for (size_t p = 0; p < pages.size(); ++p) EXPECT_EQ(atFooters[p], ReadWords(pages[p])) << "page " << p + 1;
-    // The quiz's questions are read back on the screens its rows are laid
-    // out for.
-    const bool tall = std::any_of(AllAdapters().begin(), AllAdapters().end(), [&](const AdapterCase& a) {
-        return a.setting == std::string(GetParam().adapter) && a.height >= 348;
-    });
-    if (tall) {
-        const std::vector<Page> questions = SplitQuestions();
-        ASSERT_EQ(questions.size(), 5u);
-        ASSERT_EQ(atQuestions.size(), questions.size());
-        for (size_t q = 0; q < questions.size(); ++q)
-            EXPECT_EQ(atQuestions[q], ReadWords(questions[q])) << "question " << q + 1;
-    }
+    const std::vector<Page> questions = SplitQuestions();
+    ASSERT_EQ(questions.size(), 5u);
+    ASSERT_EQ(atQuestions.size(), questions.size());
+    for (size_t q = 0; q < questions.size(); ++q)
+        EXPECT_EQ(atQuestions[q], ReadWords(questions[q])) << "question " << q + 1;
 
     // The Typist tries A, B, C, D in turn: the score is the questions whose
     // right letter was A.
