@@ -104,7 +104,6 @@ TEST(CommandLine, TheLessonNamesItsWindowThenRuns) {
 // ---- the icon ----
 
 uint32_t Alpha(uint32_t p) { return p >> 24; }
-uint32_t Rgb(uint32_t p) { return p & 0xFFFFFF; }
 
 // At each size the three lessons' icons are their tiles with the number in
 // white standing large in the middle, and transparent corners.
