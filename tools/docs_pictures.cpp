@@ -13,6 +13,7 @@
 
 #include "device/headless/headless.h"
 #include "graph/graph.h"
+#include "runtime/language.h"
 #include "runtime/lesson.h"
 #include "runtime/startup.h"
 
@@ -85,7 +86,7 @@ void OnKeyWait(void* ctx) {
     for (; run.seen < record.size(); ++run.seen)
         if (record[run.seen].event.kind == device::TraceEvent::Text) run.lastText = record[run.seen].event.text;
     if (device::KeyPressed()) return;
-    if (run.lastText.rfind("Press <Enter>", 0) == 0) {
+    if (run.lastText == Tr("Press <Enter> to continue:") || run.lastText == Tr("Press <Enter> to exit:")) {
         headless::PushKeys("\r");
     } else {
         headless::PushKeys(std::string(1, "abcd"[run.letter++ % 4]));
@@ -96,13 +97,20 @@ void OnKeyWait(void* ctx) {
 // (cga/lesson8/...): there pages continue on a second screen.
 const char* const kShortAdapters[] = {"cga", "cga4"};
 
-// One run of the lesson on `adapter`, its pictures under `folder`.
+// The languages beside English whose runs of one lesson have folders of
+// their own (es/lesson9/...), and that lesson.
+constexpr int kTranslatedLesson = 9;
+
+// One run of the lesson on `adapter` in `language` ("en", or a catalogue's
+// code), its pictures under `folder`.
 void RunLessonPictures(const ListedLesson& lesson, const char* adapter, const std::string& folder,
-                       std::vector<Picture>& out) {
+                       std::vector<Picture>& out, const std::string& language = "en") {
     LessonRun run;
     run.dir = folder + "lesson" + std::to_string(lesson.number);
     run.out = &out;
     setenv("LESSONKIT_ADAPTER", adapter, 1);
+    // The program takes its language from the locale, whatever the shell's.
+    setenv("LC_ALL", language == "en" ? "C" : language.c_str(), 1);
     headless::Reset();
     headless::SetClock(9, 0, 0, 0);
     headless::SetKeyWaitHook(OnKeyWait, &run);
@@ -147,6 +155,11 @@ std::vector<Picture> MakeAll(const std::vector<ListedLesson>& lessons) {
     for (const ListedLesson& lesson : lessons) RunLessonPictures(lesson, "vga", "", all);
     for (const char* adapter : kShortAdapters)
         for (const ListedLesson& lesson : lessons) RunLessonPictures(lesson, adapter, std::string(adapter) + "/", all);
+    for (int i = 0; i < CatalogueCount; ++i)
+        for (const ListedLesson& lesson : lessons)
+            if (lesson.number == kTranslatedLesson)
+                RunLessonPictures(lesson, "vga", std::string(Catalogues[i].language) + "/", all, Catalogues[i].language);
+    setenv("LC_ALL", "C", 1);
     for (const char* adapter : kAdapters) all.push_back(DigitSheet(adapter));
     headless::Reset();
     return all;
@@ -166,6 +179,8 @@ std::set<std::string> FilesInTree(const std::filesystem::path& dir, const std::v
     for (const ListedLesson& lesson : lessons) {
         scan("lesson" + std::to_string(lesson.number), page);
         for (const char* adapter : kShortAdapters) scan(std::string(adapter) + "/lesson" + std::to_string(lesson.number), page);
+        for (int i = 0; i < CatalogueCount; ++i)
+            scan(std::string(Catalogues[i].language) + "/lesson" + std::to_string(lesson.number), page);
     }
     scan("digits", png);
     return files;

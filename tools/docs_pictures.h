@@ -16,7 +16,9 @@ namespace docs_pictures {
 // the letters a, b, c, d in turn in the quiz; a picture each time the lesson
 // waits for a key on a changed screen, earlier page-*.png files removed) on
 // vga, the same runs on the 200-line adapters under cga/lessonN/ and
-// cga4/lessonN/, and digits/ADAPTER.png for each adapter. Returns the paths
+// cga4/lessonN/, one run of Level 9 in each language beside English under
+// es/lesson9/, fr/lesson9/ and de/lesson9/ (vga), and digits/ADAPTER.png for
+// each adapter. Returns the paths
 // written.
 std::vector<std::string> Write(const std::filesystem::path& dir, const std::vector<ListedLesson>& lessons);
 
