@@ -284,17 +284,27 @@ protected:
 // The lesson as its program runs it, with a pupil who presses Enter at every
 // prompt and finds each right letter: title page, every lesson page, the quiz
 // with five right answers, the score page, and exit code 0.
+//
+// Read from the picture as the run goes: everything drawn has its ink on the
+// screen right after it is drawn, and every footer's band holds the footer
+// alone (see InkWatch), with a wrong try ("0") before the letters at every
+// question, so that both answers' feedback shows.
 TEST_P(EveryLessonProgram, RunsFromTitleToScorePageAndExitsWithZero) {
     Typist typist;
+    typist.wrongFirst = true;
     headless::SetKeyWaitHook(TypeNextKey, &typist);
+    InkWatch watch;
+    headless::SetRecordHook(WatchInk, &watch);
     int code = -1;
     try {
         RunLesson(*lesson().record, ListedTallPages());
     } catch (const headless::ProgramExit& exit) {
         code = exit.code;
     }
+    headless::SetRecordHook(nullptr, nullptr);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(CurrentLanguage(), GetParam().language);
+    EXPECT_EQ(watch.faults, std::vector<std::string>{});
 
     // Every text, bar, rectangle and line on the screen, a text's box both as
     // placed by its justification and as the device took it. A page takes
@@ -336,6 +346,9 @@ TEST_P(EveryLessonProgram, RunsFromTitleToScorePageAndExitsWithZero) {
     }
     std::vector<std::string> wanted = {lesson().title, Tr(ContinueFooter), Tr(QuizHeader)};
     for (int question = 0; question < 5; ++question) wanted.push_back(Tr("Great Job!!!"));
+    EXPECT_GE(std::count_if(texts.begin(), texts.end(),
+                            [](const TraceEvent& e) { return e.text == Tr("Sorry...try again"); }),
+              5);  // one wrong try at least at each question
     wanted.push_back(Tr("Your score was"));
     wanted.push_back(Tr("Press <Enter> to exit:"));
     EXPECT_EQ(milestones, wanted);

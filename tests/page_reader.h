@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -114,6 +115,92 @@ inline std::vector<Page> SplitPages(bool eachScreen = false) {
         }
     }
     return pages;
+}
+
+// ---- reading the picture as it is drawn ----
+
+// Watches a run on the screen, as a record hook (headless::SetRecordHook(
+// WatchInk, &watch)): right after each text, bar, rectangle or line is
+// drawn (when the next event is recorded), its ink must be in the picture:
+// a text in a colour other than black, with a glyph to show, has pixels of
+// its colour in its box, a
+// bar fills its rows on the screen with its colour (a black one clears
+// them), a line or rectangle has its colour at its ends. And when a footer
+// ("Press <Enter> ...") waits, its band (from FooterClearance rows above its
+// box to the bottom of the screen) holds nothing but the footer's own ink.
+// Every fault is kept, with the text or shape and where it stands.
+struct InkWatch {
+    std::vector<std::string> faults;
+    std::size_t checked = 0;  // events of the record looked at
+    TraceEvent footer;        // the last footer drawn, its band checked at the next key
+    bool footerShown = false;
+};
+
+inline void CheckDrawn(InkWatch& watch, const TraceEvent& e) {
+    const device::Framebuffer* fb = headless::Screen();
+    if (fb == nullptr) return;
+    const int colors = fb->colors, w = fb->width, h = fb->height;
+    const uint8_t* pixels = fb->pixels.data();
+    auto at = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h ? -1 : pixels[y * w + x]; };
+    auto fault = [&](const std::string& what) {
+        if (watch.faults.size() < 20) watch.faults.push_back(what);
+    };
+    if (e.kind == TraceEvent::Text) {
+        const int ink = e.color % colors;
+        // Blanks and control characters (a key echoed) have no glyph.
+        const bool visible = std::any_of(e.text.begin(), e.text.end(), [](char c) { return c > ' ' && c < 127; });
+        if (ink == 0 || !visible || e.textW <= 0) return;
+        Box b = TextBox(e);
+        b.y2 += e.textH / 2;  // descenders, and marks that stand low ("_")
+        bool found = false;
+        for (int y = std::max(b.y1, 0); y <= std::min(b.y2, h - 1) && !found; ++y) {
+            const uint8_t* row = pixels + static_cast<std::size_t>(y) * w;
+            found = std::find(row + std::max(b.x1, 0), row + std::min(b.x2, w - 1) + 1, ink) !=
+                    row + std::min(b.x2, w - 1) + 1;
+        }
+        if (!found) fault("\"" + e.text + "\" at " + Show(TextBox(e)) + " has no ink in the picture");
+        if (e.text == Tr("Press <Enter> to continue:") || e.text == Tr("Press <Enter> to exit:"))
+            watch.footer = e, watch.footerShown = true;
+    } else if (e.kind == TraceEvent::Bar) {
+        const Box b = ShapeBox(e);
+        const uint8_t ink = static_cast<uint8_t>(e.fillColor % colors);
+        const int x1 = std::max(b.x1, 0), x2 = std::min(b.x2, w - 1);
+        for (int y = std::max(b.y1, 0); y <= std::min(b.y2, h - 1) && x1 <= x2; ++y) {
+            const uint8_t* row = pixels + static_cast<std::size_t>(y) * w;
+            if (std::any_of(row + x1, row + x2 + 1, [ink](uint8_t p) { return p != ink; })) {
+                fault("bar " + Show(b) + " is not whole in the picture on row " + std::to_string(y));
+                return;
+            }
+        }
+    } else if (e.kind == TraceEvent::Line || e.kind == TraceEvent::Rectangle) {
+        const int ink = e.color % colors;
+        if (at(e.a, e.b) != ink || at(e.c, e.d) != ink)
+            fault("line or rectangle " + Show(ShapeBox(e)) + " has no ink at its ends");
+    } else if (e.kind == TraceEvent::Key && watch.footerShown) {
+        // The footer waited: its band holds its own ink alone.
+        watch.footerShown = false;
+        const Box f = TextBox(watch.footer);
+        const int band = f.y1 - 2, footerInk = watch.footer.color % colors;
+        for (int y = std::max(band, 0); y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int p = pixels[static_cast<std::size_t>(y) * w + x];
+                if (p != 0 && !(p == footerInk && x >= f.x1 && x <= f.x2 + 1 && y >= f.y1)) {
+                    fault("the band of \"" + watch.footer.text + "\" holds other ink at (" + std::to_string(x) + "," +
+                          std::to_string(y) + ")");
+                    return;
+                }
+            }
+    }
+}
+
+inline void WatchInk(void* ctx) {
+    InkWatch& watch = *static_cast<InkWatch*>(ctx);
+    const std::vector<headless::Recorded>& record = headless::Record();
+    if (record.size() < watch.checked) watch.checked = 0;  // the record was cleared
+    // Every event but the newest has been carried out.
+    for (; watch.checked + 1 < record.size(); ++watch.checked) CheckDrawn(watch, record[watch.checked].event);
+    // A key is recorded once read: the screen stands as it waited.
+    if (!record.empty() && record.back().event.kind == TraceEvent::Key) CheckDrawn(watch, record.back().event);
 }
 
 // The quiz's questions as the pupil first sees each one: from the quiz header,

@@ -9,7 +9,9 @@
 // questions whose first key was the letter of the slot that shows the right
 // answer. The slot is read back from what was drawn (the four labels and the
 // digits after each), not taken from the quiz, so a wrong choice, a wrong
-// slot or a miscounted try shows up here. Built with sanitizers, the same
+// slot or a miscounted try shows up here; and what was drawn is read in the
+// picture as the run goes (page_reader's InkWatch), so a label, digit or
+// feedback that never reaches the screen fails the run too. Built with sanitizers, the same
 // runs look for memory and undefined-behaviour faults.
 //
 // SOAK_RUNS (environment) overrides the number of runs per lesson and
@@ -26,6 +28,7 @@
 #include "device/headless/headless.h"
 #include "device/keybuffer.h"
 #include "lessons.h"
+#include "page_reader.h"
 #include "runtime/lesson.h"
 #include "runtime/quiz.h"
 #include "test_support.h"
@@ -274,6 +277,8 @@ TEST_P(Soak, EveryKeyStreamEndsOnTheScorePageWithTheFirstTriesCounted) {
         // runs cross the top of an hour or midnight.
         headless::SetClock(stream.Below(24), stream.Below(60), stream.Below(60), stream.Below(100));
         headless::SetKeyWaitHook(OnKeyWait, &stream);
+        page_reader::InkWatch watch;
+        headless::SetRecordHook(page_reader::WatchInk, &watch);
         gRealSource = lesson.questions;
         gAnswers.clear();
         const bool quiz = lesson.questions && lesson.questions->GenerateQuestion;
@@ -288,7 +293,9 @@ TEST_P(Soak, EveryKeyStreamEndsOnTheScorePageWithTheFirstTriesCounted) {
         } catch (const headless::OutOfKeys&) {
             FAIL() << "the lesson waited for a key that the stream did not give";
         }
+        headless::SetRecordHook(nullptr, nullptr);
         ASSERT_EQ(code, 0);
+        ASSERT_EQ(watch.faults, std::vector<std::string>{}) << "read in the picture";
         ASSERT_FALSE(headless::SpeakerOn());
         ASSERT_EQ(headless::ConsoleOutput(), "");
         ASSERT_EQ(headless::Screen(), nullptr) << "the display is still open";

@@ -68,10 +68,14 @@ inline const std::vector<AdapterCase>& AllAdapters() {
 // A pupil for a whole run of a lesson, as a key-wait hook: Enter at every
 // prompt (the footers, in the language in use) and, in the quiz, the letters A, B, C, D in
 // turn from A for each question, so every question ends with its right
-// letter. Install with headless::SetKeyWaitHook(TypeNextKey, &typist).
+// letter. With `wrongFirst`, each question's first key is the digit "0",
+// always a wrong try. Install with headless::SetKeyWaitHook(TypeNextKey,
+// &typist).
 struct Typist {
     size_t greatJobs = 0;
     int letter = 0;
+    bool wrongFirst = false;
+    bool wrongTyped = false;
 };
 
 inline void TypeNextKey(void* ctx) {
@@ -84,9 +88,12 @@ inline void TypeNextKey(void* ctx) {
         last = r.event.text;
         if (last == Tr("Great Job!!!")) ++greatJobs;
     }
-    if (greatJobs != typist.greatJobs) typist = {greatJobs, 0};
+    if (greatJobs != typist.greatJobs) typist.greatJobs = greatJobs, typist.letter = 0, typist.wrongTyped = false;
     if (last == Tr("Press <Enter> to continue:") || last == Tr("Press <Enter> to exit:")) {
         headless::PushKeys("\r");
+    } else if (typist.wrongFirst && !typist.wrongTyped) {
+        headless::PushKeys("0");
+        typist.wrongTyped = true;
     } else {
         headless::PushKeys(std::string(1, "ABCD"[typist.letter % 4]));
         ++typist.letter;

@@ -124,6 +124,12 @@ Score ReportedScore();
 // taken from the buffer (nullptr: none). The hook may push keys.
 void SetKeyWaitHook(void (*hook)(void* ctx), void* ctx);
 
+// Calls `hook(ctx)` each time an event is recorded, after it is appended to
+// Record() (nullptr: none). A drawing call is recorded before it draws, so
+// when the hook runs, every drawing recorded before the last one is on the
+// screen as that call left it.
+void SetRecordHook(void (*hook)(void* ctx), void* ctx);
+
 // Thrown by device::Exit after the speaker is off and the display closed, so a
 // test can run a whole program that never returns.
 struct ProgramExit {

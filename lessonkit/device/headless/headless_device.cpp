@@ -41,6 +41,8 @@ struct State {
     Score score;
     void (*keyWaitHook)(void*) = nullptr;
     void* keyWaitContext = nullptr;
+    void (*recordHook)(void*) = nullptr;
+    void* recordContext = nullptr;
 };
 
 State& S() {
@@ -83,11 +85,17 @@ void DeliverDueKeys() {
     }
 }
 
+// Records an event, and tells the record hook.
+void Keep(const device::TraceEvent& event) {
+    S().record.push_back({event, S().now});
+    if (S().recordHook != nullptr) S().recordHook(S().recordContext);
+}
+
 void Note(device::TraceEvent::Kind kind, int a = 0) {
     device::TraceEvent event;
     event.kind = kind;
     event.a = a;
-    S().record.push_back({event, S().now});
+    Keep(event);
 }
 
 // Ends the tone that sounds, if any.
@@ -190,6 +198,11 @@ void SetKeyWaitHook(void (*hook)(void* ctx), void* ctx) {
     S().keyWaitContext = ctx;
 }
 
+void SetRecordHook(void (*hook)(void* ctx), void* ctx) {
+    S().recordHook = hook;
+    S().recordContext = ctx;
+}
+
 }  // namespace headless
 
 namespace device {
@@ -280,6 +293,6 @@ void Exit(int code) {
     throw headless::ProgramExit{code};
 }
 
-void Trace(const TraceEvent& event) { S().record.push_back({event, S().now}); }
+void Trace(const TraceEvent& event) { headless::Keep(event); }
 
 }  // namespace device
