@@ -91,7 +91,8 @@ var LessonPage = (function () {
   }
 
   // The on-screen keys: shown from the start on a touch screen, else from
-  // the first touch (after it, so that the tap lands where it was aimed).
+  // the first touch (once it has ended, so that the tap lands where it was
+  // aimed before the picture makes room for them).
   function showKeys() {
     if (!keys.hidden) return;
     keys.hidden = false;
@@ -188,7 +189,7 @@ var LessonPage = (function () {
   showSound();
   if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) showKeys();
   document.addEventListener('pointerup', function (e) {
-    if (e.pointerType === 'touch' || e.pointerType === 'pen') setTimeout(showKeys, 0);
+    if (e.pointerType === 'touch' || e.pointerType === 'pen') showKeys();
   });
 
   // The console is shown only while it holds text.

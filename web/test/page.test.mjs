@@ -176,6 +176,27 @@ describe('the pages for everyone', { concurrency: true }, () => {
     });
   }
 
+  test('on a screen with a mouse the keys come with the first touch, beside or under the picture, never over it', async () => {
+    const page = await openLesson(run, '8');
+    await waitForScreen(page);
+    const keys = page.getByRole('group', { name: 'Lesson keys' });
+    assert.ok(await keys.isHidden(), 'no on-screen keys at first');
+    await page.dispatchEvent('#screen', 'pointerup', { pointerType: 'touch', isPrimary: true });
+    await keys.waitFor({ state: 'visible' });
+    for (const [viewport, beside] of [[{ width: 960, height: 760 }, true], [{ width: 700, height: 900 }, false]]) {
+      await page.setViewportSize(viewport);
+      await page.waitForTimeout(50);
+      const picture = await page.locator('#area').boundingBox();
+      const row = await keys.boundingBox();
+      const what = `${viewport.width}x${viewport.height}`;
+      if (beside) assert.ok(row.x >= picture.x + picture.width, `${what}: the keys beside the picture`);
+      else assert.ok(row.y >= picture.y + picture.height, `${what}: the keys under the picture`);
+      assert.ok(row.x + row.width <= viewport.width && row.y + row.height <= viewport.height, `${what}: the keys on the screen`);
+    }
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+
   test('at 320 pixels the index and a lesson fit the width, the keys under the picture', async () => {
     const context = await run.browser.newContext(NARROW);
     const page = await openPage(context);
