@@ -17,7 +17,7 @@ packages=(build-essential cmake pkg-config libsdl2-dev hershey-fonts-data libpng
 web=false
 case "${1:-}" in
   --tests)
-    packages+=(googletest libgtest-dev xvfb xdotool libx11-dev libxext-dev libxdamage-dev desktop-file-utils)
+    packages+=(googletest libgtest-dev xvfb xdotool libx11-dev libxext-dev libxfixes-dev libxdamage-dev desktop-file-utils)
     # The installed files' checks: manual pages, AppStream metadata, the
     # Debian package.
     packages+=(mandoc man-db appstream lintian)

@@ -23,6 +23,9 @@
 //                                     that is not black, runs less than GAP
 //                                     columns apart counting as one (the
 //                                     choices on a quiz's answer row)
+//   xprobe cursor                     print "hidden" (exit 0) when the mouse
+//                                     pointer's image is wholly transparent,
+//                                     else "shown WxH" (exit 1)
 //   xprobe window NAME [TIMEOUT_MS]   wait for a mapped window of that name;
 //                                     print its id
 //   xprobe geometry NAME              print "X Y W H" of that window
@@ -50,6 +53,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/Xfixes.h>
 #include <png.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -596,6 +600,25 @@ int main(int argc, char** argv) {
         if (ms < 0) return 1;
         std::printf("%.1f\n", ms);
         return 0;
+    }
+    if (cmd == "cursor") {
+        int event = 0, error = 0;
+        if (!XFixesQueryExtension(dpy, &event, &error)) {
+            std::fprintf(stderr, "xprobe: the X server has no XFIXES\n");
+            return 2;
+        }
+        XFixesCursorImage* cursor = XFixesGetCursorImage(dpy);
+        if (!cursor) return 2;
+        bool visible = false;
+        for (int i = 0; i < int(cursor->width) * int(cursor->height); ++i)
+            visible = visible || (cursor->pixels[i] >> 24) != 0;  // ARGB, one unsigned long a pixel
+        if (visible) {
+            std::printf("shown %dx%d\n", int(cursor->width), int(cursor->height));
+        } else {
+            std::printf("hidden\n");
+        }
+        XFree(cursor);
+        return visible ? 1 : 0;
     }
     if (cmd == "clusters" && argc >= 7) {
         const Rect r{std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5])};

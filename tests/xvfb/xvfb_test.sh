@@ -407,6 +407,26 @@ if [ "$GROUP" = desktop ]; then
     done
 fi
 
+# The mouse pointer stays hidden over the full-screen lesson, though the
+# window appeared under it, until the mouse moves; then it shows.
+pointer_steps() {
+    wait_color 0000AA || return 1
+    local _
+    for _ in $(seq 40); do "$XPROBE" cursor >/dev/null && break; sleep 0.05; done
+    for _ in $(seq 10); do
+        "$XPROBE" cursor >/dev/null || { say "the pointer shows before the mouse moved"; return 1; }
+        sleep 0.05
+    done
+    xdotool mousemove_relative -- 15 10
+    for _ in $(seq 40); do "$XPROBE" cursor >/dev/null || break; sleep 0.05; done
+    "$XPROBE" cursor >/dev/null && { say "the pointer stays hidden after the mouse moved"; return 1; }
+    "$XPROBE" close "$TITLE"
+}
+if [ "$GROUP" = desktop ] && [ -n "$first_lesson" ]; then
+    lesson_window "$first_lesson"
+    run_case "lesson$first_lesson-pointer" 0 pointer_steps -- "$(program_of "$first_lesson")"
+fi
+
 # Without a window manager nobody answers the full-screen request: the
 # window is made at the screen's size by the program itself, so the title
 # still stands centred on the screen.
