@@ -197,6 +197,21 @@ describe('the pages for everyone', { concurrency: true }, () => {
     await page.context().close();
   });
 
+  test('when graphics cannot start, a phone shows the console\'s text and ends it by the on-screen Enter', async () => {
+    const page = await openLesson(run, '8', '?adapter=bogus', PHONE);
+    await page.locator('#console').waitFor({ state: 'visible' });
+    await settle(page);
+    const text = await page.locator('#console').boundingBox();
+    const enter = page.getByRole('button', { name: 'Enter', exact: true });
+    assert.ok((await enter.boundingBox()).y >= text.y + text.height, 'Enter under the text');
+    assert.ok(await page.getByRole('button', { name: 'A', exact: true }).isHidden(), 'no letter keys');
+    await enter.tap();
+    await settle(page);
+    await page.locator('#ended').waitFor({ state: 'visible' });
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+
   test('at 320 pixels the index and a lesson fit the width, the keys under the picture', async () => {
     const context = await run.browser.newContext(NARROW);
     const page = await openPage(context);
