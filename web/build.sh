@@ -37,7 +37,7 @@ pictures=$(mktemp -d)
 trap 'rm -rf "$pictures"' EXIT
 rm -rf "$site"
 mkdir -p "$site/img"
-cp web/style.css web/lesson.js "$site/"
+cp web/style.css web/lesson.js web/language.js web/index.js "$site/"
 # html TEXT: TEXT with &, < and > written as HTML.
 html() { sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g' <<<"$1"; }
 items="" json=""

@@ -24,6 +24,8 @@ var LessonPage = (function () {
   var result = $('result');
   var soundSwitch = $('sound');
   var adapter = new URLSearchParams(location.search).get('adapter') || '';
+  var language = LessonLanguage.pick();  // the lesson's texts (language.js)
+  document.documentElement.lang = language;
   var compiled = null;  // the lesson's WebAssembly.Module, compiled once
   var score = null;     // this run's result, once its score page has shown it
   var SOUND_SETTING = 'lessonkit.sound';
@@ -171,6 +173,7 @@ var LessonPage = (function () {
       canvas: canvas,
       console: consoleText,
       adapter: adapter,
+      language: language,
       keyTarget: area,
       soundOn: function () { return soundOn; },
       onDisplay: showDisplay,

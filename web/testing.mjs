@@ -128,11 +128,13 @@ export function assertSame(actual, expected, what, rows = [0, expected.height]) 
 
 // The headless device's pictures of one run, in order (see lesson-snapshots),
 // written into a new folder under `work`.
-export function snapshots(work, lesson, keys, adapter) {
+export function snapshots(work, lesson, keys, adapter, language = 'en') {
   const out = mkdtempSync(join(work, `l${lesson}-`));
   const args = ['--lesson', lesson, '--keys', keys, '--out', out];
   if (adapter) args.push('--adapter', adapter);
-  execFileSync(snapshotTool, args, { stdio: ['ignore', 'ignore', 'inherit'] });
+  // The tool's lesson takes its language from the locale, as a desktop does.
+  const env = { ...process.env, LC_ALL: language === 'en' ? 'C' : language };
+  execFileSync(snapshotTool, args, { stdio: ['ignore', 'ignore', 'inherit'], env });
   return readdirSync(out).filter((f) => f.endsWith('.png')).sort().map((f) => join(out, f));
 }
 

@@ -13,7 +13,7 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { join } from 'node:path';
 import {
-  LESSONS, assertSame, canvasPicture, firstBand, footerSeer, lastBand, native, openLesson as openLessonIn,
+  LESSONS, assertSame, openPage, canvasPicture, firstBand, footerSeer, lastBand, native, openLesson as openLessonIn,
   pngPictures, sameRows, settle, snapshots as snapshotsIn, startBrowser, state, waitForScreen,
 } from '../testing.mjs';
 
@@ -23,81 +23,91 @@ after(async () => { await run?.close(); });
 
 const openLesson = (lesson, query = '', viewport = { width: 960, height: 760 }) =>
   openLessonIn(run, lesson, query, { viewport });
-const snapshots = (lesson, keys, adapter) => snapshotsIn(run.work, lesson, keys, adapter);
+const snapshots = (lesson, keys, adapter, language) => snapshotsIn(run.work, lesson, keys, adapter, language);
 
 // ---- the lessons from title to end ----
 
 describe('each lesson from its title to its end', { concurrency: true }, () => {
-  for (const lesson of LESSONS) {
-    test(`lesson ${lesson}`, async () => {
-      // The headless pictures up to the first quiz question: there Enter is a
-      // wrong answer that leaves the picture as it was.
-      const introFiles = snapshots(lesson, '\\r'.repeat(80));
-      const page = await openLesson(lesson);
-      const intro = await pngPictures(page, introFiles);
-      const title = intro[0];
-      const hasFooter = footerSeer(title);
-      // A lesson without a quiz (yet) ends after its pages.
-      const hasQuiz = !hasFooter(intro[intro.length - 1]);
-      const pageCount = hasQuiz ? intro.length - 1 : intro.length;
-
-      await waitForScreen(page);
-      let pageNumber = 0, questions = 0, score = null;
-      while ((await state(page)) !== 'ended') {
-        const shown = await canvasPicture(page);
-        if (hasFooter(shown)) {
-          if (questions === 0) {
-            // The title and the introduction pages are drawn exactly as on
-            // the headless device.
-            assertSame(shown, intro[pageNumber], `lesson ${lesson} page ${pageNumber + 1}`);
-            ++pageNumber;
-          } else {
-            assert.equal(score, null, 'one score page');
-            score = shown;
-          }
-          await page.keyboard.press('Enter');
-          await settle(page);
-          continue;
-        }
-        // A quiz question: its header as on the headless device; then letters
-        // until the picture changes (a wrong letter leaves it as it was).
-        assert.ok(hasQuiz, 'a quiz only where the headless device shows one');
-        assert.equal(pageNumber, pageCount, 'every introduction page was seen before the quiz');
-        const quiz = intro[intro.length - 1];
-        assertSame(shown, quiz, `lesson ${lesson} question ${questions + 1} header`, firstBand(quiz));
-        ++questions;
-        let tries = 0;
-        for (;;) {
-          assert.ok(tries < 4, `question ${questions}: one of the four letters is right`);
-          const letter = 'abcd'[tries++];
-          await page.keyboard.press(questions % 2 ? letter : letter.toUpperCase());
-          await settle(page);
-          if ((await state(page)) === 'ended' || !sameRows(await canvasPicture(page), shown)) break;
-        }
-      }
-      if (hasQuiz) {
-        assert.equal(questions, 5, 'five questions');
-        assert.ok(score, 'a score page');
-        // The score page: its first line and footer as the headless device
-        // draws them for a run with the same pages.
-        const scoreFiles = snapshots(lesson, '\\r'.repeat(pageCount) + 'abcd'.repeat(5));
-        const [headlessScore] = await pngPictures(page, scoreFiles.slice(-1));
-        assertSame(score, headlessScore, 'score page, first line', firstBand(headlessScore));
-        assertSame(score, headlessScore, 'score page, footer', lastBand(headlessScore));
-      } else {
-        assert.equal(pageNumber, pageCount, 'every page the headless device shows');
-      }
-
-      // The end, and a second run without a reload.
-      await assertEndedPage(page, 'The lesson has ended.');
-      await page.getByRole('button', { name: 'Start again' }).click();
-      await waitForScreen(page);
-      assertSame(await canvasPicture(page), title, 'title of the second run');
-      assert.deepEqual(page.errors, [], 'console errors');
-      await page.context().close();
-    });
-  }
+  for (const lesson of LESSONS) test(`lesson ${lesson}`, () => playWhole(lesson, 'en'));
 });
+
+// One lesson in each of the other languages, asked for by the address.
+describe('a lesson in each language', { concurrency: true }, () => {
+  const lesson = LESSONS.includes('9') ? '9' : LESSONS[0];
+  for (const language of ['es', 'fr', 'de'])
+    test(`lesson ${lesson}?lang=${language}`, () => playWhole(lesson, language, `?lang=${language}`));
+});
+
+// Plays the lesson from its title to its end, every page compared with the
+// headless device's in the same language.
+async function playWhole(lesson, language, query = '') {
+  // The headless pictures up to the first quiz question: there Enter is a
+  // wrong answer that leaves the picture as it was.
+  const introFiles = snapshots(lesson, '\\r'.repeat(80), undefined, language);
+  const page = await openLesson(lesson, query);
+  const intro = await pngPictures(page, introFiles);
+  const title = intro[0];
+  const hasFooter = footerSeer(title);
+  // A lesson without a quiz (yet) ends after its pages.
+  const hasQuiz = !hasFooter(intro[intro.length - 1]);
+  const pageCount = hasQuiz ? intro.length - 1 : intro.length;
+
+  await waitForScreen(page);
+  let pageNumber = 0, questions = 0, score = null;
+  while ((await state(page)) !== 'ended') {
+    const shown = await canvasPicture(page);
+    if (hasFooter(shown)) {
+      if (questions === 0) {
+        // The title and the introduction pages are drawn exactly as on
+        // the headless device.
+        assertSame(shown, intro[pageNumber], `lesson ${lesson} page ${pageNumber + 1}`);
+        ++pageNumber;
+      } else {
+        assert.equal(score, null, 'one score page');
+        score = shown;
+      }
+      await page.keyboard.press('Enter');
+      await settle(page);
+      continue;
+    }
+    // A quiz question: its header as on the headless device; then letters
+    // until the picture changes (a wrong letter leaves it as it was).
+    assert.ok(hasQuiz, 'a quiz only where the headless device shows one');
+    assert.equal(pageNumber, pageCount, 'every introduction page was seen before the quiz');
+    const quiz = intro[intro.length - 1];
+    assertSame(shown, quiz, `lesson ${lesson} question ${questions + 1} header`, firstBand(quiz));
+    ++questions;
+    let tries = 0;
+    for (;;) {
+      assert.ok(tries < 4, `question ${questions}: one of the four letters is right`);
+      const letter = 'abcd'[tries++];
+      await page.keyboard.press(questions % 2 ? letter : letter.toUpperCase());
+      await settle(page);
+      if ((await state(page)) === 'ended' || !sameRows(await canvasPicture(page), shown)) break;
+    }
+  }
+  if (hasQuiz) {
+    assert.equal(questions, 5, 'five questions');
+    assert.ok(score, 'a score page');
+    // The score page: its first line and footer as the headless device
+    // draws them for a run with the same pages.
+    const scoreFiles = snapshots(lesson, '\\r'.repeat(pageCount) + 'abcd'.repeat(5), undefined, language);
+    const [headlessScore] = await pngPictures(page, scoreFiles.slice(-1));
+    assertSame(score, headlessScore, 'score page, first line', firstBand(headlessScore));
+    assertSame(score, headlessScore, 'score page, footer', lastBand(headlessScore));
+  } else {
+    assert.equal(pageNumber, pageCount, 'every page the headless device shows');
+  }
+
+  // The end, and a second run without a reload.
+  await assertEndedPage(page, 'The lesson has ended.');
+  await page.getByRole('button', { name: 'Start again' }).click();
+  await waitForScreen(page);
+  assertSame(await canvasPicture(page), title, 'title of the second run');
+  assert.equal(await page.evaluate(() => document.documentElement.lang), language);
+  assert.deepEqual(page.errors, [], 'console errors');
+  await page.context().close();
+}
 
 async function assertEndedPage(page, text) {
   await page.locator('#ended').waitFor({ state: 'visible' });
@@ -106,6 +116,31 @@ async function assertEndedPage(page, text) {
   const back = page.getByRole('link', { name: 'Back to all lessons' });
   assert.equal(await back.getAttribute('href'), 'index.html');
 }
+
+// ---- the language chosen on the index ----
+
+test('the index offers the four languages, and the lesson pages keep the choice', async () => {
+  const context = await run.browser.newContext({ viewport: { width: 960, height: 760 }, locale: 'fr-FR' });
+  const index = await openPage(context);
+  await index.goto(`${run.url}index.html`);
+  const choice = index.getByLabel('Language of the lessons');
+  const offered = await choice.locator('option').evaluateAll((options) => options.map((o) => [o.value, o.textContent]));
+  assert.deepEqual(offered, [['en', 'English'], ['es', 'Español'], ['fr', 'Français'], ['de', 'Deutsch']]);
+  // The browser's language, where the lessons speak it.
+  assert.equal(await choice.inputValue(), 'fr');
+  await choice.selectOption('de');
+  const first = index.locator('ul.lessons a').first();
+  assert.match(await first.getAttribute('href'), /^lesson\d+\.html\?lang=de$/);
+  // A lesson page opened without ?lang= speaks the language chosen.
+  const lesson = await openPage(context);
+  await lesson.goto(`${run.url}lesson${LESSONS[0]}.html`);
+  assert.equal(await lesson.evaluate(() => document.documentElement.lang), 'de');
+  // The address wins over the choice.
+  await lesson.goto(`${run.url}lesson${LESSONS[0]}.html?lang=es`);
+  assert.equal(await lesson.evaluate(() => document.documentElement.lang), 'es');
+  assert.deepEqual(index.errors, []);
+  await context.close();
+});
 
 // ---- adapters from the address ----
 

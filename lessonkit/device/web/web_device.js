@@ -6,6 +6,8 @@
 //   canvas        the <canvas> that shows the picture
 //   console       an element that receives the console's text
 //   adapter       the display adapter to detect (LESSONKIT_ADAPTER), or ''
+//   language      the lesson's language ("en", "es", "fr", "de"), given to
+//                 the program as its locale (LC_ALL), or '' for the browser's
 //   onLessonEnd   called with the exit code when the lesson has ended
 //   onDisplay     called with true when the picture is shown, false when not
 //   onFullscreen  called when the pupil asks for full screen (Alt+Enter)
@@ -44,6 +46,11 @@ mergeInto(LibraryManager.library, {
       if (Module['adapter']) {
         Module['preRun'] = [].concat(Module['preRun'] || [], function () {
           ENV['LESSONKIT_ADAPTER'] = Module['adapter'];
+        });
+      }
+      if (Module['language']) {
+        Module['preRun'] = [].concat(Module['preRun'] || [], function () {
+          ENV['LC_ALL'] = Module['language'];
         });
       }
       LK.onKeyDown = function (e) { LK.keyDown(e); };
