@@ -4,10 +4,12 @@
 // the largest 4:3 rectangle (nearest neighbour), sends it with
 // SDL_UpdateWindowSurface, and waits for a key or the window's close.
 //
-//   minimal_sdl full    asks for full screen, from a 960x720 window (as the
-//                       lessons do under a window manager)
-//   minimal_sdl plain   a window of the desktop's size at its origin, no
-//                       full-screen request (as the lessons do without one)
+//   minimal_sdl full        asks for full screen, from a 960x720 window
+//   minimal_sdl plain       a window of the desktop's size at its origin, no
+//                           full-screen request (as the lessons do without a
+//                           window manager)
+//   minimal_sdl borderless  the same without decorations, which a window
+//                           manager maps as it is
 #include <SDL.h>
 
 #include <cstdint>
@@ -40,7 +42,9 @@ void Draw(SDL_Window* window, const std::vector<uint8_t>& picture) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool full = !(argc > 1 && std::strcmp(argv[1], "plain") == 0);
+    const char* kind = argc > 1 ? argv[1] : "full";
+    const bool full = std::strcmp(kind, "full") == 0;
+    const Uint32 flags = std::strcmp(kind, "borderless") == 0 ? SDL_WINDOW_BORDERLESS : 0;
     // The window's own surface (shared memory on X11), not a GPU renderer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -57,7 +61,7 @@ int main(int argc, char** argv) {
     SDL_GetDesktopDisplayMode(0, &dm);
     SDL_Window* window = full ? SDL_CreateWindow("minimal_sdl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                                  960, 720, SDL_WINDOW_FULLSCREEN_DESKTOP)
-                              : SDL_CreateWindow("minimal_sdl", 0, 0, dm.w, dm.h, 0);
+                              : SDL_CreateWindow("minimal_sdl", 0, 0, dm.w, dm.h, flags);
     if (!window) {
         SDL_Log("window: %s", SDL_GetError());
         return 1;

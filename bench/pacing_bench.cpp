@@ -6,12 +6,17 @@
 //          clock_nanosleep of n hundredths, the floor
 //   wipe   wipe styles 0 and 1 over a full picture: ms per step, and the CPU
 //          share of one core this program and the X server (XVFB_PID) used
+//   wake   how often a second the program's threads woke during a Pause(300),
+//          besides the wake-up that ends it (the time slices that
+//          /proc/self/task/*/schedstat counts)
 //   audio  after a tone, with the speaker off: how often a second the threads
 //          of the audio device woke (SDL's file audio driver into /dev/null,
-//          which writes as a sound card is fed)
+//          which writes as a sound card is fed), and all threads during a
+//          Pause(300) then
 //
 // Prints "NAME VALUE" lines: pause_median, pause_worst, sleep_median,
-// sleep_worst, wipe0_step, wipe1_step, wipe_cpu, xserver_cpu, audio_wakeups.
+// sleep_worst, wipe0_step, wipe1_step, wipe_cpu, xserver_cpu, pause_wakeups,
+// audio_wakeups, pause_wakeups_after_tone.
 #include "graph/console.h"
 #include "graph/graph.h"
 #include "runtime/pacing.h"
@@ -90,6 +95,32 @@ long ThreadSwitches(const std::string& prefix) {
     return total;
 }
 
+// Time slices run so far by all of this program's threads: each wake-up
+// starts one.
+long TimeSlices() {
+    long total = 0;
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks) return -1;
+    while (const dirent* t = readdir(tasks)) {
+        if (t->d_name[0] == '.') continue;
+        long long run = 0, wait = 0, slices = 0;
+        std::ifstream(std::string("/proc/self/task/") + t->d_name + "/schedstat") >> run >> wait >> slices;
+        total += long(slices);
+    }
+    closedir(tasks);
+    return total;
+}
+
+// Wake-ups a second of all threads during a Pause(300), besides the one that
+// ends it (the main thread's slice that reads the count after the pause).
+double PauseWakeups() {
+    const long s0 = TimeSlices();
+    const double t0 = NowMs();
+    Pause(300);
+    const long s1 = TimeSlices();
+    return s0 < 0 ? -1.0 : (s1 - s0 - 1) * 1000.0 / (NowMs() - t0);
+}
+
 void Report(const char* name, std::vector<double> v) {
     std::sort(v.begin(), v.end());
     std::printf("%s_median %.2f\n%s_worst %.2f\n", name, v[v.size() / 2], name, v.back());
@@ -147,6 +178,8 @@ int main() {
     std::printf("wipe_cpu %.2f\n", 100.0 * cpu / wall);
     if (xpid) std::printf("xserver_cpu %.2f\n", 100.0 * xcpu / wall);
 
+    std::printf("pause_wakeups %.2f\n", PauseWakeups());
+
     // A tone opens the device; a second after it the speaker has long been
     // off. Then two seconds of a page waiting.
     Sound(440);
@@ -160,6 +193,7 @@ int main() {
     Pause(200);
     const long s1 = ThreadSwitches("SDLAudio");
     std::printf("audio_wakeups %.1f\n", s0 < 0 ? -1.0 : (s1 - s0) * 1000.0 / (NowMs() - a0));
+    std::printf("pause_wakeups_after_tone %.2f\n", PauseWakeups());
     CloseGraph();
     Halt(0);
 }

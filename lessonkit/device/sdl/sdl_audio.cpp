@@ -14,6 +14,11 @@
 // on writing silence every 10 ms; with its lock held, SDL's audio thread
 // sleeps, and nothing wakes for the audio while the speaker is off. The next
 // tone lets it go and resumes it.
+//
+// Wake-ups: the main thread, asleep in an event wait, is woken by an event
+// when the opening thread is done, and sleeps no longer than AudioDueNs
+// says while the device is still to be paused; otherwise the audio side
+// asks for no wake-up at all.
 
 #include "device/clock.h"
 #include "device/device.h"
@@ -35,6 +40,7 @@ constexpr int kRampSamples = kRate / 250;         // 4 ms
 constexpr int kQuietEndSamples = kRate / 200;     // 5 ms of silence to end on
 constexpr int64_t kPauseAfterNs = 250'000'000;    // silence before the device is paused
 constexpr int64_t kQuietOpeningNs = 1'000'000'000;
+constexpr int64_t kLookAgainNs = 10'000'000;       // the last ramp still playing: look again then
 
 enum class State { Closed, Opening, Open, Failed };
 
@@ -100,6 +106,7 @@ void OpenDevice() {
     a.track = track;
     a.dev = dev;
     a.state.store(State::Open, std::memory_order_release);
+    WakeMainThread();
 }
 
 void StartOpening() {
@@ -197,6 +204,19 @@ void AudioPump() {
         SDL_LockAudioDevice(a.dev);
         a.held = true;
     }
+}
+
+int64_t AudioDueNs() {
+    const Audio& a = gAudio;
+    const State state = a.state.load(std::memory_order_acquire);
+    const int64_t now = MonoNs();
+    if (state == State::Opening) return a.savedStderr.load() >= 0 ? a.openingSinceNs + kQuietOpeningNs : -1;
+    if (state != State::Open) return -1;
+    if (!a.attached) return now;
+    if (a.paused || a.hertz != 0) return -1;
+    const int64_t due = a.lastSwitchNs + kPauseAfterNs;
+    if (due > now) return due;
+    return a.track->Silent() ? now : now + kLookAgainNs;
 }
 
 bool AudioOpening() { return gAudio.state.load() == State::Opening; }

@@ -2,8 +2,9 @@
 //
 // Reading the clock only looks for a signal and the speaker's state: it
 // never sleeps and takes no window events. A pause sleeps in
-// SleepUntilCentis until the hundredth that ends it, pumping events on the
-// way so the window still answers.
+// SleepUntilCentis in one event wait until the hundredth that ends it (or
+// an event, after which it sleeps on), so the window still answers and
+// nothing wakes the program in between.
 
 #include "device/clock.h"
 #include "device/device.h"
@@ -45,15 +46,7 @@ void SleepUntilCentis(uint32_t centis) {
         const uint32_t now = LocalCentis(&into);
         const uint32_t ahead = (centis + kDay - now) % kDay;
         if (ahead == 0 || ahead > kDay / 2) return;
-        const int64_t ns = int64_t(ahead) * 10'000'000 - into;
-        if (ns > 15'000'000) {
-            // Long sleeps in event waits, so the window still answers; the
-            // last few milliseconds in one precise sleep.
-            const int64_t ms = (ns - 10'000'000) / 1'000'000;
-            WaitEvents(int(ms < 50 ? ms : 50));
-        } else {
-            SleepNs(ns + 20'000);
-        }
+        WaitEvents(MonoNs() + int64_t(ahead) * 10'000'000 - into);
     }
 }
 

@@ -5,8 +5,17 @@
 // picture stays up to date while the program waits. Each pump first looks
 // for a recorded signal (sdl_signals.cpp). Closing the window ends the
 // program with exit code 0.
+//
+// Waiting: the main thread sleeps in SDL's event wait, which blocks on the
+// display's connection, until an event, the wait's end or the audio side's
+// next task; it wakes for nothing else, so a lesson waiting for a key or in
+// a pause costs no wake-ups. Other threads wake it with an event of their
+// own (WakeMainThread).
 
+#include "device/clock.h"
 #include "device/sdl/sdl_internal.h"
+
+#include <cstdint>
 
 namespace device::sdl {
 namespace {
@@ -53,16 +62,33 @@ void Pump() {
     HandleSignal();
 }
 
-void WaitEvents(int ms) {
+void WaitEvents(int64_t untilNs) {
+    const int64_t due = AudioDueNs();
+    if (due >= 0 && (untilNs < 0 || due < untilNs)) untilNs = due;
+    // Milliseconds, rounded up: the wait ends at or just after its time.
+    const int64_t left = untilNs < 0 ? -1 : untilNs - MonoNs();
+    if (untilNs >= 0 && left <= 0) {
+        Pump();
+        return;
+    }
+    const int64_t msLong = left < 0 ? -1 : (left + 999'999) / 1'000'000;
+    const int ms = msLong > INT32_MAX ? INT32_MAX : int(msLong);
     if (!VideoReady()) {
-        SleepNs(int64_t(ms) * 1'000'000);
+        if (ms >= 0) SleepNs(int64_t(ms) * 1'000'000);
         HandleSignal();
+        AudioPump();
         return;
     }
     SDL_Event ev;
-    if (SDL_WaitEventTimeout(&ev, ms)) HandleEvent(ev);
+    if (ms < 0 ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, ms)) HandleEvent(ev);
     if (WindowGone()) QuitAndExit(0);
     Pump();
+}
+
+void WakeMainThread() {
+    SDL_Event ev{};
+    ev.type = SDL_USEREVENT;
+    SDL_PushEvent(&ev);
 }
 
 }  // namespace device::sdl

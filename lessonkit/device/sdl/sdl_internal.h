@@ -71,8 +71,14 @@ void EnsureSdl();
 // the window is gone.
 void Pump();
 
-// Sleeps up to `ms` for an event and handles it (and whatever followed it).
-void WaitEvents(int ms);
+// Sleeps until an event comes or the monotonic clock reaches `untilNs`
+// (-1: no time, only an event ends it), and handles what came. The audio
+// side's next task (AudioDueNs) cuts the sleep short; nothing else wakes the
+// thread.
+void WaitEvents(int64_t untilNs);
+
+// Wakes the main thread from WaitEvents (any thread).
+void WakeMainThread();
 
 // ---- sdl_signals.cpp ----
 
@@ -139,6 +145,10 @@ void PushTappedKey(uint8_t code);
 // ready, and pauses it once the speaker has been off for a while.
 void AudioPump();
 
+// When AudioPump next has something to do (monotonic ns), or -1 for never
+// until the program plays a tone: the longest the main thread may sleep.
+int64_t AudioDueNs();
+
 // True while the device is still being opened (its thread may be held up by
 // the sound server: SDL's audio must then not be shut down).
 bool AudioOpening();
@@ -192,6 +202,11 @@ bool DisplayAnswers(int64_t timeoutNs);
 
 // True unless the display is an X server without a window manager.
 bool WindowManagerRuns();
+
+// Full screen on or off through the window manager: on a window not mapped
+// yet the state it is first mapped in, later a request to the manager. SDL
+// does not learn of it. False where that cannot be done (not X11).
+bool SetFullscreenState(SDL_Window* window, bool on);
 
 // Takes X errors about `window` as its closing (it was destroyed by another
 // program) instead of Xlib's exit.

@@ -11,8 +11,6 @@
 namespace device::sdl {
 namespace {
 
-constexpr int kKeyWaitMs = 50;  // longest sleep in ReadKey between pumps
-
 KeyBuffer gKeys;
 TextAfterPress gText;
 int64_t gLastEmptyPollNs = 0;
@@ -85,7 +83,7 @@ uint8_t ReadKey() {
         Pump();
         PresentIfChanged();
         if (!gKeys.Empty()) return gKeys.Pop();
-        WaitEvents(kKeyWaitMs);
+        WaitEvents(-1);  // until an event: a key, the window's, or another thread's
     }
 }
 
@@ -97,7 +95,7 @@ bool KeyPressed() {
     // Polled in a loop: sleep a little between looks (about 100 a second).
     const int64_t now = MonoNs();
     if (WindowOpen() && now - gLastEmptyPollNs < 20'000'000) {
-        WaitEvents(10);
+        WaitEvents(now + 10'000'000);
         PresentIfChanged();
     }
     gLastEmptyPollNs = MonoNs();

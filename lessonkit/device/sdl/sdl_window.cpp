@@ -7,10 +7,14 @@
 // last frame is converted and sent (SDL_UpdateWindowSurfaceRects); the whole
 // window only when it was exposed, resized or switched.
 //
-// Full screen: under a window manager the window asks for full screen at the
-// desktop's resolution; where no manager runs nobody would answer, so the
-// window is made at the desktop's size and origin instead. Alt+Enter and F11
-// switch between full screen and a window and never reach the lesson.
+// Full screen: the window is made in its final state, at the desktop's size
+// and origin. Under a window manager it is hidden until it has asked for full
+// screen in the state the manager reads when it first maps the window, so
+// it is never shown decorated or at another size and its first picture goes
+// into its one surface; where no manager runs nobody would answer, and the
+// desktop-sized window at the origin fills the screen by itself. Alt+Enter
+// and F11 switch between full screen and a window and never reach the
+// lesson.
 //
 // Its name: the title, class and icon the program gave (NameWindow), or the
 // plain title below. The class is read by SDL when its video starts, from
@@ -41,6 +45,7 @@ struct WindowState {
     SDL_Window* window = nullptr;
     bool needFull = false;    // the whole window must be drawn (new, exposed, resized)
     bool managed = true;      // a window manager answers full-screen requests
+    bool ownFullscreen = false;  // full screen asked of the manager by us (X11), not by SDL
     bool fullscreen = true;
     bool hideCursor = false;  // the pointer is hidden after the first frame
     int windowedW = 960, windowedH = 720;
@@ -134,7 +139,10 @@ void ToggleFullscreen() {
     if (!g.window) return;
     const bool want = !g.fullscreen;
     if (g.managed) {
-        if (SDL_SetWindowFullscreen(g.window, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        const bool done = g.ownFullscreen
+                              ? SetFullscreenState(g.window, want)
+                              : SDL_SetWindowFullscreen(g.window, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+        if (!done) {
             ReportOnce("SDL_SetWindowFullscreen");
             return;  // still as it was: the next switch goes the same way
         }
@@ -243,17 +251,16 @@ bool OpenDisplay(const Framebuffer* fb) {
         g.desktopW = dm.w;
         g.desktopH = dm.h;
     }
-    // A window manager makes the window full-screen (from the windowed size:
-    // the switch is seen at once). Where none runs, nobody answers that
-    // request and SDL would wait for an answer, so none is made: the window
-    // is made at the desktop's size and origin and fills the screen by itself.
+    // Where no manager runs, nobody answers a full-screen request and SDL
+    // would wait for an answer, so none is made.
     g.managed = WindowManagerRuns() || dm.w <= 0 || dm.h <= 0;
+    const bool known = dm.w > 0 && dm.h > 0;
+    const int w = known ? dm.w : g.windowedW, h = known ? dm.h : g.windowedH;
+    constexpr Uint32 kFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (g.managed) {
-        g.window = SDL_CreateWindow(Title(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, g.windowedW,
-                                    g.windowedH,
-                                    SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        g.window = SDL_CreateWindow(Title(), 0, 0, w, h, kFlags | SDL_WINDOW_HIDDEN);
     } else {
-        g.window = SDL_CreateWindow(Title(), 0, 0, dm.w, dm.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        g.window = SDL_CreateWindow(Title(), 0, 0, w, h, kFlags);
     }
     if (!g.window) {
         g.fb = nullptr;
@@ -263,6 +270,14 @@ bool OpenDisplay(const Framebuffer* fb) {
     SetIcon();
     WatchXWindow(g.window);
     SDL_SetWindowMinimumSize(g.window, 320, 240);
+    if (g.managed) {
+        // X11: the state the manager maps the window in. Elsewhere SDL's own
+        // full screen, which a hidden window takes up when it is shown.
+        g.ownFullscreen = SetFullscreenState(g.window, true);
+        if (!g.ownFullscreen && SDL_SetWindowFullscreen(g.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            ReportOnce("SDL_SetWindowFullscreen");
+        SDL_ShowWindow(g.window);
+    }
     g.hideCursor = true;
     SDL_StartTextInput();
     // Nothing is shown yet: the first frame is the first picture the program

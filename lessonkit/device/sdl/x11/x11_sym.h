@@ -18,9 +18,15 @@
 
 // LESSONKIT_X11_FUNCTIONS(FN) calls FN(return type, name, (parameters)) for
 // each function of libX11, LESSONKIT_XCB_FUNCTIONS likewise for libxcb.
-#define LESSONKIT_X11_FUNCTIONS(FN)                                  \
-    FN(XErrorHandler, XSetErrorHandler, (XErrorHandler))             \
-    FN(XIOErrorHandler, XSetIOErrorHandler, (XIOErrorHandler))
+#define LESSONKIT_X11_FUNCTIONS(FN)                                                                   \
+    FN(XErrorHandler, XSetErrorHandler, (XErrorHandler))                                              \
+    FN(XIOErrorHandler, XSetIOErrorHandler, (XIOErrorHandler))                                        \
+    FN(Atom, XInternAtom, (::Display*, const char*, Bool))                                            \
+    FN(int, XChangeProperty, (::Display*, ::Window, Atom, Atom, int, int, const unsigned char*, int)) \
+    FN(int, XDeleteProperty, (::Display*, ::Window, Atom))                                            \
+    FN(::Window, XDefaultRootWindow, (::Display*))                                                    \
+    FN(Status, XSendEvent, (::Display*, ::Window, Bool, long, XEvent*))                               \
+    FN(int, XFlush, (::Display*))
 
 #define LESSONKIT_XCB_FUNCTIONS(FN)                                                                      \
     FN(xcb_connection_t*, xcb_connect, (const char*, int*))                                              \

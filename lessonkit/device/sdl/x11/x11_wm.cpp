@@ -1,6 +1,14 @@
 // x11_wm.cpp - the desktop backend's questions to the X server about
 // windows: whether a window manager runs, and whether another program
-// destroyed our window.
+// destroyed our window; and the full-screen state a new window is mapped in.
+//
+// A window asks for full screen before it is first mapped, in the state
+// property the manager reads when it takes the window on, so the manager
+// maps it full-screen at once: no decorated frame at the windowed size first,
+// no resize after it, and the first picture goes into the window's one
+// surface. Later switches go to the manager as the standard request. SDL is
+// not told: asked for full screen, it would wait a tenth of a second for the
+// resize that a window made at the desktop's size never gets.
 //
 // Whether a window manager runs is asked on an xcb connection of our own
 // once SDL has connected.
@@ -24,8 +32,14 @@ XErrorHandler gPrevXErrorHandler = nullptr;
 unsigned long gXWindow = 0;
 volatile bool gWindowGone = false;
 
+constexpr unsigned char kXSendEvent = 25;  // X_SendEvent's request code
+
 int OnXError(::Display* display, XErrorEvent* e) {
     if (gWindowGone) return 0;  // on our way out: later errors are its echoes
+    // SDL wakes its own event wait with a message to the window, sent on a
+    // second connection: one that reaches the server after the window was
+    // destroyed fails, and nothing is lost.
+    if (e->error_code == BadWindow && e->request_code == kXSendEvent) return 0;
     if (gXWindow != 0 && e->resourceid == gXWindow) {
         gWindowGone = true;
         return 0;
@@ -48,6 +62,44 @@ void WatchXWindow(SDL_Window* window) {
 
 bool WindowGone() { return gWindowGone; }
 void ForgetXWindow() { gXWindow = 0; }
+
+bool SetFullscreenState(SDL_Window* window, bool on) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    const x11::Functions& x = x11::Fn();
+    if (!x.XInternAtom || !x.XChangeProperty || !x.XDeleteProperty || !x.XDefaultRootWindow || !x.XSendEvent ||
+        !x.XFlush)
+        return false;
+    // On SDL's own connection, so it comes in order with SDL's requests (the
+    // property before SDL's map request).
+    ::Display* display = info.info.x11.display;
+    const ::Window w = info.info.x11.window;
+    const Atom state = x.XInternAtom(display, "_NET_WM_STATE", False);
+    const Atom fullscreen = x.XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    if (state == None || fullscreen == None) return false;
+    if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN)) {
+        if (on) {
+            x.XChangeProperty(display, w, state, XA_ATOM, 32, PropModeReplace,
+                              reinterpret_cast<const unsigned char*>(&fullscreen), 1);
+        } else {
+            x.XDeleteProperty(display, w, state);
+        }
+        return true;
+    }
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = state;
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = on ? 1 : 0;  // _NET_WM_STATE_ADD or _REMOVE
+    ev.xclient.data.l[1] = long(fullscreen);
+    ev.xclient.data.l[3] = 1;  // from an application
+    const ::Window root = x.XDefaultRootWindow(display);
+    if (!x.XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &ev)) return false;
+    x.XFlush(display);
+    return true;
+}
 
 namespace {
 
@@ -97,6 +149,7 @@ bool WindowManagerRuns() {
 }
 #else
 bool WindowManagerRuns() { return true; }
+bool SetFullscreenState(SDL_Window*, bool) { return false; }
 void WatchXWindow(SDL_Window*) {}
 bool WindowGone() { return false; }
 void ForgetXWindow() {}
