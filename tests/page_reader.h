@@ -123,7 +123,7 @@ inline std::vector<Page> SplitPages(bool eachScreen = false) {
 // WatchInk, &watch)): right after each text, bar, rectangle or line is
 // drawn (when the next event is recorded), its ink must be in the picture:
 // a text in a colour other than black, with a glyph to show, has pixels of
-// its colour in its box, a
+// its colour in its box, a fraction's bar has a clear column on its left, a
 // bar fills its rows on the screen with its colour (a black one clears
 // them), a line or rectangle has its colour at its ends. And when a footer
 // ("Press <Enter> ...") waits, its band (from FooterClearance rows above its
@@ -172,6 +172,14 @@ inline void CheckDrawn(InkWatch& watch, const TraceEvent& e) {
                 return;
             }
         }
+        // A fraction's bar stands clear of whatever is left of it (a mixed
+        // number's whole part): one column at least.
+        if (ink != 0 && b.y2 - b.y1 <= 4)
+            for (int y = std::max(b.y1 - 2, 0); y <= std::min(b.y2 + 2, h - 1); ++y)
+                if (at(b.x1 - 1, y) > 0) {
+                    fault("bar " + Show(b) + " touches ink on its left at row " + std::to_string(y));
+                    return;
+                }
     } else if (e.kind == TraceEvent::Line || e.kind == TraceEvent::Rectangle) {
         const int ink = e.color % colors;
         if (at(e.a, e.b) != ink || at(e.c, e.d) != ink)

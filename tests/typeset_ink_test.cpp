@@ -38,6 +38,7 @@ void ClearScreen() {
 
 struct Rows {
     int top = 1 << 30, bottom = -1;
+    int right = -1;  // the last column inked
 };
 
 // The rows a recorded text inks when it is drawn alone, where it was drawn.
@@ -46,7 +47,8 @@ Rows InkRows(const TraceEvent& text) {
     SetColor(text.color);
     OutTextXY(text.a, text.b, text.text);
     Rows rows;
-    for (auto [x, y] : Lit()) rows.top = std::min(rows.top, y), rows.bottom = std::max(rows.bottom, y);
+    for (auto [x, y] : Lit())
+        rows.top = std::min(rows.top, y), rows.bottom = std::max(rows.bottom, y), rows.right = std::max(rows.right, x);
     return rows;
 }
 
@@ -65,7 +67,8 @@ void ExpressionsOfSize(int size) {
 // fraction one DigitWidth further right. The numerator's ink ends 2 to 6
 // pixels above the bar, the denominator's starts below the bar's last row
 // with a blank row between on screens of 348 lines or more, and there the
-// whole part reaches down to the bar's rows.
+// whole part reaches down to the bar's rows; everywhere a clear column at
+// least parts the whole part from the bar.
 TEST(TypesetInk, FractionsAndWholePartsStandWhereAPupilReadsThem) {
     for (const AdapterCase& adapter : AllAdapters())
         for (int size = 2; size <= 4; ++size) {
@@ -91,6 +94,7 @@ TEST(TypesetInk, FractionsAndWholePartsStandWhereAPupilReadsThem) {
                 EXPECT_GE(barTop - top.bottom, 2) << "numerator ink ends at row " << top.bottom;
                 EXPECT_LE(barTop - top.bottom, 6) << "numerator ink ends at row " << top.bottom;
                 EXPECT_GE(bottom.top - barBottom, tall ? 2 : 1) << "denominator ink starts at row " << bottom.top;
+                EXPECT_LT(wholeInk.right, std::min(bars[0].a, bars[0].c) - 1) << "the whole part touches the bar";
                 if (tall) {
                     EXPECT_GE(wholeInk.bottom, barTop) << "the whole part stands above the bar";
                     EXPECT_LE(wholeInk.top, barBottom) << "the whole part stands below the bar";

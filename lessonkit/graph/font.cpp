@@ -435,10 +435,14 @@ void Draw(const Font& font, Scale scale, int x, int y, const std::string& text, 
         // points are rounded relative to that, so every copy of a letter is
         // drawn alike.
         const int penX = x + Round(units * scale.sx);
+        // The last character's ink keeps one clear column before whatever
+        // follows the text: where the side bearing rounds away at a small
+        // scale, a mixed number's whole part would touch its fraction's bar.
+        const int inkEnd = i >= text.size() ? std::max(penX, lastX - 1) : lastX;
         for (const auto stroke : StrokesOf(font, *g)) {
             int px = 0, py = 0;
             for (std::size_t i = 0; i < stroke.size(); ++i) {
-                const int qx = std::min(lastX, penX + Round((stroke[i].x - g->left) * scale.sx));
+                const int qx = std::min(inkEnd, penX + Round((stroke[i].x - g->left) * scale.sx));
                 const int qy = capRow + Round((stroke[i].y - font.capTop) * scale.sy);
                 if (i > 0) line(ctx, px, py, qx, qy);
                 else if (stroke.size() == 1) line(ctx, qx, qy, qx, qy);
