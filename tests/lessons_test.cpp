@@ -99,6 +99,129 @@ TEST_P(EveryLesson, NoPageLeavesTheScreenOrOverlaps) {
     }
 }
 
+// ---- the texts of the pages in the translations ----
+
+// A row of prose as a message of the catalogues writes it: its pieces on one
+// row from x = 5; in a row of several, the emphasised ones (every second,
+// as the pages alternate them, whatever colours the screen has) between "*".
+std::string RowAsMessage(const std::vector<TraceEvent>& row) {
+    std::string text;
+    for (size_t i = 0; i < row.size(); ++i) {
+        const bool marked = i % 2 == 1;
+        text += (text.empty() ? "" : " ") + (marked ? "*" + row[i].text + "*" : row[i].text);
+    }
+    return text;
+}
+
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : text + " ") {
+        if (c == ' ' || c == '\n') {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    return words;
+}
+
+// In a translation each page shows, in the English page's order, its
+// catalogue's texts: every run of English prose lines that is a message of
+// the catalogue gives way to its translation, word for word, emphasised words
+// in FigureColor and the rest in the paragraph's colour; every other text
+// (step labels, digits, signs) is its translation or itself, and a text the
+// catalogue does not hold stays English. The English page, run first, says
+// which messages a page shows.
+// (The English pages are read by each lesson's page scripts.)
+class TranslatedLesson : public EveryLesson {};
+
+TEST_P(TranslatedLesson, PagesShowTheCataloguesTexts) {
+    const std::string language = GetParam().language;
+    const auto run = [&](const std::string& code) {
+        SetLanguage(code);
+        StartHeadless(GetParam().adapter);
+        headless::PushKeys(std::string(4 * lesson().pages.size(), '\r'));
+        ShowPages(*lesson().record);
+        return SplitPages();
+    };
+    const std::vector<Page> english = run("en");
+    const std::vector<Page> shown = run(language);
+    ASSERT_EQ(shown.size(), english.size());
+    const int figure = std::max(1, std::min(13, GetMaxColor()) - 1);
+    const auto isProse = [](const TraceEvent& e) { return e.a == 5 && e.font == TriplexFont && e.justV == TopText; };
+
+    for (size_t p = 0; p < english.size(); ++p) {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        // The English texts in rows, the footer left out.
+        std::vector<std::vector<TraceEvent>> rows;
+        for (const TraceEvent& e : english[p].texts) {
+            if (e.text == ContinueFooter) continue;
+            const bool joins = !rows.empty() && isProse(rows.back().front()) && rows.back().back().b == e.b &&
+                               e.a > 5 && e.justV == TopText && e.font == TriplexFont &&
+                               e.size == rows.back().front().size;
+            if (joins) rows.back().push_back(e);
+            else rows.push_back({e});
+        }
+        std::vector<TraceEvent> texts;
+        for (const TraceEvent& e : shown[p].texts)
+            if (e.text != Tr(ContinueFooter)) texts.push_back(e);
+        size_t at = 0;  // the next text of the translated page
+        for (size_t r = 0; r < rows.size();) {
+            if (!isProse(rows[r].front())) {
+                ASSERT_LT(at, texts.size());
+                const char* translation = TranslationIn(language, rows[r].front().text.c_str());
+                EXPECT_EQ(texts[at++].text, translation ? translation : rows[r].front().text);
+                ++r;
+                continue;
+            }
+            // The longest run of prose rows from here that is a message.
+            size_t end = r;
+            const char* translation = nullptr;
+            std::string id;
+            for (size_t k = r; k < rows.size() && isProse(rows[k].front()); ++k) {
+                id += (k > r ? "\n" : "") + RowAsMessage(rows[k]);
+                if (const char* t = TranslationIn(language, id.c_str())) translation = t, end = k + 1;
+            }
+            if (translation == nullptr) {
+                // Not in the catalogue (a lesson not listed, as the template
+                // lesson): the English row as it is.
+                for (const TraceEvent& e : rows[r]) {
+                    ASSERT_LT(at, texts.size());
+                    EXPECT_EQ(texts[at++].text, e.text) << "untranslated, so in English";
+                }
+                ++r;
+                continue;
+            }
+            // Its words, drawn over as many lines as they take.
+            const int plain = rows[r].front().color == figure && rows[r].size() == 1 ? figure : rows[r].front().color;
+            std::vector<std::pair<std::string, bool>> wanted;  // word, emphasised
+            bool emphasis = false;
+            for (const std::string& w : Words(translation)) {
+                const bool opens = w.front() == '*', closes = w.back() == '*' && (w.size() > 1 || !opens);
+                std::string bare = w;
+                bare.erase(std::remove(bare.begin(), bare.end(), '*'), bare.end());
+                wanted.push_back({bare, emphasis || opens});
+                emphasis = (emphasis || opens) && !closes;
+            }
+            size_t word = 0;
+            while (word < wanted.size()) {
+                ASSERT_LT(at, texts.size()) << "the page ends within \"" << translation << "\"";
+                const TraceEvent& e = texts[at++];
+                for (const std::string& w : Words(e.text)) {
+                    ASSERT_LT(word, wanted.size()) << "\"" << e.text << "\" runs past \"" << translation << "\"";
+                    EXPECT_EQ(w, wanted[word].first) << "in \"" << translation << "\"";
+                    EXPECT_EQ(e.color, wanted[word].second ? figure : plain) << "\"" << w << "\" in \"" << translation << "\"";
+                    ++word;
+                }
+            }
+            r = end;
+        }
+        EXPECT_EQ(at, texts.size()) << "texts the English page does not show";
+    }
+}
+
 // A few quizzes, each with other random problems and choices.
 TEST_P(EveryLesson, NoQuizQuestionLeavesTheScreenOrOverlaps) {
     if (lesson().questions->GenerateQuestion == nullptr) GTEST_SKIP() << "no quiz yet";
@@ -122,6 +245,16 @@ TEST_P(EveryLesson, NoQuizQuestionLeavesTheScreenOrOverlaps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TallScreens, EveryLesson, testing::ValuesIn(EveryLessonOnTallScreens()),
+                         CaseName);
+
+std::vector<LessonOnScreen> EveryLessonTranslatedOnTallScreens() {
+    std::vector<LessonOnScreen> cases;
+    for (const LessonOnScreen& c : EveryLessonOnTallScreens())
+        if (std::string(c.language) != "en") cases.push_back(c);
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(TallScreens, TranslatedLesson, testing::ValuesIn(EveryLessonTranslatedOnTallScreens()),
                          CaseName);
 
 // ---- every page on every screen ----
