@@ -84,7 +84,7 @@ void ShowLesson9Page3() {
     DrawItems("1 3/7");
     Pause(300);
 
-    row = StartRow(row + 2 * LineHeight + 8);
+    StartRow(row + 2 * LineHeight + 8);
     DrawItems("4 X 3/8 =");
     Pause(200);
     DrawItems("12/8 =");
@@ -178,7 +178,7 @@ void ShowLesson9Page5() {
 
     // The multiplier and "X" stand on the row's top line; the main bar runs
     // under them.
-    row = StartRow(row + 5 * LineHeight);
+    StartRow(row + 5 * LineHeight);
     DrawItems("2 X");
     DrawComplexFraction({3, 7}, {3, 5});
     DrawItems("=");

@@ -69,7 +69,7 @@ TEST(Graph, DetectionFailures) {
         {"VGA", true, grError, "cga, cga4, ega, vga, herc, att, pc3270, none"},
     };
     for (const Case& c : cases) {
-        headless::Reset();
+        ResetLessonkit();
         headless::SetDisplayAvailable(c.display);
         setenv("LESSONKIT_ADAPTER", c.setting, 1);
         RegisterDriver(EgaVgaDriver);
@@ -95,7 +95,7 @@ TEST(Graph, EveryCodeHasAMessage) {
 }
 
 TEST(Graph, CorruptItemsAreRefused) {
-    headless::Reset();
+    ResetLessonkit();
     std::string font(reinterpret_cast<const char*>(TriplexFontData.data), TriplexFontData.size);
     const std::string truncated = font.substr(0, font.size() / 2);
     std::string badHeader = font;

@@ -174,7 +174,7 @@ protected:
     }
     void TearDown() override {
         CloseGraph();
-        headless::Reset();
+        ResetLessonkit();
         SetLanguage("en");
     }
 };

@@ -278,7 +278,7 @@ protected:
     void TearDown() override {
         headless::SetKeyWaitHook(nullptr, nullptr);
         CloseGraph();
-        headless::Reset();
+        ResetLessonkit();
     }
 };
 

@@ -135,7 +135,7 @@ protected:
     void SetUp() override { StartHeadless("vga"); }
     void TearDown() override {
         CloseGraph();
-        headless::Reset();
+        ResetLessonkit();
     }
 };
 

@@ -183,7 +183,7 @@ protected:
     void SetUp() override { StartHeadless(GetParam()); }
     void TearDown() override {
         CloseGraph();
-        headless::Reset();
+        ResetLessonkit();
     }
 };
 

@@ -64,7 +64,7 @@ protected:
     void TearDown() override {
         headless::SetKeyWaitHook(nullptr, nullptr);
         CloseGraph();
-        headless::Reset();
+        ResetLessonkit();
         SetLanguage("en");
     }
     const LessonEntry& lesson() const { return Lessons()[GetParam().lesson]; }
@@ -392,7 +392,7 @@ INSTANTIATE_TEST_SUITE_P(EveryScreen, EveryLessonFooter, testing::ValuesIn(Every
 class EveryLessonProgram : public testing::TestWithParam<LessonOnScreen> {
 protected:
     void SetUp() override {
-        headless::Reset();
+        ResetLessonkit();
         setenv("LESSONKIT_ADAPTER", GetParam().adapter, 1);
         // The program chooses its language from the locale, as on a desktop.
         unsetenv("LC_ALL");
@@ -404,7 +404,7 @@ protected:
     }
     void TearDown() override {
         headless::SetKeyWaitHook(nullptr, nullptr);
-        headless::Reset();
+        ResetLessonkit();
         unsetenv("LANGUAGE");
         unsetenv("LANG");
         SetLanguage("en");

@@ -151,7 +151,7 @@ protected:
     }
     void TearDown() override {
         CloseGraph();
-        headless::Reset();
+        ResetLessonkit();
     }
 
     std::vector<Page> pages;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "device/headless/headless.h"
+#include "test_support.h"
 #include "runtime/icon.h"
 #include "runtime/lesson.h"
 #include "runtime/program.h"
@@ -38,14 +39,14 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 TEST(CommandLine, VersionAndHelpAnswerBeforeGraphicsAndEndWithZero) {
-    headless::Reset();
+    ResetLessonkit();
     const char* version[] = {"lesson9", "--version"};
     EXPECT_EQ(ExitCodeOf([&] { AnswerCommandLine(ThisProgram, 2, version); }), 0);
     EXPECT_EQ(headless::ConsoleOutput(), "lesson9 (fraction lessons) 1.0.0\n");
     EXPECT_TRUE(headless::Record().empty()) << "nothing of graphics ran";
     EXPECT_EQ(headless::Screen(), nullptr);
 
-    headless::Reset();
+    ResetLessonkit();
     const char* help[] = {"lesson9", "--help"};
     EXPECT_EQ(ExitCodeOf([&] { AnswerCommandLine(ThisProgram, 2, help); }), 0);
     const std::vector<std::string> lines = Lines(headless::ConsoleOutput());
@@ -72,7 +73,7 @@ TEST(CommandLine, AnyOtherArgumentsLeaveTheLessonToRun) {
         {{"lesson9", ""}},
     };
     for (const Case& c : cases) {
-        headless::Reset();
+        ResetLessonkit();
         const int argc = static_cast<int>(c.argv.size());
         EXPECT_EQ(ExitCodeOf([&] { AnswerCommandLine(ThisProgram, argc, c.argv.data()); }), -1)
             << (argc > 1 ? c.argv[1] : "(none)");
@@ -83,7 +84,7 @@ TEST(CommandLine, AnyOtherArgumentsLeaveTheLessonToRun) {
 // The program's entry names its window after the lesson before the display
 // opens, and then runs the lesson as always.
 TEST(CommandLine, TheLessonNamesItsWindowThenRuns) {
-    headless::Reset();
+    ResetLessonkit();
     setenv("LESSONKIT_ADAPTER", "vga", 1);
     headless::PushKeys("\r");
     char name[] = "lesson9";

@@ -256,7 +256,7 @@ class Soak : public testing::TestWithParam<SoakCase> {
 protected:
     void TearDown() override {
         headless::SetKeyWaitHook(nullptr, nullptr);
-        headless::Reset();
+        ResetLessonkit();
     }
 };
 
@@ -270,7 +270,7 @@ TEST_P(Soak, EveryKeyStreamEndsOnTheScorePageWithTheFirstTriesCounted) {
         const uint32_t seed = firstSeed + static_cast<uint32_t>(run);
         SCOPED_TRACE(testing::Message() << lesson.name << " on " << adapter << ", seed " << seed
                                         << " (SOAK_SEED=" << seed << " SOAK_RUNS=1 repeats it)");
-        headless::Reset();
+        ResetLessonkit();
         setenv("LESSONKIT_ADAPTER", adapter, 1);
         KeyStream stream{std::mt19937(seed ^ salt)};
         // Any time of day: the quiz's problems follow the clock, and some

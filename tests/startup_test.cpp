@@ -89,7 +89,7 @@ TEST(StartGraphics, EachRegistrationFailure) {
     };
     static const unsigned char damaged[] = "lessonkit-damaged";
     for (int i = 0; i < 9; ++i) {
-        headless::Reset();
+        ResetLessonkit();
         setenv("LESSONKIT_ADAPTER", "vga", 1);
         const EmbeddedItem saved = *rows[i].item;
         *rows[i].item = EmbeddedItem{damaged, sizeof damaged - 1};
@@ -112,7 +112,7 @@ TEST(StartGraphics, EachRegistrationFailure) {
 // or for the end of input, before it ends with exit code 1.
 TEST(StartGraphics, NoAdapter) {
     for (const char* input : {"some text\n", ""}) {
-        headless::Reset();
+        ResetLessonkit();
         setenv("LESSONKIT_ADAPTER", "none", 1);
         headless::SetConsoleInput(input);
         EXPECT_EQ(ExitCodeOf([] { StartGraphics({}); }), 1);
@@ -122,7 +122,7 @@ TEST(StartGraphics, NoAdapter) {
 }
 
 TEST(StartGraphics, UnknownAdapterNamesItInTheMessage) {
-    headless::Reset();
+    ResetLessonkit();
     setenv("LESSONKIT_ADAPTER", "svga", 1);
     EXPECT_EQ(ExitCodeOf([] { StartGraphics({}); }), 1);
     const std::string out = headless::ConsoleOutput();
@@ -145,7 +145,7 @@ TEST(StartGraphics, UnknownAdapterIsShownCutAndEscaped) {
         {std::string(32, 'v'), "\"" + std::string(32, 'v') + "\""},
     };
     for (const Case& c : cases) {
-        headless::Reset();
+        ResetLessonkit();
         setenv("LESSONKIT_ADAPTER", c.value.c_str(), 1);
         EXPECT_EQ(ExitCodeOf([] { StartGraphics({}); }), 1);
         const std::string out = headless::ConsoleOutput();
@@ -157,7 +157,7 @@ TEST(StartGraphics, UnknownAdapterIsShownCutAndEscaped) {
 
 // The whole life of a lesson without pages or quiz: title, Enter, wipe, end.
 TEST(RunLesson, TitleEnterWipeEnd) {
-    headless::Reset();
+    ResetLessonkit();
     setenv("LESSONKIT_ADAPTER", "ega", 1);
     headless::PushKeys("\r");
     bool pagesRan = false;

@@ -67,12 +67,12 @@ void ListenThenType(void* ctx) {
 class EveryLessonProgram : public testing::TestWithParam<LessonOnScreen> {
 protected:
     void SetUp() override {
-        headless::Reset();
+        ResetLessonkit();
         setenv("LESSONKIT_ADAPTER", GetParam().adapter, 1);
     }
     void TearDown() override {
         headless::SetKeyWaitHook(nullptr, nullptr);
-        headless::Reset();
+        ResetLessonkit();
     }
     const LessonEntry& lesson() const { return Lessons()[GetParam().lesson]; }
 };

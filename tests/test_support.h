@@ -9,17 +9,27 @@
 #include <vector>
 
 #include "device/headless/headless.h"
+#include "graph/console.h"
 #include "graph/graph.h"
 #include "runtime/language.h"
 #include "runtime/lesson_list.h"
 #include "runtime/startup.h"
+
+// Every layer's state as at a program's start: the headless device's, the
+// graphics library's and the random generator's. Tests begin with it, so
+// none depends on what ran before.
+inline void ResetLessonkit() {
+    headless::Reset();
+    ResetGraph();
+    ResetRandom();
+}
 
 // A fresh headless device with the drivers and fonts registered, the text
 // scaled for the listed lessons' tall pages in the language in use, and graphics started on `adapter`
 // ("vga", "ega", "cga4", ...), as StartGraphics does. Fails the test if
 // graphics does not start.
 inline void StartHeadless(const std::string& adapter = "vga") {
-    headless::Reset();
+    ResetLessonkit();
     setenv("LESSONKIT_ADAPTER", adapter.c_str(), 1);
     for (const EmbeddedItem* d : {&CgaDriver, &EgaVgaDriver, &HercDriver, &AttDriver, &Pc3270Driver})
         ASSERT_GE(RegisterDriver(*d), 0);

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "device/headless/headless.h"
+#include "graph/console.h"
 #include "graph/graph.h"
 #include "runtime/language.h"
 #include "runtime/lesson.h"
@@ -111,7 +112,11 @@ void RunLessonPictures(const ListedLesson& lesson, const char* adapter, const st
     setenv("LESSONKIT_ADAPTER", adapter, 1);
     // The program takes its language from the locale, whatever the shell's.
     setenv("LC_ALL", language == "en" ? "C" : language.c_str(), 1);
+    // Each run from a program's start: device, graphics library and random
+    // generator afresh.
     headless::Reset();
+    ResetGraph();
+    ResetRandom();
     headless::SetClock(9, 0, 0, 0);
     headless::SetKeyWaitHook(OnKeyWait, &run);
     try {
@@ -130,6 +135,7 @@ void RunLessonPictures(const ListedLesson& lesson, const char* adapter, const st
 Picture DigitSheet(const char* adapter) {
     setenv("LESSONKIT_ADAPTER", adapter, 1);
     headless::Reset();
+    ResetGraph();
     StartGraphics(ListedTallPages());
     SetColor(GetMaxColor());
     SetTextJustify(LeftText, TopText);

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "device/headless/headless.h"
+#include "graph/console.h"
+#include "graph/graph.h"
 #include "runtime/lesson.h"
 #include "runtime/lesson_list.h"
 #include "runtime/quiz.h"
@@ -264,6 +266,8 @@ int main(int argc, char** argv) {
         PrepareOutDir(options.out);
         if (!options.adapter.empty()) setenv("LESSONKIT_ADAPTER", options.adapter.c_str(), 1);
         headless::Reset();
+        ResetGraph();
+        ResetRandom();
         if (options.hasSeed) headless::SetClock(9, 0, 0, static_cast<int>(options.seed));
         headless::SetKeyWaitHook(OnKeyWait, &run);
         RunLesson(*options.lesson, ListedTallPages());

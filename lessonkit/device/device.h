@@ -11,8 +11,9 @@
 //
 // Code that is not tied to one backend lives beside this header: the keyboard
 // buffer (keybuffer.h), key presses to its codes (keymap.h), clock readings
-// (clock.h), where a 4:3 picture goes on a screen (fit.h) and which tap area
-// a point is in (taps.h).
+// (clock.h), where a 4:3 picture goes on a screen (fit.h), which tap area
+// a point is in (taps.h), and the record of what was drawn, for tests
+// (trace.h: only a recorder that wants it, the headless device's, takes it).
 //
 // Nothing above this header knows which backend runs.
 //
@@ -166,33 +167,5 @@ void ConsoleReadLine();
 
 // Ends the program with `code`: the speaker is silenced and the display closed.
 [[noreturn]] void Exit(int code);
-
-// ---- recording ----
-
-// One drawing call, tone or pause, with the drawing state it ran under. The
-// graphics library reports every call here; the headless device keeps them so
-// tests can read what was drawn, the other backends ignore them.
-struct TraceEvent {
-    enum Kind {
-        Register, InitGraph, CloseGraph, Bar, Rectangle, Line, Text,
-        Sound, NoSound, Pause, Key, Frame, Sleep
-    };
-    Kind kind = Bar;
-    // Bar, Rectangle, Line: the corners or ends as given. Text: (a, b) the
-    // point given, (c, d) the top left of the text's box. Register: a = the
-    // result, text = "driver" or "font". InitGraph: a = the result code and,
-    // on success, b, c, d = width, height, colours. Sound: hertz. Pause: hundredths. Key: the code.
-    // Sleep: a = the time of day asked for (recorded by the headless device).
-    // Positions are those on the screen (after SetOrigin).
-    int a = 0, b = 0, c = 0, d = 0;
-    std::string text;                // Text: the string drawn
-    int color = 0;                   // SetColor
-    int fillColor = 0;               // SetFillStyle colour
-    int font = 0, size = 0;          // SetTextStyle
-    int justH = 0, justV = 0;        // SetTextJustify
-    int textW = 0, textH = 0;        // Text: TextWidth / TextHeight of `text`
-};
-
-void Trace(const TraceEvent& event);
 
 }  // namespace device

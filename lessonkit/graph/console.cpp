@@ -3,18 +3,22 @@
 #include "graph/console.h"
 
 #include "device/device.h"
+#include "device/trace.h"
 #include "graph/graph.h"
 
 namespace {
 
 // PCG32 (O'Neill): small, fast and the same on every platform, so a seeded
 // lesson draws the same problems on the desktop, in a browser and in tests.
-uint64_t gRandState = 0x853c49e6748fea9bULL;
+// Its state in one record; ResetRandom() starts it afresh.
+struct RandomGenerator {
+    uint64_t state = 0x853c49e6748fea9bULL;
+} gRandom;
 const uint64_t kRandInc = 0xda3e39cb94b95bdbULL;
 
 uint32_t NextRandom() {
-    const uint64_t old = gRandState;
-    gRandState = old * 6364136223846793005ULL + kRandInc;
+    const uint64_t old = gRandom.state;
+    gRandom.state = old * 6364136223846793005ULL + kRandInc;
     const uint32_t xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
     const uint32_t rot = static_cast<uint32_t>(old >> 59u);
     return (xorshifted >> rot) | (xorshifted << ((32 - rot) & 31));
@@ -64,11 +68,13 @@ int Random(int n) {
 }
 
 void RandSeed(uint32_t seed) {
-    gRandState = 0;
+    gRandom.state = 0;
     NextRandom();
-    gRandState += seed;
+    gRandom.state += seed;
     NextRandom();
 }
+
+void ResetRandom() { gRandom = RandomGenerator{}; }
 
 void Randomize() {
     int hour, minute, second, hundredths;

@@ -38,6 +38,8 @@ int Random(int n);
 void Randomize();
 // Seeds the generator with a fixed value (tests and tools).
 void RandSeed(uint32_t seed);
+// The generator as at the program's start (tests: one fresh for each).
+void ResetRandom();
 
 // A part of the screen (pixels, both corners included) where a tap or a
 // click types `key`, as if it had been pressed.

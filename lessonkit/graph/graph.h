@@ -76,6 +76,10 @@ std::string GraphErrorMsg(int code);
 // Leaves graphics mode (back to the text console).
 void CloseGraph();
 
+// Forgets every registration, the mode, the text budget and the drawing
+// state: the library as at the program's start (tests: one fresh for each).
+void ResetGraph();
+
 int GetMaxX();
 int GetMaxY();
 int GetMaxColor();

@@ -39,6 +39,7 @@ constexpr int kFooterRoom = 24;
 
 std::vector<TextBudget> TextBudgetFor(const std::vector<TallPage>& tallPages, const std::string& language) {
     std::vector<TextBudget> budget;
+    budget.reserve(tallPages.size());
     for (const TallPage& page : tallPages) {
         const double lines = language == "en" ? page.lines : std::max(page.lines, page.translatedLines);
         budget.push_back({page.size, lines, page.pixels + kFooterRoom});

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "device/device.h"
+#include "device/trace.h"
 
 namespace headless {
 

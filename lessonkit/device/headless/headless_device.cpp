@@ -98,6 +98,10 @@ void Note(device::TraceEvent::Kind kind, int a = 0) {
     Keep(event);
 }
 
+// The recorder of the graphics library's events (device/trace.h), installed
+// when the program starts.
+[[maybe_unused]] const bool kRecorderInstalled = (device::SetTraceSink(Keep), true);
+
 // Ends the tone that sounds, if any.
 void Silence() {
     if (S().speakerOn) {
@@ -292,7 +296,5 @@ void Exit(int code) {
     CloseDisplay();
     throw headless::ProgramExit{code};
 }
-
-void Trace(const TraceEvent& event) { headless::Keep(event); }
 
 }  // namespace device

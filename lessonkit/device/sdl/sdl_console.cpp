@@ -86,8 +86,4 @@ void ConsoleReadLine() {
     }
 }
 
-// ---- recording ----
-
-void Trace(const TraceEvent&) {}
-
 }  // namespace device

@@ -255,10 +255,6 @@ void Exit(int code) {
     __builtin_unreachable();
 }
 
-// ---- recording ----
-
-void Trace(const TraceEvent&) {}
-
 }  // namespace device
 
 // ---- key events ----
