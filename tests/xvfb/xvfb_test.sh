@@ -13,8 +13,9 @@
 # score page, which takes a few minutes of real time), "lesson8-clicks"
 # (Level 8 from its title to its score page by mouse clicks alone), "faults"
 # (key bursts and a held key at a question, display and sound servers that
-# never answer, a killed display server), or "tones" (signals and a stop
-# during a tone).
+# never answer, a killed display server), or "edges" (on a 320x200 screen:
+# signals and a stop during a tone, the picture without a window manager, a
+# closed output pipe).
 # Exit code: 0 all passed, 1 a check failed, 77 skipped (no Xvfb or xdotool;
 # under CI=true that fails instead).
 #
@@ -41,6 +42,7 @@ fi
 
 TITLE="Fraction lessons"           # the window's title where no lesson names it
 SCREEN_W=1280 SCREEN_H=1024        # the Xvfb screen: a 5:4 monitor
+[ "$GROUP" = edges ] && SCREEN_W=320 SCREEN_H=200   # or the smallest there is
 
 WORK=$(mktemp -d)
 XVFB_PID="" WM_PID="" PROG_PID=""
@@ -492,7 +494,7 @@ if [[ "$GROUP" =~ ^lesson([0-9]+)-run$ ]]; then
     run_case "lesson$n-whole" 0 lesson_run_steps -- "$program"
 fi
 
-if [ "$GROUP" = tones ]; then
+if [ "$GROUP" = edges ]; then
 
 # ---- signals and stops during a tone ----
 #
@@ -557,7 +559,37 @@ stop_audio() { audio_check "$WORK/stop.raw" 520; }
 AFTER=stop_audio
 run_case buzz-stopped 143 stop_steps SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/stop.raw" -- "$DEMO" buzz
 
-fi  # tones
+# A closed output pipe: the lesson cannot start (no such adapter) and its
+# failure lines find no reader. That is a failure like any other: exit code
+# 1, said on stderr.
+pipe_steps() {
+    local err="$WORK/pipe.err" code
+    # The reader (true) has gone by the time the lesson writes.
+    { sleep 0.2; LESSONKIT_ADAPTER=none "$(program_of "$first_lesson")" </dev/null 2>"$err"
+      echo $? >"$WORK/pipe.code"; } | true
+    code=$(cat "$WORK/pipe.code")
+    [ "$code" = 1 ] || { say "exit code $code with stdout a closed pipe"; return 1; }
+    grep -q "^lessonkit: console output failed: " "$err" || { say "nothing was said on stderr"; return 1; }
+}
+[ -n "$first_lesson" ] && run_case closed-pipe 0 pipe_steps -- true
+
+# A screen of 320x200 without a window manager: the window is the screen,
+# and the whole picture on it, its footer (colour 4, AA0000) included.
+if [ -n "$first_lesson" ]; then
+    kill "$WM_PID" 2>/dev/null
+    wait "$WM_PID" 2>/dev/null
+    WM_PID=""
+    small_screen_steps() {
+        wait_color 0000AA || return 1
+        expect_geometry "0 0 $SCREEN_W $SCREEN_H" || return 1
+        wait_color AA0000 2000 || { say "the footer is not on the screen"; return 1; }
+        "$XPROBE" close "$TITLE"
+    }
+    lesson_window "$first_lesson"
+    run_case small-screen-no-window-manager 0 small_screen_steps -- "$(program_of "$first_lesson")"
+fi
+
+fi  # edges
 
 # ---- a whole lesson by clicks ----
 #
@@ -686,12 +718,14 @@ wait_waiting() {
     done
 }
 
-# silent_server PATH: a server on that socket that accepts and never answers.
+# silent_server PATH [SAYS]: a server on that socket that accepts and never
+# answers (or says SAYS first: see silent_server.cpp).
 silent_server() {
-    "$SILENT_SERVER" "$1" >"$WORK/silent.out" 2>&1 &
+    local log="$WORK/silent-${2:-none}.out"
+    "$SILENT_SERVER" "$@" >"$log" 2>&1 &
     local pid=$! _
     for _ in $(seq 100); do
-        grep -q ready "$WORK/silent.out" 2>/dev/null && { SILENT_PIDS="$SILENT_PIDS $pid"; return 0; }
+        grep -qx ready "$log" 2>/dev/null && { SILENT_PIDS="$SILENT_PIDS $pid"; return 0; }
         kill -0 "$pid" 2>/dev/null || return 1
         sleep 0.02
     done
@@ -730,27 +764,42 @@ held_steps() {
 }
 run_case key-held 143 held_steps -- "$QUIZ"
 
-# A display server that accepts and never answers: at start-up the program
-# says so with the usual failure lines within a few seconds, and a signal
-# meanwhile ends it at once.
-hung_display=""
-for n in $(seq 90 140); do
-    [ -e "/tmp/.X11-unix/X$n" ] && continue
-    silent_server "@/tmp/.X11-unix/X$n" && { hung_display=":$n"; break; }
-done
-if [ -n "$hung_display" ]; then
-    hung_display_output() {
-        grep -q "^Graphics error: " "$OUT" && grep -qxF "Program aborted..." "$OUT" ||
-            { say "the failure was not reported:"; sed 's/^/      /' "$OUT"; return 1; }
-    }
+# A display server that accepts and then says nothing, one byte, 64 bytes of
+# garbage or half a reply, and no more: at start-up the program says so with
+# the usual failure lines and exit code 1 within 5 s, and a signal meanwhile
+# ends it at once.
+hung_display_output() {
+    grep -q "^Graphics error: " "$OUT" && grep -qxF "Program aborted..." "$OUT" ||
+        { say "the failure was not reported:"; sed 's/^/      /' "$OUT"; return 1; }
+}
+# ends_within MS: the program ends by itself within MS of its start.
+ends_within() {
+    local t0 _
+    t0=$(now_us)
+    while kill -0 "$PROG_PID" 2>/dev/null; do
+        [ $(($(now_us) - t0)) -gt $(($1 * 1000)) ] && { say "still running after $1 ms"; return 1; }
+        sleep 0.05
+    done
+    say "ended $((($(now_us) - t0) / 1000)) ms after its start"
+}
+hung_steps() { ends_within 5000; }
+hung_term_steps() { sleep 0.5; term_within 100; }
+for says in "" byte garbage half; do
+    hung_display=""
+    for n in $(seq 90 140); do
+        [ -e "/tmp/.X11-unix/X$n" ] && continue
+        silent_server "@/tmp/.X11-unix/X$n" $says && { hung_display=":$n"; break; }
+    done
+    if [ -z "$hung_display" ]; then
+        say "no free display number for a server that stalls"
+        FAILED=$((FAILED + 1))
+        continue
+    fi
     AFTER=hung_display_output
-    run_case display-never-answers 1 true DISPLAY="$hung_display" -- "$QUIZ"
-    hung_term_steps() { sleep 0.5; term_within 100; }
-    run_case display-never-answers-sigterm 143 hung_term_steps DISPLAY="$hung_display" -- "$QUIZ"
-else
-    say "no free display number for a server that never answers"
-    FAILED=$((FAILED + 1))
-fi
+    run_case "display-stalls${says:+-after-$says}" 1 hung_steps DISPLAY="$hung_display" -- "$QUIZ"
+    [ -z "$says" ] &&
+        run_case display-stalls-sigterm 143 hung_term_steps DISPLAY="$hung_display" -- "$QUIZ"
+done
 
 # A sound server that accepts and never answers: the first tone's device is
 # opened aside, so the quiz goes on (silently) and a signal ends it at once.

@@ -1,16 +1,20 @@
 // sdl_console.cpp - the desktop backend's text console: failure lines on
 // stderr, the lesson's console text on stdout, keys and lines read from
-// standard input while no window is open.
+// standard input while no window is open. Text that cannot be written (a
+// closed pipe, a full disk) is reported once on stderr and dropped.
 
 #include "device/device.h"
 #include "device/sdl/sdl_internal.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
 #include <fcntl.h>
+#include <pthread.h>
+#include <stdio_ext.h>
 #include <unistd.h>
 
 namespace device::sdl {
@@ -42,6 +46,26 @@ QuietStderr::~QuietStderr() {
 
 namespace {
 
+// Runs `write` with SIGPIPE held back on this thread: when the reader of a
+// pipe has gone, the write fails (EPIPE) like any other instead of killing
+// the program unheard, and the signal it raised is taken away before the
+// mask is restored.
+template <typename Write>
+void WithoutSigpipe(Write write) {
+    sigset_t pipe, old, pending;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, &old);
+    write();
+    sigemptyset(&pending);
+    if (sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1) {
+        const timespec now{};
+        while (sigtimedwait(&pipe, nullptr, &now) < 0 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
+
 // Reads one byte of standard input; false at the end of input.
 bool ReadStdinByte(char& c) {
     for (;;) {
@@ -71,11 +95,18 @@ using namespace device::sdl;
 
 void ConsoleWrite(const std::string& text) {
     static bool reported = false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-    if ((std::fflush(stdout) != 0 || !written) && !reported) {
+    WithoutSigpipe([&text] {
+        const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+        if (std::fflush(stdout) == 0 && written) return;
+        const int error = errno;
+        // What could not be written is dropped, so that the exit's own
+        // flush does not try it again.
+        __fpurge(stdout);
+        std::clearerr(stdout);
+        if (reported) return;
         reported = true;
-        std::fprintf(stderr, "lessonkit: console output failed: %s\n", std::strerror(errno));
-    }
+        std::fprintf(stderr, "lessonkit: console output failed: %s\n", std::strerror(error));
+    });
 }
 
 void ConsoleReadLine() {

@@ -30,6 +30,8 @@
 #include "device/picture.h"
 #include "device/sdl/sdl_internal.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 
 namespace device::sdl {
@@ -38,6 +40,7 @@ namespace {
 constexpr char kTitle[] = "Fraction lessons";
 constexpr int64_t kFrameNs = 16'000'000;  // PresentFrame pacing (~60 Hz)
 constexpr int kWindowedMaxH = 720;        // windowed size: 960 x 720 at most
+constexpr int kWindowMinW = 320, kWindowMinH = 240;
 
 struct WindowState {
     bool videoReady = false;  // SDL video initialised
@@ -118,6 +121,16 @@ void SetIcon() {
 }
 
 bool Changed() { return g.fb && g.window && (g.needFull || !g.fb->changed.Empty()); }
+
+// The smallest the window may be made: 320 x 240, but never more than the
+// screen. Without a window manager the window is the screen's size, and a
+// larger minimum would make it taller than the screen, with the picture's
+// bottom rows (the footer) off it.
+void LimitWindowSize(const SDL_DisplayMode& dm) {
+    const int w = dm.w > 0 ? std::min(kWindowMinW, dm.w) : kWindowMinW;
+    const int h = dm.h > 0 ? std::min(kWindowMinH, dm.h) : kWindowMinH;
+    SDL_SetWindowMinimumSize(g.window, w, h);
+}
 
 }  // namespace
 
@@ -245,7 +258,7 @@ bool OpenDisplay(const Framebuffer* fb) {
     if (SDL_GetDesktopDisplayMode(0, &dm) == 0 && dm.w > 0 && dm.h > 0) {
         int h = dm.h * 3 / 4 < kWindowedMaxH ? dm.h * 3 / 4 : kWindowedMaxH;
         if (h * 4 / 3 > dm.w * 3 / 4) h = dm.w * 3 / 4 * 3 / 4;
-        if (h < 240) h = 240;
+        h = std::max(h, std::min(kWindowMinH, dm.h));
         g.windowedH = h;
         g.windowedW = h * 4 / 3;
         g.desktopW = dm.w;
@@ -269,7 +282,7 @@ bool OpenDisplay(const Framebuffer* fb) {
     g.fullscreen = true;
     SetIcon();
     WatchXWindow(g.window);
-    SDL_SetWindowMinimumSize(g.window, 320, 240);
+    LimitWindowSize(dm);
     if (g.managed) {
         // X11: the state the manager maps the window in. Elsewhere SDL's own
         // full screen, which a hidden window takes up when it is shown.

@@ -3,8 +3,9 @@
 // Whether it answers: an X server can accept a connection and never reply,
 // and Xlib would then wait forever inside SDL's start. Before SDL connects,
 // a socket of our own sends the opening of the protocol and waits a few
-// seconds for a reply; when none comes there counts as no display, and the
-// program says so with the usual failure lines. It is all done on the
+// seconds for the server's whole reply; when it does not come in full (or
+// is no reply at all) there counts as no display, and the program says so
+// with the usual failure lines. It is all done on the
 // program's one thread, without a second thread or process, which would slow
 // SDL's start (see sdl_watchdog.cpp).
 //
@@ -16,10 +17,10 @@
 #include "device/sdl/sdl_internal.h"
 #include "device/sdl/x11/x11_sym.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstddef>
-#include <cstdio>
 #include <cstring>
 #include <netdb.h>
 #include <poll.h>
@@ -97,10 +98,7 @@ bool WaitFor(int fd, short events, int64_t until) {
 
 int OnDisplayLost(::Display*) {
     ArmWatchdog(1);
-    static const char kMessage[] = "Graphics error: The connection to the display was lost\nProgram aborted...\n";
-    std::fflush(stdout);
-    ssize_t ignored = write(1, kMessage, sizeof kMessage - 1);
-    (void)ignored;
+    ConsoleWrite("Graphics error: The connection to the display was lost\nProgram aborted...\n");
     CloseAudio();
     _exit(1);
 }
@@ -113,21 +111,50 @@ bool OnX11() {
     return display && *display;
 }
 
+// Reads the server's whole reply to the connection's opening by `until`:
+// true when it came in full (accepted, refused or asking for more) or the
+// server hung up (SDL's own attempt then fails at once), false when it
+// stalled on the way or sent what is no reply.
+bool WholeReply(int fd, int64_t until) {
+    // The reply's first 8 bytes: its kind (0 refused, 1 accepted, 2 asking
+    // for more), for the first two the protocol's major version, and the
+    // length of what follows in 4-byte units, in our byte order.
+    unsigned char head[8] = {};
+    std::size_t got = 0;
+    std::size_t want = sizeof head;
+    unsigned char rest[4096];
+    while (got < want) {
+        if (!WaitFor(fd, POLLIN, until)) return false;
+        unsigned char* into = got < sizeof head ? head + got : rest;
+        const std::size_t room = got < sizeof head ? sizeof head - got : std::min(sizeof rest, want - got);
+        const ssize_t n = recv(fd, into, room, 0);
+        if (n == 0) return true;
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
+            return true;
+        }
+        got += static_cast<std::size_t>(n);
+        if (got == sizeof head && want == sizeof head) {
+            const int kind = head[0];
+            const int major = head[2] | head[3] << 8;
+            if (kind > 2 || (kind < 2 && major != 11)) return false;
+            want += std::size_t{4} * static_cast<std::size_t>(head[6] | head[7] << 8);
+        }
+    }
+    return true;
+}
+
 // False when the X server that DISPLAY names got a connection and did not
-// answer it within `timeoutNs`.
+// answer it in full within `timeoutNs`.
 bool ProbeAnswered(int64_t timeoutNs) {
     const int64_t until = MonoNs() + timeoutNs;
     const int fd = ConnectDisplay(SDL_getenv("DISPLAY"));
     if (fd < 0) return true;  // nothing to wait on: SDL's own attempt decides
-    // The client's opening: byte order, protocol 11.0, no authorisation.
-    // Any reply (accepted, refused, or asking for more) is an answer.
+    // The client's opening: byte order, protocol 11.0, no authorisation. A
+    // server that wants one refuses it, which is an answer all the same.
     static const unsigned char kSetup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    bool answered = false;
-    if (WaitFor(fd, POLLOUT, until) && send(fd, kSetup, sizeof kSetup, MSG_NOSIGNAL) == sizeof kSetup &&
-        WaitFor(fd, POLLIN, until)) {
-        unsigned char reply = 0;
-        answered = recv(fd, &reply, 1, 0) >= 0;
-    }
+    const bool answered = WaitFor(fd, POLLOUT, until) &&
+                          send(fd, kSetup, sizeof kSetup, MSG_NOSIGNAL) == sizeof kSetup && WholeReply(fd, until);
     close(fd);
     return answered;
 }
