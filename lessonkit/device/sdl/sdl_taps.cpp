@@ -56,6 +56,9 @@ void OnPointerEvent(const SDL_Event& ev) {
         if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) TapAt(ev.button.x, ev.button.y);
         break;
     case SDL_FINGERDOWN: {
+        // Only a finger on the screen itself: a touchpad's fingers move the
+        // pointer and click as a mouse does.
+        if (SDL_GetTouchDeviceType(ev.tfinger.touchId) != SDL_TOUCH_DEVICE_DIRECT) break;
         // A finger's place is given as a fraction of the window.
         int w = 0, h = 0;
         WindowSize(w, h);
