@@ -817,7 +817,8 @@ if silent_server "$WORK/pulse.sock"; then
 fi
 
 # A display server that freezes mid-lesson (stopped) while the quiz draws a
-# wrong try: the program, held in a call to it, still ends on SIGTERM.
+# wrong try and its buzz sounds: the program, held in a call to it, still
+# ends on SIGTERM, the buzz faded out by the watchdog on the way.
 frozen_steps() {
     wait_color $MAGENTA || return 1
     stable_count >/dev/null || return 1
@@ -830,7 +831,7 @@ frozen_steps() {
     kill -CONT "$XVFB_PID"
     return $ok
 }
-run_case display-frozen-sigterm 143 frozen_steps -- "$QUIZ"
+run_case display-frozen-sigterm 143 frozen_steps SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/frozen.raw" -- "$QUIZ"
 
 # The X server killed 0.2 s into a buzz: our own message, exit code 1, and
 # the recorded buzz cut short then, not played to its end (0.51 s).
