@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "device/headless/headless.h"
+#include "graph/font.h"
 #include "graph/graph.h"
 #include "runtime/page.h"
 #include "test_support.h"
@@ -103,12 +104,14 @@ TEST(TypesetInk, FractionsAndWholePartsStandWhereAPupilReadsThem) {
         }
 }
 
-// The ten digits as masks of lit pixels, drawn alone at one point.
+// The ten digits and the times sign "X" as masks of lit pixels, each drawn
+// alone at one point.
+const char kGlyphs[] = "0123456789X";
 std::vector<Pixels> DigitMasks() {
     std::vector<Pixels> masks;
-    for (int d = 0; d <= 9; ++d) {
+    for (const char* c = kGlyphs; *c != 0; ++c) {
         ClearScreen();
-        OutTextXY(20, 30, std::string(1, char('0' + d)));
+        OutTextXY(20, 30, std::string(1, *c));
         masks.push_back(Lit(20, 30));
     }
     return masks;
@@ -122,8 +125,8 @@ int Difference(const Pixels& a, const Pixels& b) {
     return n;
 }
 
-// Two digits read alike when their pixels differ in fewer than a fifth of the
-// smaller one's ink.
+// Two digits (or a digit and "X") read alike when their pixels differ in
+// fewer than a fifth of the smaller one's ink.
 TEST(TypesetInk, TenDigitsStayDistinctAtEverySizeOnEveryScreen) {
     for (const AdapterCase& adapter : AllAdapters())
         for (int size = 2; size <= 4; ++size) {
@@ -133,14 +136,57 @@ TEST(TypesetInk, TenDigitsStayDistinctAtEverySizeOnEveryScreen) {
             SetTextStyle(TriplexFont, HorizDir, size);
             SetTextJustify(LeftText, TopText);
             const std::vector<Pixels> masks = DigitMasks();
-            for (int a = 0; a <= 9; ++a)
-                for (int b = a + 1; b <= 9; ++b) {
+            const int n = static_cast<int>(masks.size());
+            for (int a = 0; a < n; ++a)
+                for (int b = a + 1; b < n; ++b) {
                     const int smaller = static_cast<int>(std::min(masks[a].size(), masks[b].size()));
                     ASSERT_GT(smaller, 0);
                     EXPECT_GE(5 * Difference(masks[a], masks[b]), smaller)
-                        << a << " and " << b << " differ in " << Difference(masks[a], masks[b]) << " of "
+                        << kGlyphs[a] << " and " << kGlyphs[b] << " differ in " << Difference(masks[a], masks[b]) << " of "
                         << smaller << " pixels";
                 }
+        }
+}
+
+// A colon reads as two dots with a clear row between them, and stands a
+// clear column apart from the letter before it ("t:" never reads as "b"), in
+// the Triplex sizes of the pages and the footers' SmallFont, on every screen.
+TEST(TypesetInk, AColonIsTwoDotsApartFromTheLetterBeforeIt) {
+    for (const AdapterCase& adapter : AllAdapters())
+        for (const auto& [font, size] : {std::pair{int(TriplexFont), 2}, std::pair{int(TriplexFont), 3},
+                                         std::pair{int(TriplexFont), 4}, std::pair{int(SmallFont), 4}}) {
+            SCOPED_TRACE(std::string(adapter.setting) + (font == SmallFont ? " SmallFont " : " Triplex ") +
+                         std::to_string(size));
+            StartHeadless(adapter.setting);
+            SetColor(GetMaxColor());
+            SetTextStyle(font, HorizDir, size);
+            SetTextJustify(LeftText, TopText);
+            ClearScreen();
+            OutTextXY(20, 30, ":");
+            std::set<int> rows;
+            for (auto [x, y] : Lit()) rows.insert(y);
+            ASSERT_FALSE(rows.empty());
+            int gaps = 0;
+            for (int y = *rows.begin(); y <= *rows.rbegin(); ++y) gaps += !rows.count(y);
+            EXPECT_GT(gaps, 0) << "the colon's dots run into one bar";
+
+            // "t" alone, then "t:": the colon's ink starts right of a clear column after the t's.
+            ClearScreen();
+            OutTextXY(20, 30, "t");
+            int tRight = -1;
+            for (auto [x, y] : Lit()) tRight = std::max(tRight, x);
+            ClearScreen();
+            OutTextXY(20, 30, "t:");
+            std::set<int> columns;
+            for (auto [x, y] : Lit()) columns.insert(x);
+            int firstGap = -1;
+            for (int x = 20; x <= *columns.rbegin(); ++x)
+                if (!columns.count(x) && x > 20) {
+                    firstGap = x;
+                    break;
+                }
+            EXPECT_GT(firstGap, 20) << "no clear column between \"t\" and \":\"";
+            EXPECT_GE(tRight, 20);
         }
 }
 

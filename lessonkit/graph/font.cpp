@@ -435,11 +435,53 @@ void Draw(const Font& font, Scale scale, int x, int y, const std::string& text, 
         // points are rounded relative to that, so every copy of a letter is
         // drawn alike.
         const int penX = x + Round(units * scale.sx);
+        // Where its ink starts and ends, unclipped.
+        int inkFrom = 1 << 30, inkTo = -(1 << 30);
+        for (const auto stroke : StrokesOf(font, *g))
+            for (const Point& point : stroke) {
+                inkFrom = std::min(inkFrom, penX + Round((point.x - g->left) * scale.sx));
+                inkTo = std::max(inkTo, penX + Round((point.x - g->left) * scale.sx));
+            }
         // The last character's ink keeps one clear column before whatever
         // follows the text: where the side bearing rounds away at a small
         // scale, a mixed number's whole part would touch its fraction's bar.
-        const int inkEnd = i >= text.size() ? std::max(penX, lastX - 1) : lastX;
+        int inkEnd = i >= text.size() ? lastX - 1 : lastX;
+        // At small scales, where a unit of side bearing is less than a pixel,
+        // its ink also keeps one clear column before the next character's
+        // ink, so that neighbours do not merge ("t:" reading as "b").
+        if (scale.sx < kThinBelow) {
+            for (std::size_t j = i; j < text.size();) {
+                const Glyph* next = GlyphOf(font, scale, NextCodePoint(text, j));
+                if (next == nullptr) continue;
+                int leftUnits = 1 << 30;
+                for (const auto stroke : StrokesOf(font, *next))
+                    for (const Point& point : stroke) leftUnits = std::min(leftUnits, point.x - next->left);
+                if (leftUnits == 1 << 30) break;  // a blank: nothing to touch
+                // Counted from its own pen, so that every copy of a letter
+                // before the same neighbour is drawn alike.
+                const int nextPen = penX + Round((g->right - g->left) * scale.sx);
+                inkEnd = std::min(inkEnd, nextPen + Round(leftUnits * scale.sx) - 2);
+                break;
+            }
+        }
+        // A character keeps two columns of its own ink at least (a narrow
+        // one, "1", "t" or ":", is not pressed into one), inside its box.
+        inkEnd = std::min(lastX, std::max(inkEnd, std::min(inkTo, inkFrom + 1)));
         for (const auto stroke : StrokesOf(font, *g)) {
+            // A dot (a stroke of a pixel or less each way: a colon's, an
+            // "i"'s, a diaeresis's) is one pixel, on its top row, so that two
+            // dots a few rows apart do not run into one bar.
+            int x1 = 1 << 30, x2 = -(1 << 30), y1 = 1 << 30, y2 = -(1 << 30);
+            for (const Point& point : stroke) {
+                x1 = std::min(x1, point.x), x2 = std::max(x2, point.x);
+                y1 = std::min(y1, point.y), y2 = std::max(y2, point.y);
+            }
+            if (stroke.size() > 1 && (x2 - x1) * scale.sx <= 1.0 && (y2 - y1) * scale.sy <= 1.0) {
+                const int qx = std::min(inkEnd, penX + Round(((x1 + x2) / 2.0 - g->left) * scale.sx));
+                const int qy = capRow + Round((y1 - font.capTop) * scale.sy);
+                line(ctx, qx, qy, qx, qy);
+                continue;
+            }
             int px = 0, py = 0;
             for (std::size_t i = 0; i < stroke.size(); ++i) {
                 const int qx = std::min(inkEnd, penX + Round((stroke[i].x - g->left) * scale.sx));
