@@ -11,7 +11,7 @@ out=${1:-po/lessons.pot}
 lessons=$(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' lessons.txt)
 sources=$(ls lessonkit/runtime/*.cpp; for d in $lessons; do ls "$d"/*.cpp; done)
 # shellcheck disable=SC2086 # one source a word
-xgettext --language=C++ --from-code=UTF-8 --keyword=Tr --keyword=Prose \
+xgettext --language=C++ --from-code=UTF-8 --keyword=Tr --keyword=Prose --add-comments=TRANSLATORS: \
   --package-name=fraction-lessons --msgid-bugs-address=translators --no-wrap \
   --add-location=file -o "$out" $sources
 if [ "$#" -eq 0 ]; then

@@ -3,6 +3,7 @@
 #include "runtime/spoken.h"
 
 #include "graph/console.h"
+#include "runtime/language.h"
 
 namespace {
 
@@ -34,21 +35,32 @@ void ClearSaid() {
 }
 
 std::string TextWords(const std::string& text) {
-    std::string words = text;
-    for (std::size_t at = words.find("<Enter>"); at != std::string::npos; at = words.find("<Enter>", at))
-        words.replace(at, 7, "Enter");
+    // A key's name between angle brackets ("<Enter>", "<Intro>", "<Entrée>")
+    // is said as the name alone.
+    std::string words;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t close = text[i] == '<' ? text.find('>', i) : std::string::npos;
+        if (close != std::string::npos && close > i + 1 && text.find_first_of(" <", i + 1) > close) {
+            words += text.substr(i + 1, close - i - 1);
+            i = close;
+            continue;
+        }
+        words += text[i];
+    }
     return words;
 }
 
 std::string ItemWords(const std::string& item) {
     std::string text = Trimmed(item);
-    if (text == "+") return "plus";
-    if (text == "-") return "minus";
-    if (text == "=") return "equals";
-    if (text == "X") return "times";
+    // TRANSLATORS: the signs of a typeset row as a screen reader says them.
+    if (text == "+") return Tr("plus");
+    if (text == "-") return Tr("minus");
+    if (text == "=") return Tr("equals");
+    if (text == "X") return Tr("times");
     return text;
 }
 
 std::string FractionWords(const std::string& numerator, const std::string& denominator) {
-    return Trimmed(numerator) + " over " + Trimmed(denominator);
+    // TRANSLATORS: a fraction as a screen reader says it, "3 over 7".
+    return Trimmed(numerator) + " " + Tr("over") + " " + Trimmed(denominator);
 }
