@@ -19,16 +19,6 @@ const ProgramInfo ThisProgram = {"lesson9", "fraction-lesson9", "1.0.0",
 
 namespace {
 
-template <typename Body>
-int ExitCodeOf(Body body) {
-    try {
-        body();
-    } catch (const headless::ProgramExit& e) {
-        return e.code;
-    }
-    return -1;
-}
-
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;

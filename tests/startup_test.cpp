@@ -8,18 +8,6 @@
 
 namespace {
 
-// Runs `body` until it ends the program; returns the exit code (-1 if it
-// returned instead).
-template <typename Body>
-int ExitCodeOf(Body body) {
-    try {
-        body();
-    } catch (const headless::ProgramExit& e) {
-        return e.code;
-    }
-    return -1;
-}
-
 int RecordedCount(device::TraceEvent::Kind kind) { return static_cast<int>(Events(kind).size()); }
 
 TEST(TitleScreen, TextsFontsColoursAndCentres) {

@@ -24,6 +24,18 @@ inline void ResetLessonkit() {
     ResetRandom();
 }
 
+// Runs `body` until it ends the program; returns the exit code (-1 if it
+// returned instead).
+template <typename Body>
+int ExitCodeOf(Body body) {
+    try {
+        body();
+    } catch (const headless::ProgramExit& e) {
+        return e.code;
+    }
+    return -1;
+}
+
 // A fresh headless device with the drivers and fonts registered, the text
 // scaled for the listed lessons' tall pages in the language in use, and graphics started on `adapter`
 // ("vga", "ega", "cga4", ...), as StartGraphics does. Fails the test if
