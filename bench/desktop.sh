@@ -183,12 +183,26 @@ for size in 1024x768 1920x1080; do
         start_openbox || exit 1
         echo "$size: pacing" >&2
         (export XVFB_PID && run_pinned "$BUILD/bench/pacing_bench") >"$WORK/pacing" 2>/dev/null </dev/null
+        # The audio side on the driver SDL picks itself: here, without a
+        # sound server, and with pulseaudio (a private one) where installed.
+        (run_pinned "$BUILD/bench/pacing_bench" audio) >"$WORK/audio.none" 2>/dev/null </dev/null
+        if command -v pulseaudio >/dev/null; then
+            mkdir -m 700 "$WORK/run"
+            XDG_RUNTIME_DIR=$WORK/run pulseaudio -n --daemonize=no --exit-idle-time=-1 \
+                -L module-null-sink -L module-native-protocol-unix >"$WORK/pulse.log" 2>&1 &
+            PULSE_PID=$!
+            for _ in $(seq 50); do [ -S "$WORK/run/pulse/native" ] && break; sleep 0.05; done
+            (export XDG_RUNTIME_DIR=$WORK/run && run_pinned "$BUILD/bench/pacing_bench" audio) \
+                >"$WORK/audio.pulse" 2>/dev/null </dev/null
+            kill "$PULSE_PID" 2>/dev/null
+            wait "$PULSE_PID" 2>/dev/null
+        fi
     fi
     stop_xserver
 done
 load_end=$(cut -d' ' -f1-3 /proc/loadavg)
 
-fig() { awk -v k="$1" '$1 == k { print $2 }' "$WORK/pacing"; }
+fig() { awk -v k="$1" '$1 == k { print $2 }' "${2:-$WORK/pacing}"; }
 min() { awk -v a="$1" -v b="$2" 'BEGIN { print (a < b ? a : b) }'; }
 row() {  # LABEL VALUE FLOOR GOAL
     awk -v l="$1" -v v="$2" -v f="$3" -v g="$4" \
@@ -234,4 +248,8 @@ row "Pause(n) ends late, worst, ms" "$(fig pause_worst)" "$(fig sleep_worst)" "u
 row "wipe style 0, ms a step" "$(fig wipe0_step)" 40 "40 ± 2"
 row "wipe style 1, ms a step" "$(fig wipe1_step)" 40 "40 ± 2"
 echo "| CPU while wipes run, % of a core: lesson / X server | $(fig wipe_cpu) / $(fig xserver_cpu) | - | - | under 5 |"
-echo "| audio device's wake-ups a second, speaker off | $(fig audio_wakeups) | 0 | - | 0 |"
+echo "| audio device's wake-ups a second, speaker off (SDL's file audio driver) | $(fig audio_wakeups) | 0 | - | 0 |"
+echo "| wake-ups a second in a Pause(300) after a tone, no sound server (SDL's audio driver: $(fig audio_driver "$WORK/audio.none")) | $(fig pause_wakeups_after_tone "$WORK/audio.none") | 0 | - | 0 |"
+if [ -s "$WORK/audio.pulse" ]; then
+    echo "| the same with a sound server (driver: $(fig audio_driver "$WORK/audio.pulse")) | $(fig pause_wakeups_after_tone "$WORK/audio.pulse") | 0 | - | 0 |"
+fi

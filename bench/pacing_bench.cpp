@@ -17,9 +17,15 @@
 // Prints "NAME VALUE" lines: pause_median, pause_worst, sleep_median,
 // sleep_worst, wipe0_step, wipe1_step, wipe_cpu, xserver_cpu, pause_wakeups,
 // audio_wakeups, pause_wakeups_after_tone.
+//
+//   pacing_bench audio   only the audio figures, on the audio driver SDL
+//                        chooses itself (a sound server, or ALSA), with
+//                        audio_driver NAME ("none" when no device opened)
 #include "graph/console.h"
 #include "graph/graph.h"
 #include "runtime/pacing.h"
+
+#include <SDL.h>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -126,11 +132,31 @@ void Report(const char* name, std::vector<double> v) {
     std::printf("%s_median %.2f\n%s_worst %.2f\n", name, v[v.size() / 2], name, v.back());
 }
 
+// A tone opens the device; a second after it the speaker has long been off.
+// Then two seconds of a page waiting, and a pause.
+void AudioFigures() {
+    Sound(440);
+    Pause(100);  // the device opens meanwhile
+    Sound(440);
+    Pause(20);
+    NoSound();
+    Pause(100);
+    const long s0 = ThreadSwitches("SDLAudio");
+    const double a0 = NowMs();
+    Pause(200);
+    const long s1 = ThreadSwitches("SDLAudio");
+    std::printf("audio_wakeups %.1f\n", s0 < 0 ? -1.0 : (s1 - s0) * 1000.0 / (NowMs() - a0));
+    std::printf("pause_wakeups_after_tone %.2f\n", PauseWakeups());
+}
+
 }  // namespace
 
-int main() {
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+int main(int argc, char** argv) {
+    const bool audioOnly = argc > 1 && std::string(argv[1]) == "audio";
+    if (!audioOnly) {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    }
     if (RegisterDriver(EgaVgaDriver) < 0) return 1;
     int driver = Detect, mode = 0;
     InitGraph(driver, mode, "");
@@ -140,6 +166,14 @@ int main() {
     // measured after them, as a lesson's are.
     PresentFrame();
     Pause(50);
+    if (audioOnly) {
+        AudioFigures();
+        // No driver left: no device opened, and SDL's audio was shut down.
+        const char* driver = SDL_GetCurrentAudioDriver();
+        std::printf("audio_driver %s\n", driver ? driver : "none");
+        CloseGraph();
+        Halt(0);
+    }
     std::mt19937 rng(12345);
     std::uniform_real_distribution<double> phase(0.0, 10.0);
 
@@ -180,20 +214,7 @@ int main() {
 
     std::printf("pause_wakeups %.2f\n", PauseWakeups());
 
-    // A tone opens the device; a second after it the speaker has long been
-    // off. Then two seconds of a page waiting.
-    Sound(440);
-    Pause(100);  // the device opens meanwhile
-    Sound(440);
-    Pause(20);
-    NoSound();
-    Pause(100);
-    const long s0 = ThreadSwitches("SDLAudio");
-    const double a0 = NowMs();
-    Pause(200);
-    const long s1 = ThreadSwitches("SDLAudio");
-    std::printf("audio_wakeups %.1f\n", s0 < 0 ? -1.0 : (s1 - s0) * 1000.0 / (NowMs() - a0));
-    std::printf("pause_wakeups_after_tone %.2f\n", PauseWakeups());
+    AudioFigures();
     CloseGraph();
     Halt(0);
 }

@@ -100,6 +100,10 @@ void OpenDevice() {
     const SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     GiveStderrBack();
     if (dev == 0) {
+        // No device: SDL's audio is shut down again, or its ALSA driver's
+        // thread would look for new sound cards ten times a second for the
+        // rest of the lesson.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         a.state.store(State::Failed);
         return;
     }
