@@ -123,7 +123,9 @@ inline std::vector<Page> SplitPages(bool eachScreen = false) {
 // WatchInk, &watch)): right after each text, bar, rectangle or line is
 // drawn (when the next event is recorded), its ink must be in the picture:
 // a text in a colour other than black, with a glyph to show, has pixels of
-// its colour in its box, a fraction's bar has a clear column on its left, a
+// its colour in its box, a fraction's bar has a clear column on its left and
+// its denominator clear rows under it (two on a screen of 348 lines or more),
+// a
 // bar fills its rows on the screen with its colour (a black one clears
 // them), a line or rectangle has its colour at its ends. And when a footer
 // ("Press <Enter> ...") waits, its band (from FooterClearance rows above its
@@ -134,6 +136,7 @@ struct InkWatch {
     std::size_t checked = 0;  // events of the record looked at
     TraceEvent footer;        // the last footer drawn, its band checked at the next key
     bool footerShown = false;
+    Box bar{0, 0, -1, -1};    // the last fraction bar drawn
 };
 
 inline void CheckDrawn(InkWatch& watch, const TraceEvent& e) {
@@ -159,6 +162,21 @@ inline void CheckDrawn(InkWatch& watch, const TraceEvent& e) {
                     row + std::min(b.x2, w - 1) + 1;
         }
         if (!found) fault("\"" + e.text + "\" at " + Show(TextBox(e)) + " has no ink in the picture");
+        // A denominator (its box starts on the bar's last row, under the bar)
+        // stands clear of the bar: two rows on a screen of 348 lines or
+        // more, one on a shorter one.
+        const Box box = TextBox(e);
+        if (box.y1 == watch.bar.y2 && box.x1 >= watch.bar.x1 && box.x1 <= watch.bar.x2) {
+            const int clear = h >= 348 ? 2 : 1;
+            for (int y = watch.bar.y2 + 1; y <= watch.bar.y2 + clear; ++y)
+                for (int x = std::max(box.x1, 0); x <= std::min(box.x2, w - 1); ++x)
+                    if (at(x, y) > 0) {
+                        fault("denominator \"" + e.text + "\" at " + Show(box) + " stands less than " +
+                              std::to_string(clear) + " clear rows under its bar");
+                        y = watch.bar.y2 + clear + 1;
+                        break;
+                    }
+        }
         if (e.text == Tr("Press <Enter> to continue:") || e.text == Tr("Press <Enter> to exit:"))
             watch.footer = e, watch.footerShown = true;
     } else if (e.kind == TraceEvent::Bar) {
@@ -174,6 +192,7 @@ inline void CheckDrawn(InkWatch& watch, const TraceEvent& e) {
         }
         // A fraction's bar stands clear of whatever is left of it (a mixed
         // number's whole part): one column at least.
+        if (ink != 0 && b.y2 - b.y1 <= 4) watch.bar = b;
         if (ink != 0 && b.y2 - b.y1 <= 4)
             for (int y = std::max(b.y1 - 2, 0); y <= std::min(b.y2 + 2, h - 1); ++y)
                 if (at(b.x1 - 1, y) > 0) {

@@ -67,7 +67,8 @@ void ExpressionsOfSize(int size) {
 // Every mixed number d (9-d)/d: its whole part drawn with DrawInline, its
 // fraction one DigitWidth further right. The numerator's ink ends 2 to 6
 // pixels above the bar, the denominator's starts below the bar's last row
-// with a blank row between on screens of 348 lines or more, and there the
+// with two blank rows between on screens of 348 lines or more (one on the
+// others), and there the
 // whole part reaches down to the bar's rows; everywhere a clear column at
 // least parts the whole part from the bar.
 TEST(TypesetInk, FractionsAndWholePartsStandWhereAPupilReadsThem) {
@@ -94,7 +95,7 @@ TEST(TypesetInk, FractionsAndWholePartsStandWhereAPupilReadsThem) {
                 const Rows wholeInk = InkRows(texts[0]), top = InkRows(texts[1]), bottom = InkRows(texts[2]);
                 EXPECT_GE(barTop - top.bottom, 2) << "numerator ink ends at row " << top.bottom;
                 EXPECT_LE(barTop - top.bottom, 6) << "numerator ink ends at row " << top.bottom;
-                EXPECT_GE(bottom.top - barBottom, tall ? 2 : 1) << "denominator ink starts at row " << bottom.top;
+                EXPECT_GE(bottom.top - barBottom, tall ? 3 : 2) << "denominator ink starts at row " << bottom.top;
                 EXPECT_LT(wholeInk.right, std::min(bars[0].a, bars[0].c) - 1) << "the whole part touches the bar";
                 if (tall) {
                     EXPECT_GE(wholeInk.bottom, barTop) << "the whole part stands above the bar";

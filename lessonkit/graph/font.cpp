@@ -406,6 +406,16 @@ Scale ScaleFor(const Font& font, int size, int screenW, int screenH, double pixe
     // apart, fall into the same pixels and fill the counters of letters and
     // digits ("3" reads as "8"): the single-stroke form is drawn instead.
     s.thin = font.hasThin && std::min(s.sx, s.sy) < kThinBelow;
+    // On a screen of 348 lines or more, a margin of 2 rows leaves a fraction's
+    // denominator a single clear row under its bar (its box starts on the
+    // bar's last row) while the numerator stands 5 above it: the capitals
+    // give one of their rows to the margin, so that the box, and every line
+    // and row laid out with it, keeps its height.
+    const int margin = MarginFor(font, s.sy, s.air);
+    if (screenH >= 348 && margin < 3 && size <= 4 && CapRows(font, s.sy) >= 10) {
+        const double shorter = (Round(CapUnits(font) * s.sy) - 1) / static_cast<double>(CapUnits(font));
+        if (MarginFor(font, shorter, margin + 1) == margin + 1) s.sy = shorter, s.air = margin + 1;
+    }
     return s;
 }
 
