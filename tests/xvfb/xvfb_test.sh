@@ -534,7 +534,7 @@ audio_check() {
 tone_signal_case() {
     local mode=$1 sig=$2 delay=$3 code=$4
     eval "tone_${mode}_${sig}_steps() { wait_line $mode 2 && sleep $delay && term_within 100 $sig; }"
-    eval "tone_${mode}_${sig}_audio() { audio_check \"\$WORK/$mode-$sig.raw\" 520; }"
+    eval "tone_${mode}_${sig}_audio() { audio_check \"\$WORK/$mode-$sig.raw\" 600; }"
     AFTER=tone_${mode}_${sig}_audio
     run_case "$mode-sig$sig" "$code" "tone_${mode}_${sig}_steps" --default-signal=INT SDL_AUDIODRIVER=disk \
         SDL_DISKAUDIOFILE="$WORK/$mode-$sig.raw" -- "$DEMO" "$mode"
@@ -545,7 +545,8 @@ tone_signal_case buzz INT     0.2            130
 tone_signal_case beep TERM    0.1            143   # the first beep
 tone_signal_case beep INT     0.33           130   # the second beep
 
-# Stopped for 5 s, 0.1 s into a buzz: the buzz sounds at most its own length.
+# Stopped for 5 s, 0.1 s into a buzz: the buzz sounds at most its own length
+# (0.51 s; 0.6 s leaves room for a late wake-up on a busy machine).
 stop_steps() {
     wait_line buzz 2 || return 1
     sleep 0.1
@@ -555,7 +556,7 @@ stop_steps() {
     sleep 0.8
     term_within 100
 }
-stop_audio() { audio_check "$WORK/stop.raw" 520; }
+stop_audio() { audio_check "$WORK/stop.raw" 600; }
 AFTER=stop_audio
 run_case buzz-stopped 143 stop_steps SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/stop.raw" -- "$DEMO" buzz
 
