@@ -17,7 +17,9 @@
 #include "graph/graph.h"
 #include "lessons.h"
 #include "page_reader.h"
+#include "runtime/language.h"
 #include "runtime/lesson.h"
+#include "runtime/spoken.h"
 #include "test_support.h"
 
 namespace {
@@ -252,5 +254,30 @@ INSTANTIATE_TEST_SUITE_P(EveryScreen, EveryLessonProgram, testing::ValuesIn(Ever
                          [](const testing::TestParamInfo<LessonOnScreen>& info) {
                              return std::string(Lessons()[info.param.lesson].name) + "_" + info.param.adapter;
                          });
+
+// The words of arithmetic are said in the lesson's language, and a key's
+// name in angle brackets by its name, whatever the language calls it.
+TEST(SpokenWords, InTheLanguageOfTheLesson) {
+    const struct {
+        const char* language;
+        std::string mixed, sum, footer;
+    } cases[] = {
+        {"en", "2 and 1 over 3", "plus minus equals times blank all over", "Press Enter to exit:"},
+        {"de", "2 und 1 über 3", "plus minus gleich mal Lücke das Ganze über", "Beenden mit Enter:"},
+        {"es", "2 y 1 sobre 3", "más menos igual a por espacio en blanco todo ello sobre", "Pulsa Intro para salir:"},
+        {"fr", "2 et 1 sur 3", "plus moins égale fois case vide le tout sur", "Appuie sur Entrée pour quitter\u00a0:"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(SetLanguage(c.language));
+        EXPECT_EQ(MixedWords("2", FractionWords("1", " 3")), c.mixed) << c.language;
+        EXPECT_EQ(ItemWords(" +") + " " + ItemWords("-") + " " + ItemWords("=") + " " + ItemWords("X") + " " +
+                      BlankWords() + " " + AllOverWords(),
+                  c.sum)
+            << c.language;
+        EXPECT_EQ(TextWords(Tr("Press <Enter> to exit:")), c.footer) << c.language;
+    }
+    SetLanguage("en");
+    EXPECT_EQ(TextWords("1 < 2 and <b> <"), "1 < 2 and b <") << "only a bracketed word is a key's name";
+}
 
 }  // namespace

@@ -479,7 +479,7 @@ void DrawFraction(const std::string& numerator, const std::string& denominator) 
     Bar(x, y + LineHeight, x + w, y + LineHeight + 2);
     OutTextXY(x, y + LineHeight + 2, bottom);
     const bool mixed = wholeJustSaid && fractionAfterWhole.x == x && fractionAfterWhole.y == y;
-    SayShown((mixed ? "and " : "") + FractionWords(top, bottom));
+    SayShown(mixed ? AndWords(FractionWords(top, bottom)) : FractionWords(top, bottom));
     EndUnit();
 }
 
@@ -523,7 +523,7 @@ void AnswerBlank(int x, int y) {
     BeginUnit(y, y, y, y, false);
     MoveTo(x, y);
     LineTo(x + DigitWidth, y);
-    SayShown("blank");
+    SayShown(BlankWords());
     EndUnit();
 }
 

@@ -31,7 +31,7 @@ int Step() { return Random(2) + 1; }
 // A value in words: "2 and 7 over 9", or "7 over 9" without a whole part.
 std::string ValueWords(const AnswerValue& value) {
     const std::string fraction = FractionWords(std::to_string(value.numerator), std::to_string(value.denominator));
-    return value.whole > 0 ? std::to_string(value.whole) + " and " + fraction : fraction;
+    return value.whole > 0 ? MixedWords(std::to_string(value.whole), fraction) : fraction;
 }
 
 // The four choices in a row from x = 20: each label, then its value after

@@ -64,3 +64,22 @@ std::string FractionWords(const std::string& numerator, const std::string& denom
     // TRANSLATORS: a fraction as a screen reader says it, "3 over 7".
     return Trimmed(numerator) + " " + Tr("over") + " " + Trimmed(denominator);
 }
+
+std::string MixedWords(const std::string& whole, const std::string& fraction) {
+    return Trimmed(whole) + " " + AndWords(fraction);
+}
+
+std::string AndWords(const std::string& fraction) {
+    // TRANSLATORS: joins a mixed number's whole part to its fraction, "2 and 1 over 3".
+    return std::string(Tr("and")) + " " + fraction;
+}
+
+std::string BlankWords() {
+    // TRANSLATORS: the short line on which an answer is expected, as a screen reader says it.
+    return Tr("blank");
+}
+
+std::string AllOverWords() {
+    // TRANSLATORS: a stacked fraction's main bar, "3 over 7 all over 3 over 5".
+    return Tr("all over");
+}

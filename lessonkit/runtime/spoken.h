@@ -20,13 +20,27 @@ void SayStep();
 // was said is cleared.
 void ClearSaid();
 
-// A prose text in words: "<Enter>" is said "Enter".
+// A prose text in words: a key named in angle brackets is said by its name
+// ("<Enter>" as "Enter").
 std::string TextWords(const std::string& text);
 
 // A sign or a lone item of typeset arithmetic in words: "+" plus, "-" minus,
 // "=" equals, "X" times; anything else (a whole number, an answer letter) as
-// it is, without the spaces around it.
+// it is, without the spaces around it. The words are those of the language
+// in use, like every text of the lessons.
 std::string ItemWords(const std::string& item);
 
 // A fraction in words: "3 over 7" (a part's leading space is not said).
 std::string FractionWords(const std::string& numerator, const std::string& denominator);
+
+// The part of a mixed number that follows its whole number: "and 1 over 3".
+std::string AndWords(const std::string& fraction);
+
+// A mixed number in words: "2 and 1 over 3", from its whole number and its
+// fraction's words.
+std::string MixedWords(const std::string& whole, const std::string& fraction);
+
+// The words of an answer blank ("blank") and of a stacked fraction's main
+// bar ("all over").
+std::string BlankWords();
+std::string AllOverWords();
