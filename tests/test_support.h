@@ -15,6 +15,14 @@
 #include "runtime/lesson_list.h"
 #include "runtime/startup.h"
 
+// The tests run in English whatever the machine's locale (a program chooses
+// its language from it at start-up); a test that wants another language sets
+// the locale or calls SetLanguage itself.
+inline const bool EnglishLocale = [] {
+    setenv("LC_ALL", "C", 1);
+    return true;
+}();
+
 // Every layer's state as at a program's start: the headless device's, the
 // graphics library's and the random generator's. Tests begin with it, so
 // none depends on what ran before.

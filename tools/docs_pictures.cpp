@@ -112,6 +112,7 @@ void RunLessonPictures(const ListedLesson& lesson, const char* adapter, const st
     setenv("LESSONKIT_ADAPTER", adapter, 1);
     // The program takes its language from the locale, whatever the shell's.
     setenv("LC_ALL", language == "en" ? "C" : language.c_str(), 1);
+    unsetenv("LANGUAGE");
     // Each run from a program's start: device, graphics library and random
     // generator afresh.
     headless::Reset();

@@ -44,7 +44,7 @@ items="" json=""
 while IFS=$'\t' read -r n program about; do
   sed "s/@LEVEL@/$n/g" web/lesson.html >"$site/$program.html"
   cp "build-web/$program/$program.js" "build-web/$program/$program.wasm" "$site/"
-  "$native/tools/lesson-snapshots" --lesson "$n" --keys '' --out "$pictures/$n" >/dev/null 2>&1
+  LC_ALL=C "$native/tools/lesson-snapshots" --lesson "$n" --keys '' --out "$pictures/$n" >/dev/null 2>&1
   cp "$pictures/$n/page-01.png" "$site/img/$program.png"
   items+="  <li><a href=\"$program.html\"><img src=\"img/$program.png\" width=\"640\" height=\"480\" alt=\"Title page of Level $n\">
     <strong>Level $n</strong> $(html "${about,}")</a></li>

@@ -23,6 +23,9 @@ export function launchChromium() {
     // No background connections: they would only be refused here, and they
     // cost start-up time everywhere.
     args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--no-first-run', '--disable-quic', '--autoplay-policy=no-user-gesture-required'],
+           '--no-first-run', '--disable-quic', '--autoplay-policy=no-user-gesture-required',
+           // The browser's languages are English whatever the machine's
+           // locale; a test asks for another by ?lang= or a context's locale.
+           '--lang=en-US'],
   });
 }

@@ -133,7 +133,7 @@ export function snapshots(work, lesson, keys, adapter, language = 'en') {
   const args = ['--lesson', lesson, '--keys', keys, '--out', out];
   if (adapter) args.push('--adapter', adapter);
   // The tool's lesson takes its language from the locale, as a desktop does.
-  const env = { ...process.env, LC_ALL: language === 'en' ? 'C' : language };
+  const env = { ...process.env, LC_ALL: language === 'en' ? 'C' : language, LANGUAGE: '' };
   execFileSync(snapshotTool, args, { stdio: ['ignore', 'ignore', 'inherit'], env });
   return readdirSync(out).filter((f) => f.endsWith('.png')).sort().map((f) => join(out, f));
 }
