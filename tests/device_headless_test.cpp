@@ -240,7 +240,7 @@ TEST_F(HeadlessDevice, TapsTypeTheKeyOfTheAreaTheyHit) {
         headless::PushKeys("x");  // a key typed before the tap stays before it
         EXPECT_EQ(headless::Tap(t.x, t.y), t.key >= 0) << t.x << "," << t.y;
         EXPECT_EQ(device::ReadKey(), 'x');
-        if (t.key >= 0) EXPECT_EQ(device::ReadKey(), t.key) << t.x << "," << t.y;
+        if (t.key >= 0) { EXPECT_EQ(device::ReadKey(), t.key) << t.x << "," << t.y; }
         EXPECT_FALSE(device::KeyPressed()) << t.x << "," << t.y;
     }
 

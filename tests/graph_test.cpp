@@ -202,8 +202,8 @@ TEST(Graph, TextInkStaysInItsJustifiedBox) {
             } else {
                 EXPECT_EQ(bottom, e.d + h - 1) << "capitals and digits stand on the box's last row";
             }
-            if (j[0] == CenterText) EXPECT_EQ(e.c, 320 - w / 2);
-            if (j[1] == CenterText) EXPECT_EQ(e.d, 240 - h / 2);
+            if (j[0] == CenterText) { EXPECT_EQ(e.c, 320 - w / 2); }
+            if (j[1] == CenterText) { EXPECT_EQ(e.d, 240 - h / 2); }
         }
 }
 
@@ -332,9 +332,11 @@ TEST(Graph, TextMarksItsInkInsideItsBox) {
     EXPECT_LE(r.bottom, 200 + TextHeight("F") - 1);
     // Every lit pixel lies in it.
     for (int y = 0; y < fb->height; ++y)
-        for (int x = 0; x < fb->width; ++x)
-            if (fb->pixels[size_t(y) * fb->width + x] != 0)
+        for (int x = 0; x < fb->width; ++x) {
+            if (fb->pixels[size_t(y) * fb->width + x] != 0) {
                 ASSERT_TRUE(x >= r.left && x <= r.right && y >= r.top && y <= r.bottom) << x << "," << y;
+            }
+        }
 }
 
 }  // namespace

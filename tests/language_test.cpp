@@ -137,8 +137,8 @@ TEST(Catalogues, TranslationsKeepEmphasisAndPunctuation) {
             EXPECT_EQ(EmphasisRuns(m.translation), EmphasisRuns(m.english));
             EXPECT_EQ(m.translation.find('\n'), std::string::npos);
             const char last = m.english.back(), shown = m.translation.back();
-            if (last == ':' || last == '.' || last == ',') EXPECT_EQ(shown, last);
-            if (last == '?' || last == '!') EXPECT_TRUE(shown == '?' || shown == '!');
+            if (last == ':' || last == '.' || last == ',') { EXPECT_EQ(shown, last); }
+            if (last == '?' || last == '!') { EXPECT_TRUE(shown == '?' || shown == '!'); }
         }
 }
 

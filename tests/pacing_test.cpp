@@ -167,7 +167,7 @@ TEST(Tones, FrequenciesLengthsAndGaps) {
             EXPECT_EQ(tones[i].hertz, c.hertz[i]) << c.name;
             EXPECT_EQ(tones[i].stop - tones[i].start, c.pauses[2 * i] + 2u) << c.name << " tone " << i;
         }
-        if (tones.size() == 2) EXPECT_EQ(tones[1].start - tones[0].stop, 6u + 2u) << "the gap";
+        if (tones.size() == 2) { EXPECT_EQ(tones[1].start - tones[0].stop, 6u + 2u) << "the gap"; }
         EXPECT_FALSE(headless::SpeakerOn()) << c.name;
     }
 }

@@ -1,7 +1,8 @@
 // The desktop backend's speaker on SDL's file audio driver (no sound card or
 // display needed): the answer tones recorded with the lengths and the gap the
 // program's clock counted, to within 2 ms, and the device paused, its thread
-// asleep, once the speaker is off.
+// asleep, whenever the speaker is off: after the tones, and when the device
+// became ready after the first tone had ended.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -36,22 +37,27 @@ TEST(SdlAudio, TonesLastAsTheClockCountedAndTheDevicePausesWhenSilent) {
     setenv("SDL_DISKAUDIOFILE", file, 1);
 
     // The first tone opens the device (on a thread of its own); until it is
-    // ready the tone is silent and the program's time runs on.
+    // ready the tone is silent and the program's time runs on. This one ends
+    // at once, so the device becomes ready while the speaker is off.
     device::Sound(440);
+    device::NoSound();
     for (int i = 0; i < 300 && device::sdl::AudioDevice() == 0; ++i) WaitMs(10);
     const SDL_AudioDeviceID dev = device::sdl::AudioDevice();
     ASSERT_NE(dev, 0u) << "the disk audio device did not open";
-    device::NoSound();
-    WaitMs(400);
-    EXPECT_EQ(SDL_GetAudioDeviceStatus(dev), SDL_AUDIO_PAUSED) << "paused while the speaker is off";
-    // A paused device's thread would go on writing silence to the file.
+    // A paused device whose thread runs on would go on writing silence to
+    // the file.
     auto fileSize = [&] {
         struct stat st {};
         return stat(file, &st) == 0 ? long(st.st_size) : -1L;
     };
-    const long silentSize = fileSize();
-    WaitMs(300);
-    EXPECT_EQ(fileSize(), silentSize) << "the device's thread wrote while the speaker was off";
+    auto expectAsleep = [&](const char* when) {
+        WaitMs(400);
+        EXPECT_EQ(SDL_GetAudioDeviceStatus(dev), SDL_AUDIO_PAUSED) << "paused " << when;
+        const long silentSize = fileSize();
+        WaitMs(300);
+        EXPECT_EQ(fileSize(), silentSize) << "the device's thread wrote " << when;
+    };
+    expectAsleep("when it opened with the speaker off");
 
     // The double beep and the buzz as the quiz plays them, each switch noted
     // by the hundredth of the clock it came in.
@@ -62,8 +68,7 @@ TEST(SdlAudio, TonesLastAsTheClockCountedAndTheDevicePausesWhenSilent) {
     Pause(6), note(), device::Sound(820), Pause(20), note(), device::NoSound();
     WaitMs(200);
     note(), device::Sound(120), Pause(50), note(), device::NoSound();
-    WaitMs(400);
-    EXPECT_EQ(SDL_GetAudioDeviceStatus(dev), SDL_AUDIO_PAUSED) << "paused after NoSound";
+    expectAsleep("after the tones");
     device::sdl::CloseAudio();
 
     std::vector<int16_t> samples;
@@ -79,8 +84,8 @@ TEST(SdlAudio, TonesLastAsTheClockCountedAndTheDevicePausesWhenSilent) {
         if (runs.empty() || long(i) != runs.back().start + runs.back().length) runs.push_back({long(i), 0});
         ++runs.back().length;
     }
-    // The first 440 Hz tone may have been cut short or never heard while the
-    // device opened; then the double beep and the buzz.
+    // The first 440 Hz tone ended before the device opened; then the double
+    // beep and the buzz.
     ASSERT_GE(runs.size(), 3u);
     const std::vector<Sounding> last(runs.end() - 3, runs.end());
     const long rate = 48000, ms2 = 2 * rate / 1000;

@@ -89,7 +89,6 @@ private:
     int hertz_ = 0;               // the tone sounding (or ramping down)
     bool on_ = false;
     double amp_ = 0, phase_ = 0;
-    int64_t stopSample_ = -1;     // where a known stop's ramp ends
     int64_t soundEnd_;            // the sample after the last one that sounded
     // FollowClock's last call: its time and the stream's position then.
     bool followed_ = false;

@@ -12,8 +12,9 @@
 // Silence: once the last tone and its ramp have been played, the device is
 // paused and the program holds its lock. A paused SDL device alone would go
 // on writing silence every 10 ms; with its lock held, SDL's audio thread
-// sleeps, and nothing wakes for the audio while the speaker is off. The next
-// tone lets it go and resumes it.
+// sleeps, and nothing wakes for the audio while the speaker is off; a device
+// that becomes ready when the speaker is already off is held at once. The
+// next tone lets it go and resumes it.
 //
 // Wake-ups: the main thread, asleep in an event wait, is woken by an event
 // when the opening thread is done, and sleeps no longer than AudioDueNs
@@ -194,6 +195,9 @@ void AudioPump() {
             a.track->Set(a.hertz, a.lastSwitchNs);
             SDL_PauseAudioDevice(a.dev, 0);
             a.paused = false;
+        } else {  // opened paused while the speaker is off: its thread sleeps too
+            SDL_LockAudioDevice(a.dev);
+            a.held = true;
         }
         return;
     }
