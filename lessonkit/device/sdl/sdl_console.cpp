@@ -10,7 +10,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <set>
 #include <string>
 #include <fcntl.h>
 #include <pthread.h>
@@ -24,8 +23,7 @@ void ReportFailure(const char* what, const char* why) {
 }
 
 void ReportOnce(const char* what) {
-    static std::set<std::string> reported;
-    if (!reported.insert(what).second) return;
+    if (!gSdl.console.reported.insert(what).second) return;
     std::fprintf(stderr, "lessonkit: %s failed: %s\n", what, SDL_GetError());
 }
 
@@ -94,7 +92,6 @@ namespace device {
 using namespace device::sdl;
 
 void ConsoleWrite(const std::string& text) {
-    static bool reported = false;
     WithoutSigpipe([&text] {
         const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
         if (std::fflush(stdout) == 0 && written) return;
@@ -103,8 +100,8 @@ void ConsoleWrite(const std::string& text) {
         // flush does not try it again.
         __fpurge(stdout);
         std::clearerr(stdout);
-        if (reported) return;
-        reported = true;
+        if (gSdl.console.outputReported) return;
+        gSdl.console.outputReported = true;
         std::fprintf(stderr, "lessonkit: console output failed: %s\n", std::strerror(error));
     });
 }

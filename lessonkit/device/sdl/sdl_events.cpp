@@ -20,8 +20,6 @@
 namespace device::sdl {
 namespace {
 
-bool gSdlReady = false;  // hints set, our signal handlers installed
-
 void HandleEvent(const SDL_Event& ev) {
     switch (ev.type) {
     case SDL_QUIT: QuitAndExit(0);
@@ -41,8 +39,8 @@ void HandleEvent(const SDL_Event& ev) {
 }  // namespace
 
 void EnsureSdl() {
-    if (gSdlReady) return;
-    gSdlReady = true;
+    if (gSdl.events.sdlReady) return;
+    gSdl.events.sdlReady = true;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The window's own surface is all the picture needs: no GPU context.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

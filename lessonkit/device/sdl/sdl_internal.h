@@ -11,6 +11,7 @@
 //   sdl_exit.cpp      the orderly exit
 //   sdl_console.cpp   console text, failure lines
 //   sdl_taps.cpp      taps and clicks on the picture
+//   sdl_state.cpp     the backend's state in one record, and its reset
 //   x11/              what only an X server is asked (x11_sym.h: the libX11
 //                     and libxcb functions it loads): whether it answers, a
 //                     lost connection, whether a window manager runs, a
@@ -18,16 +19,71 @@
 // The main thread runs all of it except the audio callback, the thread that
 // opens the audio device and the watchdog; the program has no second thread
 // until its first tone.
+//
+// State: what each file keeps between calls is a record below, and the
+// backend's is one record of them (gSdl). A program runs the backend once;
+// tests and tools that drive parts of it begin with Reset(), which closes
+// what the backend opened and starts every record afresh, so none depends on
+// what ran before. What the audio side, the watchdog thread or a signal
+// handler reads is marked: lock-free atomics or volatile sig_atomic_t.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "device/device.h"
+#include "device/keybuffer.h"
+#include "device/keymap.h"
 
 namespace device::sdl {
+
+// ---- the backend's state (sdl_state.cpp) ----
+
+// sdl_console.cpp: the failures already reported.
+struct ConsoleState {
+    std::set<std::string> reported;  // by ReportOnce
+    bool outputReported = false;     // console output that could not be written
+};
+
+// sdl_events.cpp.
+struct EventsState {
+    bool sdlReady = false;  // hints set, our signal handlers installed
+};
+
+// sdl_keys.cpp: the keyboard buffer and what the key waits remember.
+struct KeysState {
+    KeyBuffer keys;
+    TextAfterPress text;
+    int64_t lastEmptyPollNs = 0;  // KeyPressed's last look that found none
+};
+
+// sdl_taps.cpp.
+struct TapsState {
+    std::vector<TapArea> areas;  // as SetTapAreas set them
+    // Where the pointer stood on the screen at the first motion SDL
+    // reported. SDL reports one when a window appears under a pointer that
+    // stands still; only a move from there is the pupil's.
+    bool pointerKnown = false;
+    int pointerX = 0, pointerY = 0;
+};
+
+// Every file's record.
+struct Backend {
+    ConsoleState console;
+    EventsState events;
+    KeysState keys;
+    TapsState taps;
+};
+
+extern Backend gSdl;
+
+// The backend as at the program's start: every record starts afresh (main
+// thread).
+void Reset();
 
 // ---- sdl_console.cpp ----
 

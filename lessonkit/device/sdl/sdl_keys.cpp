@@ -11,10 +11,6 @@
 namespace device::sdl {
 namespace {
 
-KeyBuffer gKeys;
-TextAfterPress gText;
-int64_t gLastEmptyPollNs = 0;
-
 Key KeyOf(SDL_Scancode sc) {
     switch (sc) {
     case SDL_SCANCODE_RETURN:
@@ -48,7 +44,7 @@ Key KeyOf(SDL_Scancode sc) {
 
 void OnKeyEvent(const SDL_Event& ev) {
     if (ev.type == SDL_TEXTINPUT) {
-        gText.OnText(ev.text.text, gKeys);
+        gSdl.keys.text.OnText(ev.text.text, gSdl.keys.keys);
         return;
     }
     if (ev.type != SDL_KEYDOWN) return;
@@ -61,12 +57,12 @@ void OnKeyEvent(const SDL_Event& ev) {
     press.alt = (k.mod & (KMOD_ALT | KMOD_MODE)) != 0;
     press.numLock = (k.mod & KMOD_NUM) != 0;
     press.repeat = ev.key.repeat != 0;
-    gText.OnPress(press);
-    if (PushKeyPress(press, gKeys) == KeyOutcome::ToggleFullscreen) ToggleFullscreen();
+    gSdl.keys.text.OnPress(press);
+    if (PushKeyPress(press, gSdl.keys.keys) == KeyOutcome::ToggleFullscreen) ToggleFullscreen();
     // Anything else either arrives as text (SDL_TEXTINPUT) or has no code.
 }
 
-void PushTappedKey(uint8_t code) { gKeys.PushChar(code); }
+void PushTappedKey(uint8_t code) { gSdl.keys.keys.PushChar(code); }
 
 }  // namespace device::sdl
 
@@ -82,24 +78,26 @@ uint8_t ReadKey() {
         PresentIfChanged();
         Pump();
         PresentIfChanged();
-        if (!gKeys.Empty()) return gKeys.Pop();
+        KeyBuffer& keys = gSdl.keys.keys;
+        if (!keys.Empty()) return keys.Pop();
         WaitEvents(-1);  // until an event: a key, the window's, or another thread's
     }
 }
 
 bool KeyPressed() {
+    KeysState& k = gSdl.keys;
     PresentIfChanged();
     Pump();
     PresentIfChanged();
-    if (!gKeys.Empty()) return true;
+    if (!k.keys.Empty()) return true;
     // Polled in a loop: sleep a little between looks (about 100 a second).
     const int64_t now = MonoNs();
-    if (WindowOpen() && now - gLastEmptyPollNs < 20'000'000) {
+    if (WindowOpen() && now - k.lastEmptyPollNs < 20'000'000) {
         WaitEvents(now + 10'000'000);
         PresentIfChanged();
     }
-    gLastEmptyPollNs = MonoNs();
-    return !gKeys.Empty();
+    k.lastEmptyPollNs = MonoNs();
+    return !k.keys.Empty();
 }
 
 }  // namespace device

@@ -22,29 +22,22 @@
 namespace device::sdl {
 namespace {
 
-std::vector<TapArea> gTapAreas;
-
-// Where the pointer stood on the screen at the first motion SDL reported.
-// SDL reports one when a window appears under a pointer that stands still;
-// only a move from there is the pupil's.
-bool gPointerKnown = false;
-int gPointerX = 0, gPointerY = 0;
-
 void OnMotion(const SDL_MouseMotionEvent& motion) {
     if (motion.which == SDL_TOUCH_MOUSEID) return;
+    TapsState& t = gSdl.taps;
     int x = 0, y = 0;
     SDL_GetGlobalMouseState(&x, &y);
-    if (gPointerKnown && (x != gPointerX || y != gPointerY)) ShowPointer();
-    gPointerKnown = true;
-    gPointerX = x;
-    gPointerY = y;
+    if (t.pointerKnown && (x != t.pointerX || y != t.pointerY)) ShowPointer();
+    t.pointerKnown = true;
+    t.pointerX = x;
+    t.pointerY = y;
 }
 
 // A press at the window's point (x, y).
 void TapAt(double x, double y) {
     int px = 0, py = 0;
     uint8_t key = 0;
-    if (PicturePixelAtWindowPoint(x, y, px, py) && TapKeyAt(gTapAreas, px, py, key)) PushTappedKey(key);
+    if (PicturePixelAtWindowPoint(x, y, px, py) && TapKeyAt(gSdl.taps.areas, px, py, key)) PushTappedKey(key);
 }
 
 }  // namespace
@@ -73,7 +66,7 @@ void OnPointerEvent(const SDL_Event& ev) {
 
 namespace device {
 
-void SetTapAreas(const std::vector<TapArea>& areas) { sdl::gTapAreas = areas; }
+void SetTapAreas(const std::vector<TapArea>& areas) { sdl::gSdl.taps.areas = areas; }
 
 void SayText(const std::string&) {}
 
