@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
 #include <numeric>
 #include <ostream>
 #include <set>
@@ -385,23 +384,19 @@ const std::vector<PageScript>& Scripts() {
           {"and then we add.", 1, 0}},
          {300, 200, 200, 200, 200, 300, 300}},
         {3, "B", {{"Here are more examples:", 0, 0}}, std::vector<int>(15, 200)},
-        {3, "Mul",
-         {{"The following problems will be multiple choice.", 0, 0},
-          {"You will be asked to add or subtract two numbers", 1, 0},
-          {"and four possible answers will be shown.", 1, 0},
-          {"You should work out the problem (on", 1, 0},  // at 5 + 3 LineHeights, above the sample
-          {"a sheet of paper if necessary) and", 1, 0},
-          {"press the correct letter key.", 1, 0}},
-         {200, 400, 400}},
+        // The ending starts at 5 + 3 LineHeights, above the sample.
+        InstructionsScript(3,
+                           {{"The following problems will be multiple choice.", 0, 0},
+                            {"You will be asked to add or subtract two numbers", 1, 0},
+                            {"and four possible answers will be shown.", 1, 0}},
+                           false),
     };
     return scripts;
 }
 
 // The page quantities of page `p` (from 0) as the page measures them.
 Metrics PageMetrics(size_t p) {
-    const PageScript& script = Scripts()[p];
-    SetTextStyle(TriplexFont, HorizDir, script.size);
-    return {TextHeight(script.lineHeightSample) + 5, TextHeight("W") / 2, TextWidth("3")};
+    return Measure(Scripts()[p].size, Scripts()[p].lineHeightSample);
 }
 
 // Each page's prose: every text of more than two characters but the footer,
@@ -450,10 +445,8 @@ std::string ReadRowWithForms(const Page& page, int startX, int top, const Metric
     return out + ReadRow(page, x, top, m);
 }
 
-using Lesson10PagesOn = PagesOn<Lesson10>;
-
-class Lesson10Pages : public Lesson10PagesOn {};  // screens of 348 lines or more
-class Lesson10PageColors : public Lesson10PagesOn {};
+class Lesson10Pages : public PagesOn<Lesson10> {};  // screens of 348 lines or more
+class Lesson10PageColors : public PagesOn<Lesson10> {};
 
 TEST_P(Lesson10Pages, ProseTextsLinesFooterAndPausesFollowTheScripts) {
     ExpectPagesFollowScripts(pages, Scripts(), Rules);
@@ -554,12 +547,7 @@ INSTANTIATE_TEST_SUITE_P(TallScreens, Lesson10Pages, testing::Values("vga", "ega
 // blank, the sample's labels and its letter in FigureColor; one colour with
 // two.
 TEST_P(Lesson10PageColors, EachRoleHasItsColour) {
-    const std::map<std::string, std::pair<int, int>> expected = {{"vga", {13, 12}}, {"cga4", {3, 2}}, {"cga", {1, 1}}};
-    EXPECT_EQ(std::pair(textColor, figureColor), expected.at(GetParam()));
-    for (size_t p = 0; p < pages.size(); ++p) {
-        SCOPED_TRACE("page " + std::to_string(p + 1));
-        ExpectPageColours(pages[p], IsProse, textColor, figureColor);
-    }
+    ExpectEveryPageColoured([](size_t, const TraceEvent& e) { return IsProse(e); });
 }
 
 INSTANTIATE_TEST_SUITE_P(ColourCounts, Lesson10PageColors, testing::Values("vga", "cga4", "cga"));

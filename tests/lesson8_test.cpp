@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <map>
 #include <numeric>
 #include <set>
 #include <string>
@@ -238,27 +237,18 @@ const std::vector<PageScript>& Scripts() {
           {"Simplify fraction", Placed, 0},
           {"Combine", Placed, 0}},
          {300, 300, 300, 300, 300, 300, 300}},
-        {4, "Mul",
-         {{"The following problems will be", 0, 0},
-          {"multiple choice.  You will be asked", 1, 0},
-          {"to add or subtract two numbers, and", 1, 0},
-          {"four possible answers will be shown.", 1, 0},
-          {"A:", Placed, 0, F},
-          {"B:", Placed, 0, F},
-          {"C:", Placed, 0, F},
-          {"D:", Placed, 0, F},
-          {"You should work out the problem (on", 1, 0},
-          {"a sheet of paper if necessary) and", 1, 0},
-          {"press the correct letter key.", 1, 0}},
-         {200, 400, 400}},
+        InstructionsScript(4,
+                           {{"The following problems will be", 0, 0},
+                            {"multiple choice.  You will be asked", 1, 0},
+                            {"to add or subtract two numbers, and", 1, 0},
+                            {"four possible answers will be shown.", 1, 0}},
+                           true),
     };
     return scripts;
 }
 
-using Lesson8PagesOn = PagesOn<Lesson8>;
-
-class Lesson8Pages : public Lesson8PagesOn {};  // screens of 348 lines or more
-class Lesson8PageColors : public Lesson8PagesOn {};
+class Lesson8Pages : public PagesOn<Lesson8> {};  // screens of 348 lines or more
+class Lesson8PageColors : public PagesOn<Lesson8> {};
 
 TEST_P(Lesson8Pages, ProseTextsLinesFooterAndPausesFollowTheScripts) {
     ExpectPagesFollowScripts(pages, Scripts(), Rules);
@@ -386,15 +376,7 @@ INSTANTIATE_TEST_SUITE_P(TallScreens, Lesson8Pages, testing::Values("vga", "ega"
 // Prose, headers and step labels in TextColor; expressions, bars, squares,
 // emphasised words and the sample in FigureColor; the same colour with two.
 TEST_P(Lesson8PageColors, EachRoleHasItsColour) {
-    const std::map<std::string, std::pair<int, int>> expected = {
-        {"vga", {13, 12}}, {"cga4", {3, 2}}, {"herc", {1, 1}}};
-    EXPECT_EQ(std::pair(textColor, figureColor), expected.at(GetParam()));
-    for (size_t p = 0; p < pages.size(); ++p) {
-        SCOPED_TRACE("page " + std::to_string(p + 1));
-        const PageScript& script = Scripts()[p];
-        ExpectPageColours(
-            pages[p], [&](const TraceEvent& e) { return ScriptSaysText(script, e); }, textColor, figureColor);
-    }
+    ExpectEveryPageColoured(Scripts());
 }
 
 INSTANTIATE_TEST_SUITE_P(ColourCounts, Lesson8PageColors, testing::Values("vga", "cga4", "herc"));

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <map>
 #include <numeric>
 #include <set>
 #include <string>
@@ -332,27 +331,18 @@ const std::vector<PageScript>& Scripts() {
         {3, "W",
          {{"Here are some examples:", 0, 0}},
          {200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200}},
-        {3, "Mul",
-         {{"The following problems will be", 0, 0},
-          {"multiple choice.  You will be asked", 1, 0},
-          {"to simplify an expression, and", 1, 0},
-          {"four possible answers will be shown.", 1, 0},
-          {"A:", Placed, 0, F},
-          {"B:", Placed, 0, F},
-          {"C:", Placed, 0, F},
-          {"D:", Placed, 0, F},
-          {"You should work out the problem (on", 1, 0},
-          {"a sheet of paper if necessary) and", 1, 0},
-          {"press the correct letter key.", 1, 0}},
-         {200, 400, 400}},
+        InstructionsScript(3,
+                           {{"The following problems will be", 0, 0},
+                            {"multiple choice.  You will be asked", 1, 0},
+                            {"to simplify an expression, and", 1, 0},
+                            {"four possible answers will be shown.", 1, 0}},
+                           true),
     };
     return scripts;
 }
 
-using Lesson9PagesOn = PagesOn<Lesson9>;
-
-class Lesson9Pages : public Lesson9PagesOn {};  // screens of 348 lines or more
-class Lesson9PageColors : public Lesson9PagesOn {};
+class Lesson9Pages : public PagesOn<Lesson9> {};  // screens of 348 lines or more
+class Lesson9PageColors : public PagesOn<Lesson9> {};
 
 // A number of the typeset expressions ("3", "10", " 7") or a one-character
 // sign or letter.
@@ -508,15 +498,7 @@ INSTANTIATE_TEST_SUITE_P(TallScreens, Lesson9Pages, testing::Values("vga", "ega"
 // Prose and headers in TextColor; expressions, bars, the emphasised words and
 // the whole sample in FigureColor; one colour with two.
 TEST_P(Lesson9PageColors, EachRoleHasItsColour) {
-    const std::map<std::string, std::pair<int, int>> expected = {
-        {"vga", {13, 12}}, {"cga4", {3, 2}}, {"herc", {1, 1}}};
-    EXPECT_EQ(std::pair(textColor, figureColor), expected.at(GetParam()));
-    for (size_t p = 0; p < pages.size(); ++p) {
-        SCOPED_TRACE("page " + std::to_string(p + 1));
-        const PageScript& script = Scripts()[p];
-        ExpectPageColours(
-            pages[p], [&](const TraceEvent& e) { return ScriptSaysText(script, e); }, textColor, figureColor);
-    }
+    ExpectEveryPageColoured(Scripts());
 }
 
 INSTANTIATE_TEST_SUITE_P(ColourCounts, Lesson9PageColors, testing::Values("vga", "cga4", "herc"));

@@ -7,12 +7,13 @@
 // differ in which texts count as prose, in the unit of the extra steps
 // (pixels or DigitWidths) and in which texts must be in the page's size;
 // `ScriptRules` says which. `PagesOn` is the fixture that runs a lesson's
-// pages and splits what they drew.
+// pages and splits what they drew, and checks their colours.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -57,6 +58,24 @@ struct ScriptRules {
     // texts may differ), every prose text, or every text but the footer.
     enum Sized { Lines, Prose, EveryText } sized;
 };
+
+// The script of an instructions page in Triplex of `size`, its LineHeight
+// measured on "Mul": the page's own prose (`opening`, its header first);
+// then, for a lesson whose rules take two-character texts for prose
+// (`labelsAreProse`), the labels "A:" to "D:" of the sample choices, placed
+// by the choices and in FigureColor; then the three lines of the ending
+// every instructions page shares, each one LineHeight below the line before.
+// Its pauses: after the opening, after the sample choices, and the ending's
+// before the letter a pupil would press.
+inline PageScript InstructionsScript(int size, std::vector<ProseText> opening, bool labelsAreProse) {
+    PageScript script{size, "Mul", std::move(opening), {200, 400, 400}};
+    if (labelsAreProse)
+        for (const char* label : {"A:", "B:", "C:", "D:"}) script.texts.push_back({label, Placed, 0, F});
+    for (const char* line : {"You should work out the problem (on", "a sheet of paper if necessary) and",
+                             "press the correct letter key."})
+        script.texts.push_back({line, 1, 0});
+    return script;
+}
 
 // Checks that `page` drew its prose, footer and pauses as `script` says.
 inline void ExpectPageFollowsScript(const Page& page, const PageScript& script, const ScriptRules& rules) {
@@ -152,6 +171,28 @@ protected:
     void TearDown() override {
         CloseGraph();
         ResetLessonkit();
+    }
+
+    // Checks the colours of every page (ExpectPageColours), a text in
+    // TextColor where `isText(p, e)` says so for page `p` (from 0), and the
+    // two colours themselves: 13 and 12 with sixteen colours, 3 and 2 with
+    // four, and the one colour there is with two.
+    template <typename IsText>
+    void ExpectEveryPageColoured(IsText isText) {
+        const std::map<int, std::pair<int, int>> byColours = {{16, {13, 12}}, {4, {3, 2}}, {2, {1, 1}}};
+        EXPECT_EQ(std::pair(textColor, figureColor), byColours.at(GetMaxColor() + 1));
+        for (size_t p = 0; p < pages.size(); ++p) {
+            SCOPED_TRACE("page " + std::to_string(p + 1));
+            ExpectPageColours(
+                pages[p], [&](const TraceEvent& e) { return isText(p, e); }, textColor, figureColor);
+        }
+    }
+
+    // The same, a text in TextColor where its page's script names it so
+    // (ScriptSaysText).
+    void ExpectEveryPageColoured(const std::vector<PageScript>& scripts) {
+        ASSERT_EQ(scripts.size(), pages.size());
+        ExpectEveryPageColoured([&](size_t p, const TraceEvent& e) { return ScriptSaysText(scripts[p], e); });
     }
 
     std::vector<Page> pages;
