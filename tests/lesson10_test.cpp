@@ -286,13 +286,7 @@ TEST_P(Lesson10Quiz, ProblemRowBlankEchoAndTwoDigitChoicesStandWhereTheQuizPutsT
     headless::SetClock(quiz.clock / 360000, quiz.clock / 6000 % 60, quiz.clock / 100 % 60, quiz.clock % 100);
     Typist typist;
     headless::SetKeyWaitHook(TypeNextKey, &typist);
-    int code = -1;
-    try {
-        RunQuiz(Lesson10Questions);
-    } catch (const headless::ProgramExit& exit) {
-        code = exit.code;
-    }
-    ASSERT_EQ(code, 0);
+    ASSERT_EQ(ExitCodeOf([] { RunQuiz(Lesson10Questions); }), 0);
     const std::vector<Page> questions = SplitQuestions();
     ASSERT_EQ(questions.size(), 5u);
     const Page& q = questions[0];

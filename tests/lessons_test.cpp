@@ -231,10 +231,7 @@ TEST_P(EveryLesson, NoQuizQuestionLeavesTheScreenOrOverlaps) {
         headless::SetClock(9, 0, 0, clockStart);
         Typist typist;
         headless::SetKeyWaitHook(TypeNextKey, &typist);
-        try {
-            RunQuiz(*lesson().questions);
-        } catch (const headless::ProgramExit&) {
-        }
+        ExitCodeOf([&] { RunQuiz(*lesson().questions); });
         headless::SetKeyWaitHook(nullptr, nullptr);
         const std::vector<Page> questions = SplitQuestions();
         ASSERT_EQ(questions.size(), 5u);
@@ -428,12 +425,7 @@ TEST_P(EveryLessonProgram, RunsFromTitleToScorePageAndExitsWithZero) {
     headless::SetKeyWaitHook(TypeNextKey, &typist);
     InkWatch watch;
     headless::SetRecordHook(WatchInk, &watch);
-    int code = -1;
-    try {
-        RunLesson(*lesson().record, ListedTallPages());
-    } catch (const headless::ProgramExit& exit) {
-        code = exit.code;
-    }
+    const int code = ExitCodeOf([&] { RunLesson(*lesson().record, ListedTallPages()); });
     headless::SetRecordHook(nullptr, nullptr);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(CurrentLanguage(), GetParam().language);

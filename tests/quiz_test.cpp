@@ -212,16 +212,7 @@ protected:
     std::string OtherLetter(int n) const { return DigitText(9 + Expected(n).CorrectSlot % 4 + 1); }
 
     // Runs the quiz to its end; returns the exit code.
-    int Run() {
-        try {
-            RunQuiz(kTestSource);
-        } catch (const headless::ProgramExit& e) {
-            return e.code;
-        } catch (const headless::OutOfKeys&) {
-            ADD_FAILURE() << "the quiz waited for a key after the script ran out";
-        }
-        return -1;
-    }
+    int Run() { return ExitCodeOf([] { RunQuiz(kTestSource); }); }
 
     // The record split into the five questions: each part runs up to and
     // including the question's clearing bar.

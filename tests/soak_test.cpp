@@ -285,14 +285,7 @@ TEST_P(Soak, EveryKeyStreamEndsOnTheScorePageWithTheFirstTriesCounted) {
 
         Lesson watched = *lesson.record;
         watched.questions = quiz ? &kWatched : nullptr;
-        int code = -1;
-        try {
-            RunLesson(watched, ListedTallPages());
-        } catch (const headless::ProgramExit& e) {
-            code = e.code;
-        } catch (const headless::OutOfKeys&) {
-            FAIL() << "the lesson waited for a key that the stream did not give";
-        }
+        const int code = ExitCodeOf([&] { RunLesson(watched, ListedTallPages()); });
         headless::SetRecordHook(nullptr, nullptr);
         ASSERT_EQ(code, 0);
         ASSERT_EQ(watch.faults, std::vector<std::string>{}) << "read in the picture";

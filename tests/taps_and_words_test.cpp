@@ -88,10 +88,7 @@ bool StartsWith(const std::string& s, const std::string& start) { return s.rfind
 TEST_P(EveryLessonProgram, EveryScreenSaysWhatItShows) {
     Listener listener;
     headless::SetKeyWaitHook(ListenThenType, &listener);
-    try {
-        RunLesson(*lesson().record, ListedTallPages());
-    } catch (const headless::ProgramExit&) {
-    }
+    ExitCodeOf([&] { RunLesson(*lesson().record, ListedTallPages()); });
     headless::SetKeyWaitHook(nullptr, nullptr);
 
     std::vector<Page> pages = SplitPages(true);
@@ -222,14 +219,7 @@ void TapNext(void* ctx) {
 TEST_P(EveryLessonProgram, TakenByTapsAlone) {
     Tapper tapper;
     headless::SetKeyWaitHook(TapNext, &tapper);
-    int code = -1;
-    try {
-        RunLesson(*lesson().record, ListedTallPages());
-    } catch (const headless::ProgramExit& exit) {
-        code = exit.code;
-    } catch (const headless::OutOfKeys&) {
-        ADD_FAILURE() << "the lesson waited for a key that no tap typed";
-    }
+    const int code = ExitCodeOf([&] { RunLesson(*lesson().record, ListedTallPages()); });
     headless::SetKeyWaitHook(nullptr, nullptr);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(tapper.faults, std::vector<std::string>{});

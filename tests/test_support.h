@@ -32,14 +32,18 @@ inline void ResetLessonkit() {
     ResetRandom();
 }
 
-// Runs `body` until it ends the program; returns the exit code (-1 if it
-// returned instead).
+// Runs `body` until it ends the program; returns the exit code: -1 if it
+// returned instead, or if it waited for a key after the keys given ran out
+// (headless::OutOfKeys), which fails the test.
+//   EXPECT_EQ(ExitCodeOf([&] { RunLesson(lesson, ListedTallPages()); }), 0);
 template <typename Body>
 int ExitCodeOf(Body body) {
     try {
         body();
     } catch (const headless::ProgramExit& e) {
         return e.code;
+    } catch (const headless::OutOfKeys&) {
+        ADD_FAILURE() << "the program waited for a key after the keys given ran out";
     }
     return -1;
 }
