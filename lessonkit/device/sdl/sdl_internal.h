@@ -71,12 +71,41 @@ struct TapsState {
     int pointerX = 0, pointerY = 0;
 };
 
+// sdl_window.cpp: the window and how it is shown.
+struct WindowState {
+    bool videoReady = false;  // SDL video initialised
+    const Framebuffer* fb = nullptr;
+    SDL_Window* window = nullptr;
+    bool needFull = false;       // the whole window must be drawn (new, exposed, resized)
+    bool managed = true;         // a window manager answers full-screen requests
+    bool ownFullscreen = false;  // full screen asked of the manager by us (X11), not by SDL
+    bool fullscreen = true;
+    bool hideCursor = false;  // the pointer is hidden after the first frame
+    int windowedW = 960, windowedH = 720;
+    int desktopW = 0, desktopH = 0;
+    int64_t lastFrameNs = 0;
+    WindowName name;  // as the program named it
+};
+
+// x11/x11_wm.cpp: the window watched for its destruction by another program.
+// Our X error handler runs inside Xlib's calls on the main thread.
+struct X11State {
+    unsigned long window = 0;  // the X window watched, 0 for none
+    volatile bool windowGone = false;
+    bool handlerInstalled = false;
+    // Xlib's error handler before ours (an XErrorHandler, whose type this
+    // header does not include), given back by Reset.
+    void (*previousHandler)() = nullptr;
+};
+
 // Every file's record.
 struct Backend {
     ConsoleState console;
     EventsState events;
     KeysState keys;
     TapsState taps;
+    WindowState window;
+    X11State x11;
 };
 
 extern Backend gSdl;
@@ -172,6 +201,9 @@ void ToggleFullscreen();
 
 // Closes the window.
 void DestroyWindow();
+
+// No window, SDL's video shut down and the record afresh (Reset).
+void ResetWindow();
 
 // The framebuffer pixel that the window's point (x, y) shows (window
 // coordinates, as mouse events give them; on a high-density display the
@@ -273,5 +305,9 @@ bool WindowGone();
 
 // Stops watching (our own window is being destroyed).
 void ForgetXWindow();
+
+// Xlib's error handler given back and the record afresh (Reset, after the
+// window is closed).
+void ResetX11();
 
 }  // namespace device::sdl

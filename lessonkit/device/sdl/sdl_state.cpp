@@ -12,6 +12,8 @@ namespace device::sdl {
 Backend gSdl;
 
 void Reset() {
+    ResetWindow();
+    ResetX11();
     gSdl.console = ConsoleState{};
     gSdl.events = EventsState{};
     gSdl.keys = KeysState{};

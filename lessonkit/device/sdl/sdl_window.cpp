@@ -42,22 +42,7 @@ constexpr int64_t kFrameNs = 16'000'000;  // PresentFrame pacing (~60 Hz)
 constexpr int kWindowedMaxH = 720;        // windowed size: 960 x 720 at most
 constexpr int kWindowMinW = 320, kWindowMinH = 240;
 
-struct WindowState {
-    bool videoReady = false;  // SDL video initialised
-    const Framebuffer* fb = nullptr;
-    SDL_Window* window = nullptr;
-    bool needFull = false;    // the whole window must be drawn (new, exposed, resized)
-    bool managed = true;      // a window manager answers full-screen requests
-    bool ownFullscreen = false;  // full screen asked of the manager by us (X11), not by SDL
-    bool fullscreen = true;
-    bool hideCursor = false;  // the pointer is hidden after the first frame
-    int windowedW = 960, windowedH = 720;
-    int desktopW = 0, desktopH = 0;
-    int64_t lastFrameNs = 0;
-    WindowName name;          // as the program named it
-};
-
-WindowState g;
+WindowState& g = gSdl.window;
 
 // Draws what changed (or the whole window) onto the window's surface and
 // sends it to the display. A failure is reported once and the change dropped,
@@ -146,6 +131,12 @@ void DestroyWindow() {
     if (g.window) SDL_DestroyWindow(g.window);
     ForgetXWindow();
     g.window = nullptr;
+}
+
+void ResetWindow() {
+    DestroyWindow();
+    if (g.videoReady) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    g = WindowState{};
 }
 
 void ToggleFullscreen() {

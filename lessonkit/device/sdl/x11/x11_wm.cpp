@@ -28,23 +28,23 @@ namespace device::sdl {
 #if defined(SDL_VIDEO_DRIVER_X11)
 namespace {
 
-XErrorHandler gPrevXErrorHandler = nullptr;
-unsigned long gXWindow = 0;
-volatile bool gWindowGone = false;
-
 constexpr unsigned char kXSendEvent = 25;  // X_SendEvent's request code
 
+XErrorHandler PreviousHandler() { return reinterpret_cast<XErrorHandler>(gSdl.x11.previousHandler); }
+
 int OnXError(::Display* display, XErrorEvent* e) {
-    if (gWindowGone) return 0;  // on our way out: later errors are its echoes
+    X11State& x = gSdl.x11;
+    if (x.windowGone) return 0;  // on our way out: later errors are its echoes
     // SDL wakes its own event wait with a message to the window, sent on a
     // second connection: one that reaches the server after the window was
     // destroyed fails, and nothing is lost.
     if (e->error_code == BadWindow && e->request_code == kXSendEvent) return 0;
-    if (gXWindow != 0 && e->resourceid == gXWindow) {
-        gWindowGone = true;
+    if (x.window != 0 && e->resourceid == x.window) {
+        x.windowGone = true;
         return 0;
     }
-    return gPrevXErrorHandler ? gPrevXErrorHandler(display, e) : 0;
+    const XErrorHandler previous = PreviousHandler();
+    return previous ? previous(display, e) : 0;
 }
 
 }  // namespace
@@ -53,15 +53,24 @@ void WatchXWindow(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    gXWindow = info.info.x11.window;
-    static bool installed = false;
-    if (installed || !x11::Fn().XSetErrorHandler) return;
-    gPrevXErrorHandler = x11::Fn().XSetErrorHandler(OnXError);
-    installed = true;
+    X11State& x = gSdl.x11;
+    x.window = info.info.x11.window;
+    if (x.handlerInstalled || !x11::Fn().XSetErrorHandler) return;
+    x.previousHandler = reinterpret_cast<void (*)()>(x11::Fn().XSetErrorHandler(OnXError));
+    x.handlerInstalled = true;
 }
 
-bool WindowGone() { return gWindowGone; }
-void ForgetXWindow() { gXWindow = 0; }
+bool WindowGone() { return gSdl.x11.windowGone; }
+void ForgetXWindow() { gSdl.x11.window = 0; }
+
+void ResetX11() {
+    X11State& x = gSdl.x11;
+    if (x.handlerInstalled) x11::Fn().XSetErrorHandler(PreviousHandler());
+    x.window = 0;
+    x.windowGone = false;
+    x.handlerInstalled = false;
+    x.previousHandler = nullptr;
+}
 
 bool SetFullscreenState(SDL_Window* window, bool on) {
     SDL_SysWMinfo info;
@@ -153,6 +162,7 @@ bool SetFullscreenState(SDL_Window*, bool) { return false; }
 void WatchXWindow(SDL_Window*) {}
 bool WindowGone() { return false; }
 void ForgetXWindow() {}
+void ResetX11() { gSdl.x11 = X11State{}; }
 #endif
 
 }  // namespace device::sdl
