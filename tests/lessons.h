@@ -1,15 +1,19 @@
 // lessons.h - every lesson the build makes, for the tests that run them all:
 // the lessons of lessons.txt (ListedLessons) and the lesson template of
 // examples/ (ExampleLessons), so a new lesson is tested as soon as it is
-// listed.
+// listed; and the cases of a test that runs each of them on a screen.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "runtime/lesson.h"
 #include "runtime/lesson_list.h"
 #include "runtime/quiz.h"
+#include "test_support.h"
 
 // The lessons built from examples/ but not listed (generated, like
 // ListedLessons, by the tests' CMakeLists.txt).
@@ -36,4 +40,33 @@ inline const std::vector<LessonEntry>& Lessons() {
         return all;
     }();
     return lessons;
+}
+
+// One lesson on one screen, and with `language` in that language ("en", or
+// a catalogue the programs carry); without, in the language the tests run in.
+struct LessonOnScreen {
+    size_t lesson;  // index into Lessons()
+    const char* adapter;
+    const char* language = nullptr;
+};
+
+inline void PrintTo(const LessonOnScreen& c, std::ostream* os) {
+    *os << Lessons()[c.lesson].name << " on " << c.adapter;
+    if (c.language != nullptr) *os << " in " << c.language;
+}
+
+// The case's name: "Level8_vga", with its language "Level8_vga_fr".
+inline std::string LessonCaseName(const testing::TestParamInfo<LessonOnScreen>& info) {
+    const LessonOnScreen& c = info.param;
+    return Lessons()[c.lesson].name + "_" + c.adapter + (c.language != nullptr ? std::string("_") + c.language : "");
+}
+
+// Every lesson on every adapter, in each of `languages` (by default in the
+// language the tests run in alone).
+inline std::vector<LessonOnScreen> EveryLessonOnEveryScreen(const std::vector<const char*>& languages = {nullptr}) {
+    std::vector<LessonOnScreen> cases;
+    for (size_t i = 0; i < Lessons().size(); ++i)
+        for (const AdapterCase& a : AllAdapters())
+            for (const char* language : languages) cases.push_back({i, a.setting, language});
+    return cases;
 }

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,20 +24,6 @@
 namespace {
 
 using namespace page_reader;
-
-struct LessonOnScreen {
-    size_t lesson;  // index into Lessons()
-    const char* adapter;
-    const char* language;  // "en", or a catalogue the programs carry
-};
-
-void PrintTo(const LessonOnScreen& c, std::ostream* os) {
-    *os << Lessons()[c.lesson].name << " on " << c.adapter << " in " << c.language;
-}
-
-std::string CaseName(const testing::TestParamInfo<LessonOnScreen>& info) {
-    return std::string(Lessons()[info.param.lesson].name) + "_" + info.param.adapter + "_" + info.param.language;
-}
 
 // English and every language the programs carry.
 std::vector<const char*> Languages() {
@@ -242,7 +227,7 @@ TEST_P(EveryLesson, NoQuizQuestionLeavesTheScreenOrOverlaps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TallScreens, EveryLesson, testing::ValuesIn(EveryLessonOnTallScreens()),
-                         CaseName);
+                         LessonCaseName);
 
 std::vector<LessonOnScreen> EveryLessonTranslatedOnTallScreens() {
     std::vector<LessonOnScreen> cases;
@@ -252,7 +237,7 @@ std::vector<LessonOnScreen> EveryLessonTranslatedOnTallScreens() {
 }
 
 INSTANTIATE_TEST_SUITE_P(TallScreens, TranslatedLesson, testing::ValuesIn(EveryLessonTranslatedOnTallScreens()),
-                         CaseName);
+                         LessonCaseName);
 
 // ---- every page on every screen ----
 
@@ -263,14 +248,6 @@ void KeepScreen(void* ctx) {
 }
 
 class EveryLessonFooter : public EveryLesson {};
-
-std::vector<LessonOnScreen> EveryLessonOnEveryScreen() {
-    std::vector<LessonOnScreen> cases;
-    for (size_t i = 0; i < Lessons().size(); ++i)
-        for (const AdapterCase& a : AllAdapters())
-            for (const char* language : Languages()) cases.push_back({i, a.setting, language});
-    return cases;
-}
 
 // Whether the picture holds ink inside the box.
 bool InkIn(const std::vector<uint8_t>& pixels, const Box& b) {
@@ -381,8 +358,8 @@ TEST_P(EveryLessonFooter, EveryPageShowsAllOfItselfOnItsScreensAboveTheFooter) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryScreen, EveryLessonFooter, testing::ValuesIn(EveryLessonOnEveryScreen()),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(EveryScreen, EveryLessonFooter, testing::ValuesIn(EveryLessonOnEveryScreen(Languages())),
+                         LessonCaseName);
 
 // ---- the whole program ----
 
@@ -479,7 +456,7 @@ TEST_P(EveryLessonProgram, RunsFromTitleToScorePageAndExitsWithZero) {
     EXPECT_EQ(milestones, wanted);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryScreen, EveryLessonProgram, testing::ValuesIn(EveryLessonOnEveryScreen()),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(EveryScreen, EveryLessonProgram, testing::ValuesIn(EveryLessonOnEveryScreen(Languages())),
+                         LessonCaseName);
 
 }  // namespace

@@ -20,7 +20,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -245,14 +244,7 @@ int EnvInt(const char* name, int fallback) {
     return v && *v ? std::atoi(v) : fallback;
 }
 
-// One lesson on one adapter.
-struct SoakCase {
-    size_t lesson;
-    const char* adapter;
-};
-void PrintTo(const SoakCase& c, std::ostream* os) { *os << Lessons()[c.lesson].name << " on " << c.adapter; }
-
-class Soak : public testing::TestWithParam<SoakCase> {
+class Soak : public testing::TestWithParam<LessonOnScreen> {
 protected:
     void TearDown() override {
         headless::SetKeyWaitHook(nullptr, nullptr);
@@ -303,16 +295,6 @@ TEST_P(Soak, EveryKeyStreamEndsOnTheScorePageWithTheFirstTriesCounted) {
     }
 }
 
-std::vector<SoakCase> AllCases() {
-    std::vector<SoakCase> all;
-    for (size_t i = 0; i < Lessons().size(); ++i)
-        for (const AdapterCase& a : AllAdapters()) all.push_back({i, a.setting});
-    return all;
-}
-
-INSTANTIATE_TEST_SUITE_P(LessonsAndAdapters, Soak, testing::ValuesIn(AllCases()),
-                         [](const testing::TestParamInfo<SoakCase>& info) {
-                             return std::string(Lessons()[info.param.lesson].name) + "_" + info.param.adapter;
-                         });
+INSTANTIATE_TEST_SUITE_P(LessonsAndAdapters, Soak, testing::ValuesIn(EveryLessonOnEveryScreen()), LessonCaseName);
 
 }  // namespace

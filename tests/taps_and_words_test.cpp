@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,20 +24,6 @@
 namespace {
 
 using namespace page_reader;
-
-struct LessonOnScreen {
-    size_t lesson;  // index into Lessons()
-    const char* adapter;
-};
-
-void PrintTo(const LessonOnScreen& c, std::ostream* os) { *os << Lessons()[c.lesson].name << " on " << c.adapter; }
-
-std::vector<LessonOnScreen> EveryLessonOnEveryScreen() {
-    std::vector<LessonOnScreen> cases;
-    for (size_t i = 0; i < Lessons().size(); ++i)
-        for (const AdapterCase& a : AllAdapters()) cases.push_back({i, a.setting});
-    return cases;
-}
 
 // The words said since the last clearing, one step after another.
 std::string WordsSinceClear() {
@@ -241,9 +226,7 @@ TEST_P(EveryLessonProgram, TakenByTapsAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, EveryLessonProgram, testing::ValuesIn(EveryLessonOnEveryScreen()),
-                         [](const testing::TestParamInfo<LessonOnScreen>& info) {
-                             return std::string(Lessons()[info.param.lesson].name) + "_" + info.param.adapter;
-                         });
+                         LessonCaseName);
 
 // The words of arithmetic are said in the lesson's language, and a key's
 // name in angle brackets by its name, whatever the language calls it.
