@@ -17,6 +17,7 @@
 #include "runtime/language.h"
 #include "runtime/lesson.h"
 #include "runtime/startup.h"
+#include "tools/new_screen.h"
 
 namespace docs_pictures {
 namespace {
@@ -65,23 +66,16 @@ struct LessonRun {
     int letter = 0;           // the next quiz letter, a to d in turn
 };
 
-bool SameScreen(const device::Framebuffer& a, const device::Framebuffer& b) {
-    return a.width == b.width && a.height == b.height && a.pixels == b.pixels &&
-           std::equal(std::begin(a.palette), std::end(a.palette), std::begin(b.palette));
-}
-
 // At every key read: a picture of a changed screen, then Enter at a footer or
 // the next quiz letter.
 void OnKeyWait(void* ctx) {
     LessonRun& run = *static_cast<LessonRun*>(ctx);
-    const device::Framebuffer* screen = headless::Screen();
-    if (screen != nullptr && !SameScreen(*screen, run.last)) {
+    if (const device::Framebuffer* screen = NewScreen(run.last)) {
         char name[32];
         std::snprintf(name, sizeof name, "/page-%02d.png", ++run.pictures);
         Picture p = Take(*screen, 0, 0, screen->width, screen->height, 1, 1);
         p.path = run.dir + name;
         run.out->push_back(std::move(p));
-        run.last = *screen;
     }
     const std::vector<headless::Recorded>& record = headless::Record();
     for (; run.seen < record.size(); ++run.seen)

@@ -1,11 +1,9 @@
 // lesson-snapshots: runs one lesson on the headless device with a key script
 // and writes a PNG of every screen the lesson waits on.
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <iterator>
 #include <regex>
 #include <stdexcept>
 #include <string>
@@ -18,6 +16,7 @@
 #include "runtime/lesson_list.h"
 #include "runtime/quiz.h"
 #include "tools/docs_pictures.h"
+#include "tools/new_screen.h"
 
 namespace {
 
@@ -176,23 +175,16 @@ struct Run {
     device::Framebuffer last;
 };
 
-bool SameScreen(const device::Framebuffer& a, const device::Framebuffer& b) {
-    return a.width == b.width && a.height == b.height && a.pixels == b.pixels &&
-           std::equal(std::begin(a.palette), std::end(a.palette), std::begin(b.palette));
-}
-
 // Runs at the start of every key read: snapshots a changed screen, then types
 // the next key of the script when none is waiting.
 void OnKeyWait(void* ctx) {
     Run& run = *static_cast<Run*>(ctx);
-    const device::Framebuffer* screen = headless::Screen();
-    if (screen != nullptr && !SameScreen(*screen, run.last)) {
+    if (NewScreen(run.last) != nullptr) {
         char name[32];
         std::snprintf(name, sizeof name, "page-%02d.png", run.pages + 1);
         const std::string path = (run.options->out / name).string();
         if (!headless::SavePng(path)) throw std::runtime_error("cannot write " + path);
         ++run.pages;
-        run.last = *screen;
         std::printf("%s\n", path.c_str());
     }
     if (!device::KeyPressed() && run.nextKey < run.options->keys.size()) {
