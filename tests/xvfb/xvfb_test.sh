@@ -34,6 +34,7 @@ need_tool Xvfb xdotool
 : "${XPROBE:?XPROBE must name the xprobe binary}"
 : "${DEMO:?DEMO must name the xvfb_demo binary}"
 : "${SNAPSHOTS:?SNAPSHOTS must name the lesson-snapshots binary}"
+: "${SIGNAL_END:?SIGNAL_END must name the signal_end binary}"
 LESSONS=${LESSONS:-}
 if [ "$GROUP" = faults ]; then
     : "${QUIZ:?QUIZ must name the xvfb_quiz binary}"
@@ -172,19 +173,17 @@ now_us() { echo "${EPOCHREALTIME/./}"; }
 
 # term_within MS [SIGNAL]: sends SIGTERM (or SIGNAL) and fails unless the
 # program has ended MS milliseconds later (run_case then checks its exit code).
+# The time is taken by $SIGNAL_END from the signal to the program's end as
+# the kernel reports it, so this script's own delays on a busy machine are
+# not counted against the program.
 term_within() {
-    local limit=$1 sig=${2:-TERM} t0 state ms
-    t0=$(now_us)
-    kill -"$sig" "$PROG_PID"
-    while :; do
-        state=""
-        [ -r "/proc/$PROG_PID/stat" ] && read -r _ _ state _ <"/proc/$PROG_PID/stat" || break
-        [ "$state" = Z ] && break
-        [ $(($(now_us) - t0)) -gt 2000000 ] && break
-        sleep 0.002
-    done
-    ms=$((($(now_us) - t0) / 1000))
-    say "ended $ms ms after SIG$sig"
+    local limit=$1 sig=${2:-TERM} ms
+    ms=$("$SIGNAL_END" "$PROG_PID" "$sig" 2000)
+    case $? in
+        0) say "ended $ms ms after SIG$sig" ;;
+        1) say "still running $ms ms after SIG$sig"; return 1 ;;
+        *) say "SIG$sig could not be sent"; return 1 ;;
+    esac
     [ "$ms" -le "$limit" ] || { say "more than $limit ms"; return 1; }
 }
 
