@@ -2,11 +2,15 @@
 // display needed): the answer tones recorded with the lengths and the gap the
 // program's clock counted, to within 2 ms, and the device paused, its thread
 // asleep, whenever the speaker is off: after the tones, and when the device
-// became ready after the first tone had ended.
+// became ready after the first tone had ended. Each test starts from the
+// backend's Reset, which closes what the first tone opened.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -28,22 +32,71 @@ void WaitMs(int ms) {
     while (device::MonoNs() < until) device::ClockCentis();
 }
 
-TEST(SdlAudio, TonesLastAsTheClockCountedAndTheDevicePausesWhenSilent) {
-    char file[] = "/tmp/sdl_audio_test_XXXXXX";
-    const int fd = mkstemp(file);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file, 1);
+// The entries of a folder of /proc/self (its threads, its open files).
+int Entries(const char* folder) {
+    int n = 0;
+    if (DIR* d = opendir(folder)) {
+        while (dirent* e = readdir(d)) n += e->d_name[0] != '.';
+        closedir(d);
+    }
+    return n;
+}
 
+// SDL's file audio driver, writing to a file of its own.
+class SdlAudio : public ::testing::Test {
+protected:
+    void SetUp() override {
+        device::sdl::Reset();
+        const int fd = mkstemp(file);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", file, 1);
+    }
+    void TearDown() override {
+        device::sdl::Reset();
+        std::remove(file);
+    }
+
+    // Plays a tone until the device is ready; false if it never is.
+    static bool OpenWithATone() {
+        device::Sound(440);
+        device::NoSound();
+        for (int i = 0; i < 300 && device::sdl::AudioDevice() == 0; ++i) WaitMs(10);
+        return device::sdl::AudioDevice() != 0;
+    }
+
+    char file[32] = "/tmp/sdl_audio_test_XXXXXX";
+};
+
+TEST_F(SdlAudio, ResetEndsWhatTheFirstToneStartedAndTheNextToneStartsItAgain) {
+    const int threads = Entries("/proc/self/task"), files = Entries("/proc/self/fd");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_TRUE(OpenWithATone()) << "the disk audio device did not open";
+        EXPECT_TRUE(device::sdl::WatchdogRunning());
+        device::sdl::PushTappedKey('a');
+        device::sdl::Reset();
+        EXPECT_EQ(device::sdl::AudioDevice(), 0u);
+        EXPECT_FALSE(device::sdl::WatchdogRunning());
+        EXPECT_EQ(SDL_WasInit(0), 0u) << "SDL shut down";
+        struct sigaction term {};
+        sigaction(SIGTERM, nullptr, &term);
+        EXPECT_EQ(term.sa_handler, SIG_DFL) << "SIGTERM's own action back";
+        EXPECT_FALSE(device::KeyPressed()) << "the keyboard buffer emptied";
+        // The watchdog's and the device's threads end, and their files close.
+        for (int i = 0; i < 100 && Entries("/proc/self/task") > threads; ++i) usleep(10'000);
+        EXPECT_EQ(Entries("/proc/self/task"), threads);
+        EXPECT_EQ(Entries("/proc/self/fd"), files);
+    }
+}
+
+TEST_F(SdlAudio, TonesLastAsTheClockCountedAndTheDevicePausesWhenSilent) {
     // The first tone opens the device (on a thread of its own); until it is
     // ready the tone is silent and the program's time runs on. This one ends
     // at once, so the device becomes ready while the speaker is off.
-    device::Sound(440);
-    device::NoSound();
-    for (int i = 0; i < 300 && device::sdl::AudioDevice() == 0; ++i) WaitMs(10);
+    ASSERT_TRUE(OpenWithATone()) << "the disk audio device did not open";
     const SDL_AudioDeviceID dev = device::sdl::AudioDevice();
-    ASSERT_NE(dev, 0u) << "the disk audio device did not open";
     // A paused device whose thread runs on would go on writing silence to
     // the file.
     auto fileSize = [&] {
@@ -77,7 +130,6 @@ TEST(SdlAudio, TonesLastAsTheClockCountedAndTheDevicePausesWhenSilent) {
         while (std::fread(&s, sizeof s, 1, f) == 1) samples.push_back(s);
         std::fclose(f);
     }
-    std::remove(file);
     std::vector<Sounding> runs;
     for (size_t i = 0; i < samples.size(); ++i) {
         if (samples[i] == 0) continue;

@@ -43,28 +43,6 @@ constexpr int64_t kPauseAfterNs = 250'000'000;    // silence before the device i
 constexpr int64_t kQuietOpeningNs = 1'000'000'000;
 constexpr int64_t kLookAgainNs = 10'000'000;       // the last ramp still playing: look again then
 
-enum class State { Closed, Opening, Open, Failed };
-
-struct Audio {
-    std::atomic<State> state{State::Closed};
-    // Set by the opening thread before it publishes State::Open.
-    SDL_AudioDeviceID dev = 0;
-    ToneTrack* track = nullptr;
-    // Main thread only.
-    bool attached = false;   // the track has been told the speaker's state
-    bool paused = true;
-    bool held = false;       // the device's lock is held: its thread sleeps
-    int hertz = 0;           // the speaker as the program set it
-    int64_t lastSwitchNs = 0;
-    int64_t openingSinceNs = 0;
-    // Standard error while the libraries are opened: sent to /dev/null, and
-    // given back by whichever of the two threads is first to.
-    std::atomic<int> savedStderr{-1};
-};
-
-Audio gAudio;
-ToneTrack gTrack(kRate, kLatencySamples, kRampSamples);
-
 void AudioCallback(void* userdata, Uint8* stream, int len) {
     auto* track = static_cast<ToneTrack*>(userdata);
     track->FollowClock(MonoNs());  // a stopped process sounds no more than was left
@@ -72,7 +50,7 @@ void AudioCallback(void* userdata, Uint8* stream, int len) {
 }
 
 void GiveStderrBack() {
-    const int saved = gAudio.savedStderr.exchange(-1);
+    const int saved = gSdl.audio.savedStderr.exchange(-1);
     if (saved < 0) return;
     std::fflush(stderr);
     dup2(saved, 2);
@@ -81,15 +59,15 @@ void GiveStderrBack() {
 
 // The opening thread: SDL's audio and one device, left paused.
 void OpenDevice() {
-    Audio& a = gAudio;
+    AudioState& a = gSdl.audio;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         GiveStderrBack();
-        a.state.store(State::Failed);
+        a.phase.store(AudioPhase::Failed);
         return;
     }
     // The rate is fixed, so the track is there before the device: SDL
     // converts if the hardware runs at another.
-    ToneTrack* track = &gTrack;
+    ToneTrack* track = &*a.tones;
     SDL_AudioSpec want{};
     SDL_AudioSpec have{};
     want.freq = kRate;
@@ -105,22 +83,22 @@ void OpenDevice() {
         // thread would look for new sound cards ten times a second for the
         // rest of the lesson.
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        a.state.store(State::Failed);
+        a.phase.store(AudioPhase::Failed);
         return;
     }
     a.track = track;
     a.dev = dev;
-    a.state.store(State::Open, std::memory_order_release);
+    a.phase.store(AudioPhase::Open, std::memory_order_release);
     WakeMainThread();
 }
 
 void StartOpening() {
-    Audio& a = gAudio;
+    AudioState& a = gSdl.audio;
     EnsureSdl();
     // From the first tone on, an ending must switch the speaker off, even
     // when the sound server does not answer.
     StartWatchdog();
-    a.state.store(State::Opening);
+    a.phase.store(AudioPhase::Opening);
     a.openingSinceNs = MonoNs();
     // Audio libraries report a missing sound card or server on stderr; the
     // lesson writes to the console only when graphics fails.
@@ -135,15 +113,19 @@ void StartOpening() {
     if (devNull >= 0) close(devNull);
     // An SDL thread, so that SDL frees what it keeps for the thread (its
     // error text) when the thread ends.
+    a.tones.emplace(kRate, kLatencySamples, kRampSamples);
+    a.opener.store(true);
     SDL_Thread* thread = SDL_CreateThread(
         [](void*) {
             OpenDevice();
+            gSdl.audio.opener.store(false);
             return 0;
         },
         "lessonkit-audio", nullptr);
     if (thread == nullptr) {  // no thread: no sound
+        a.opener.store(false);
         GiveStderrBack();
-        a.state.store(State::Failed);
+        a.phase.store(AudioPhase::Failed);
         return;
     }
     SDL_DetachThread(thread);
@@ -160,16 +142,16 @@ int64_t SwitchTime() {
 
 // Lets the device's thread run again.
 void Release() {
-    Audio& a = gAudio;
+    AudioState& a = gSdl.audio;
     if (!a.held) return;
     SDL_UnlockAudioDevice(a.dev);
     a.held = false;
 }
 
 void Switch(int hertz) {
-    Audio& a = gAudio;
+    AudioState& a = gSdl.audio;
     a.hertz = hertz;
-    if (hertz > 0 && a.state.load() == State::Closed) StartOpening();
+    if (hertz > 0 && a.phase.load() == AudioPhase::Closed) StartOpening();
     AudioPump();
     if (!a.attached) return;  // not ready yet: AudioPump passes the state on
     a.lastSwitchNs = MonoNs();
@@ -184,10 +166,10 @@ void Switch(int hertz) {
 }  // namespace
 
 void AudioPump() {
-    Audio& a = gAudio;
-    const State state = a.state.load(std::memory_order_acquire);
-    if (state == State::Opening && MonoNs() - a.openingSinceNs > kQuietOpeningNs) GiveStderrBack();
-    if (state != State::Open) return;
+    AudioState& a = gSdl.audio;
+    const AudioPhase state = a.phase.load(std::memory_order_acquire);
+    if (state == AudioPhase::Opening && MonoNs() - a.openingSinceNs > kQuietOpeningNs) GiveStderrBack();
+    if (state != AudioPhase::Open) return;
     if (!a.attached) {
         a.attached = true;
         if (a.hertz > 0) {  // a tone sounds already: heard from now on
@@ -204,9 +186,8 @@ void AudioPump() {
     if (!a.paused && a.hertz == 0 && MonoNs() - a.lastSwitchNs > kPauseAfterNs && a.track->Silent()) {
         SDL_PauseAudioDevice(a.dev, 1);
         a.paused = true;
-        static bool reported = false;
-        if (SDL_GetAudioDeviceStatus(a.dev) != SDL_AUDIO_PAUSED && !reported) {
-            reported = true;
+        if (SDL_GetAudioDeviceStatus(a.dev) != SDL_AUDIO_PAUSED && !a.pauseReported) {
+            a.pauseReported = true;
             ReportFailure("pausing the audio device", SDL_GetError());
         }
         SDL_LockAudioDevice(a.dev);
@@ -215,11 +196,11 @@ void AudioPump() {
 }
 
 int64_t AudioDueNs() {
-    const Audio& a = gAudio;
-    const State state = a.state.load(std::memory_order_acquire);
+    const AudioState& a = gSdl.audio;
+    const AudioPhase state = a.phase.load(std::memory_order_acquire);
     const int64_t now = MonoNs();
-    if (state == State::Opening) return a.savedStderr.load() >= 0 ? a.openingSinceNs + kQuietOpeningNs : -1;
-    if (state != State::Open) return -1;
+    if (state == AudioPhase::Opening) return a.savedStderr.load() >= 0 ? a.openingSinceNs + kQuietOpeningNs : -1;
+    if (state != AudioPhase::Open) return -1;
     if (!a.attached) return now;
     if (a.paused || a.hertz != 0) return -1;
     const int64_t due = a.lastSwitchNs + kPauseAfterNs;
@@ -227,18 +208,21 @@ int64_t AudioDueNs() {
     return a.track->Silent() ? now : now + kLookAgainNs;
 }
 
-bool AudioOpening() { return gAudio.state.load() == State::Opening; }
+bool AudioOpening() { return gSdl.audio.phase.load() == AudioPhase::Opening; }
 
-SDL_AudioDeviceID AudioDevice() { return gAudio.state.load() == State::Open ? gAudio.dev : 0; }
+SDL_AudioDeviceID AudioDevice() {
+    const AudioState& a = gSdl.audio;
+    return a.phase.load(std::memory_order_acquire) == AudioPhase::Open ? a.dev : 0;
+}
 
 void SilenceNow() {
-    Audio& a = gAudio;
-    if (a.state.load(std::memory_order_acquire) == State::Open) a.track->Hush();
+    AudioState& a = gSdl.audio;
+    if (a.phase.load(std::memory_order_acquire) == AudioPhase::Open) a.track->Hush();
 }
 
 void EndSound(int64_t untilNs) {
-    Audio& a = gAudio;
-    if (a.state.load(std::memory_order_acquire) != State::Open) return;
+    AudioState& a = gSdl.audio;
+    if (a.phase.load(std::memory_order_acquire) != AudioPhase::Open) return;
     a.track->FadeOut();
     // The ramp (4 ms) and 5 ms of silence after it, so the device ends
     // quiet: both lie in the callback's next buffer, at most 10 ms away.
@@ -247,15 +231,35 @@ void EndSound(int64_t untilNs) {
 }
 
 void CloseAudio() {
-    Audio& a = gAudio;
-    if (a.state.load(std::memory_order_acquire) != State::Open) return;
+    AudioState& a = gSdl.audio;
+    if (a.phase.load(std::memory_order_acquire) != AudioPhase::Open) return;
     a.hertz = 0;
     EndSound(MonoNs() + 80'000'000);
     Release();  // the thread must be free to end
     SDL_CloseAudioDevice(a.dev);
-    a.state.store(State::Failed);  // the program is ending: no more sound
+    a.phase.store(AudioPhase::Failed);  // the program is ending: no more sound
     a.attached = false;
     a.paused = true;
+}
+
+void ResetAudio() {
+    AudioState& a = gSdl.audio;
+    // The opening thread writes the record until it ends.
+    while (a.opener.load()) SleepNs(1'000'000);
+    CloseAudio();
+    GiveStderrBack();
+    if (SDL_WasInit(SDL_INIT_AUDIO) != 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    a.phase.store(AudioPhase::Closed);
+    a.tones.reset();
+    a.dev = 0;
+    a.track = nullptr;
+    a.attached = false;
+    a.paused = true;
+    a.held = false;
+    a.hertz = 0;
+    a.lastSwitchNs = 0;
+    a.openingSinceNs = 0;
+    a.pauseReported = false;
 }
 
 }  // namespace device::sdl

@@ -30,7 +30,10 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <csignal>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,6 +41,7 @@
 #include "device/device.h"
 #include "device/keybuffer.h"
 #include "device/keymap.h"
+#include "device/tone_track.h"
 
 namespace device::sdl {
 
@@ -98,6 +102,50 @@ struct X11State {
     void (*previousHandler)() = nullptr;
 };
 
+// sdl_audio.cpp: the speaker's device and its track.
+enum class AudioPhase { Closed, Opening, Open, Failed };
+
+struct AudioState {
+    std::atomic<AudioPhase> phase{AudioPhase::Closed};  // any thread
+    std::atomic<bool> opener{false};  // the opening thread has yet to end
+    // Made before the opening thread starts; the audio callback renders it.
+    std::optional<ToneTrack> tones;
+    // Set by the opening thread before it publishes AudioPhase::Open; read by
+    // the watchdog after it.
+    SDL_AudioDeviceID dev = 0;
+    ToneTrack* track = nullptr;
+    // Main thread only.
+    bool attached = false;  // the track has been told the speaker's state
+    bool paused = true;
+    bool held = false;  // the device's lock is held: its thread sleeps
+    int hertz = 0;      // the speaker as the program set it
+    int64_t lastSwitchNs = 0;
+    int64_t openingSinceNs = 0;
+    bool pauseReported = false;  // a pause that failed, reported once
+    // Standard error while the libraries are opened: sent to /dev/null, and
+    // given back by whichever of the two threads is first to.
+    std::atomic<int> savedStderr{-1};
+};
+
+// sdl_signals.cpp.
+struct SignalsState {
+    volatile sig_atomic_t signal = 0;  // written by the handler: the signal to end by
+    // The actions of SIGINT and SIGTERM before ours, given back by Reset.
+    bool installed[2] = {};
+    struct sigaction previous[2] = {};
+};
+
+// sdl_watchdog.cpp. The signal handler writes to the pipe; the watchdog
+// thread reads its own end, which it was given when it started.
+struct WatchdogState {
+    std::atomic<int> wakeWrite{-1};  // the pipe the watchdog waits on
+    std::atomic<int> exitCode{1};
+    std::atomic<bool> watching{false};
+    std::atomic<bool> inOrder{false};  // the main thread is ending the program
+};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
+              "the signal handler and the watchdog read these atomics");
+
 // Every file's record.
 struct Backend {
     ConsoleState console;
@@ -106,12 +154,17 @@ struct Backend {
     TapsState taps;
     WindowState window;
     X11State x11;
+    AudioState audio;
+    SignalsState signals;
+    WatchdogState watchdog;
 };
 
 extern Backend gSdl;
 
-// The backend as at the program's start: every record starts afresh (main
-// thread).
+// The backend as at the program's start (main thread): the audio device, the
+// watchdog thread, our signal handlers, the window and SDL closed or given
+// back, and every record afresh. An audio device still being opened is
+// awaited first.
 void Reset();
 
 // ---- sdl_console.cpp ----
@@ -169,6 +222,9 @@ void WakeMainThread();
 
 // Installs our handlers for SIGINT and SIGTERM.
 void InstallSignalHandlers();
+
+// The actions before ours given back and no signal recorded (Reset).
+void ResetSignals();
 
 // Ends the program now if a signal was recorded.
 void HandleSignal();
@@ -254,6 +310,10 @@ void EndSound(int64_t untilNs);
 // Silences the speaker for good and closes the device.
 void CloseAudio();
 
+// An opening in flight awaited, the device closed, SDL's audio shut down and
+// the record afresh (Reset).
+void ResetAudio();
+
 // ---- sdl_taps.cpp ----
 
 // A mouse or finger event: the pointer shown when the mouse moves, and a
@@ -264,6 +324,10 @@ void OnPointerEvent(const SDL_Event& ev);
 
 // Starts the watchdog thread, once.
 void StartWatchdog();
+
+// Ends the watchdog thread (its pipe closed) and the record afresh (Reset,
+// after the speaker is off).
+void StopWatchdog();
 
 // Whether the watchdog runs (signal-safe).
 bool WatchdogRunning();

@@ -18,32 +18,33 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
 #include <thread>
 #include <unistd.h>
 
 namespace device::sdl {
 namespace {
 
-volatile sig_atomic_t gSignal = 0;
+constexpr int kSignals[2] = {SIGINT, SIGTERM};
 
 extern "C" void OnSignal(int sig) {
     // A second signal before the pump saw the first: die now. Before the
     // first tone (and the watchdog that comes with it) there is nothing to
     // put in order, so the signal's own action comes at once as well.
-    if (gSignal != 0 || !WatchdogRunning()) {
+    if (gSdl.signals.signal != 0 || !WatchdogRunning()) {
         signal(sig, SIG_DFL);
         raise(sig);
         return;
     }
-    gSignal = sig;
+    gSdl.signals.signal = sig;
     WatchdogOnSignal(sig);
 }
 
 }  // namespace
 
 void InstallSignalHandlers() {
-    for (int sig : {SIGINT, SIGTERM}) {
+    SignalsState& s = gSdl.signals;
+    for (int i = 0; i < 2; ++i) {
+        const int sig = kSignals[i];
         struct sigaction old {};
         sigaction(sig, nullptr, &old);
         if (old.sa_handler == SIG_IGN) continue;  // started with it ignored: keep it so
@@ -51,15 +52,29 @@ void InstallSignalHandlers() {
         sa.sa_handler = OnSignal;
         sigemptyset(&sa.sa_mask);
         sa.sa_flags = 0;  // no SA_RESTART: a blocking read or sleep returns to look
-        if (sigaction(sig, &sa, nullptr) != 0) ReportFailure("signal handler", std::strerror(errno));
+        if (sigaction(sig, &sa, nullptr) != 0) {
+            ReportFailure("signal handler", std::strerror(errno));
+            continue;
+        }
+        s.previous[i] = old;
+        s.installed[i] = true;
     }
+}
+
+void ResetSignals() {
+    SignalsState& s = gSdl.signals;
+    for (int i = 0; i < 2; ++i) {
+        if (s.installed[i]) sigaction(kSignals[i], &s.previous[i], nullptr);
+        s.installed[i] = false;
+    }
+    s.signal = 0;
 }
 
 // Ends the program because of a recorded signal: the tone ramped down and
 // the device closed, as a window's close leaves it, then the signal
 // re-raised with its default action.
 void HandleSignal() {
-    const int sig = gSignal;
+    const int sig = gSdl.signals.signal;
     if (sig == 0) return;
     WatchdogEndingInOrder();
     if (!AudioOpening()) CloseAudio();

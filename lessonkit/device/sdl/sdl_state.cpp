@@ -3,7 +3,8 @@
 //
 // A program runs the backend once and never resets it. Tests and tools that
 // drive parts of the backend begin with Reset, so each starts as a program
-// does.
+// does: no window, no audio device, no watchdog, our signal handlers not
+// installed, SDL not started.
 
 #include "device/sdl/sdl_internal.h"
 
@@ -12,8 +13,14 @@ namespace device::sdl {
 Backend gSdl;
 
 void Reset() {
+    // The speaker off before the watchdog that would switch it off on a
+    // signal ends; the signals' own actions back once no watchdog runs.
+    ResetAudio();
+    StopWatchdog();
+    ResetSignals();
     ResetWindow();
     ResetX11();
+    if (SDL_WasInit(0) != 0) SDL_Quit();
     gSdl.console = ConsoleState{};
     gSdl.events = EventsState{};
     gSdl.keys = KeysState{};

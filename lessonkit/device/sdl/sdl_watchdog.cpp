@@ -34,11 +34,6 @@ constexpr int64_t kExitGraceNs = 90'000'000;
 
 constexpr int64_t kSoundEndNs = 85'000'000;
 
-int gWake[2] = {-1, -1};
-std::atomic<int> gWatchdogExit{1};
-std::atomic<bool> gWatching{false};
-std::atomic<bool> gInOrder{false};  // the main thread is ending the program
-
 void SleepUntil(int64_t untilNs) {
     while (MonoNs() < untilNs) SleepNs(untilNs - MonoNs());
 }
@@ -50,7 +45,7 @@ void SleepUntil(int64_t untilNs) {
 [[noreturn]] void EndBySignal(int sig, int64_t start) {
     SleepUntil(start + kGraceNs);
     EndSound(start + kSoundEndNs);
-    if (gInOrder.load()) SleepUntil(start + kExitGraceNs);
+    if (gSdl.watchdog.inOrder.load()) SleepUntil(start + kExitGraceNs);
     SilenceNow();
     signal(sig, SIG_DFL);
     sigset_t set;
@@ -61,13 +56,16 @@ void SleepUntil(int64_t untilNs) {
     _exit(128 + sig);  // not reached: the default action ends the process
 }
 
-void Watch() {
+// The watchdog thread, waiting on the pipe's end `wakeRead` (its own: the
+// thread closes it when the pipe's other end is closed, StopWatchdog).
+void Watch(int wakeRead) {
     unsigned char why = 0;  // a signal number, or 0 for an exit code
     for (;;) {
-        const ssize_t n = read(gWake[0], &why, 1);
+        const ssize_t n = read(wakeRead, &why, 1);
         if (n == 1) break;
         if (n < 0 && errno == EINTR) continue;
-        return;  // no pipe: nothing to watch
+        close(wakeRead);
+        return;  // no pipe, or its other end closed: nothing to watch
     }
     const int64_t start = MonoNs();
     if (why != 0) {
@@ -79,24 +77,26 @@ void Watch() {
     // within a tenth of a second.
     SleepUntil(start + kExitGraceNs);
     SilenceNow();
-    _exit(gWatchdogExit.load());
+    _exit(gSdl.watchdog.exitCode.load());
 }
 
 void Wake(unsigned char why) {
-    if (gWake[1] < 0) return;
+    const int fd = gSdl.watchdog.wakeWrite.load();
+    if (fd < 0) return;
     ssize_t n;
     do {
-        n = write(gWake[1], &why, 1);
+        n = write(fd, &why, 1);
     } while (n < 0 && errno == EINTR);
 }
 
 }  // namespace
 
 void StartWatchdog() {
-    if (gWake[0] >= 0) return;
-    if (pipe2(gWake, O_CLOEXEC) != 0) {
+    WatchdogState& w = gSdl.watchdog;
+    if (w.wakeWrite.load() >= 0) return;
+    int wake[2] = {-1, -1};
+    if (pipe2(wake, O_CLOEXEC) != 0) {
         ReportFailure("watchdog", std::strerror(errno));
-        gWake[0] = gWake[1] = -1;
         return;
     }
     // The signals go to the main thread (whose waits they cut short), never
@@ -107,26 +107,37 @@ void StartWatchdog() {
     sigaddset(&block, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &block, &old);
     try {
-        std::thread(Watch).detach();
-        gWatching.store(true);
+        std::thread(Watch, wake[0]).detach();
+        w.wakeWrite.store(wake[1]);
+        w.watching.store(true);
     } catch (...) {
         ReportFailure("watchdog", "no thread");
-        close(gWake[0]);
-        close(gWake[1]);
-        gWake[0] = gWake[1] = -1;
+        close(wake[0]);
+        close(wake[1]);
     }
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
-bool WatchdogRunning() { return gWatching.load(); }
+void StopWatchdog() {
+    WatchdogState& w = gSdl.watchdog;
+    // From now on a signal takes its default action at once, as before the
+    // first tone.
+    w.watching.store(false);
+    const int fd = w.wakeWrite.exchange(-1);
+    if (fd >= 0) close(fd);  // the thread reads the pipe's end and ends
+    w.exitCode.store(1);
+    w.inOrder.store(false);
+}
+
+bool WatchdogRunning() { return gSdl.watchdog.watching.load(); }
 
 void WatchdogOnSignal(int sig) { Wake(static_cast<unsigned char>(sig)); }
 
 void ArmWatchdog(int code) {
-    gWatchdogExit.store(code);
+    gSdl.watchdog.exitCode.store(code);
     Wake(0);
 }
 
-void WatchdogEndingInOrder() { gInOrder.store(true); }
+void WatchdogEndingInOrder() { gSdl.watchdog.inOrder.store(true); }
 
 }  // namespace device::sdl
