@@ -22,10 +22,11 @@
 //
 // State: what each file keeps between calls is a record below, and the
 // backend's is one record of them (gSdl). A program runs the backend once;
-// tests and tools that drive parts of it begin with Reset(), which closes
-// what the backend opened and starts every record afresh, so none depends on
-// what ran before. What the audio side, the watchdog thread or a signal
-// handler reads is marked: lock-free atomics or volatile sig_atomic_t.
+// tests that drive parts of it (tests/sdl_audio_test.cpp) begin with
+// Reset(), which closes what the backend opened and starts every record
+// afresh, so none depends on what ran before. What the audio side, the
+// watchdog thread or a signal handler reads is marked: lock-free atomics or
+// volatile sig_atomic_t.
 #pragma once
 
 #include <SDL.h>

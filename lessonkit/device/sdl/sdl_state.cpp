@@ -1,10 +1,10 @@
 // sdl_state.cpp - the desktop backend's state in one record (gSdl, with a
 // record per file, sdl_internal.h) and Reset, which starts it afresh.
 //
-// A program runs the backend once and never resets it. Tests and tools that
-// drive parts of the backend begin with Reset, so each starts as a program
-// does: no window, no audio device, no watchdog, our signal handlers not
-// installed, SDL not started.
+// A program runs the backend once, from its start, and never resets it.
+// Tests that drive parts of the backend in one process begin with Reset, so
+// each starts as a program does: no window, no audio device, no watchdog,
+// our signal handlers not installed, SDL not started.
 
 #include "device/sdl/sdl_internal.h"
 
