@@ -160,6 +160,30 @@ export async function openLesson({ browser, url }, lesson, query = '', options =
   return page;
 }
 
+// A lesson's page on its first quiz question, reached by Enter at every
+// page before it (every picture with the title's footer band).
+export async function openQuiz(run, lesson, options) {
+  const page = await openLesson(run, lesson, '', options);
+  const [title] = await pngPictures(page, snapshots(run.work, lesson, ''));
+  const hasFooter = footerSeer(title);
+  await waitForScreen(page);
+  while (hasFooter(await canvasPicture(page))) {
+    await page.keyboard.press('Enter');
+    await settle(page);
+  }
+  return page;
+}
+
+// Alt+Enter, the browser's key for full screen: the page goes into full
+// screen (`full`) or out of it, and the key never reaches the lesson, whose
+// picture stays `picture`.
+export async function altEnterFullScreen(page, full, picture) {
+  await page.keyboard.press('Alt+Enter');
+  await page.waitForFunction((f) => (document.fullscreenElement !== null) === f, full);
+  await settle(page);
+  assert.ok(sameRows(await canvasPicture(page), picture), 'Alt+Enter left the picture as it was');
+}
+
 // Runs the page's clock until the lesson waits for a key (or has ended).
 export const settle = (page) => page.clock.runFor(SETTLE_MS);
 

@@ -13,8 +13,9 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { join } from 'node:path';
 import {
-  LESSONS, assertSame, openPage, canvasPicture, firstBand, footerSeer, lastBand, native, openLesson as openLessonIn,
-  pngPictures, sameRows, settle, snapshots as snapshotsIn, startBrowser, state, waitForScreen,
+  LESSONS, altEnterFullScreen, assertSame, openPage, canvasPicture, firstBand, footerSeer, lastBand, native,
+  openLesson as openLessonIn, openQuiz, pngPictures, sameRows, settle, snapshots as snapshotsIn, startBrowser, state,
+  waitForScreen,
 } from '../testing.mjs';
 
 let run;
@@ -223,11 +224,7 @@ test('the screen is the largest sharp 4:3 box in the window, at any size and in 
   assert.equal(full.fullscreen, 'stage');
   check(full, 'full screen');
   // Alt+Enter leaves full screen again and never reaches the lesson.
-  const before = await canvasPicture(page);
-  await page.keyboard.press('Alt+Enter');
-  await page.waitForFunction(() => document.fullscreenElement === null);
-  await settle(page);
-  assert.ok(sameRows(await canvasPicture(page), before), 'the title is still shown');
+  await altEnterFullScreen(page, false, await canvasPicture(page));
   assert.deepEqual(page.errors, []);
   await page.context().close();
 });
@@ -235,14 +232,7 @@ test('the screen is the largest sharp 4:3 box in the window, at any size and in 
 // ---- the speaker ----
 
 test('a wrong key buzzes at 120 Hz and the right letter beeps at 820 Hz, on a square wave, silent between', async () => {
-  const page = await openLesson('8');
-  const [title] = await pngPictures(page, snapshots('8', ''));
-  const hasFooter = footerSeer(title);
-  await waitForScreen(page);
-  while (hasFooter(await canvasPicture(page))) {
-    await page.keyboard.press('Enter');
-    await settle(page);
-  }
+  const page = await openQuiz(run, '8');
   // The page's clock is fake, the audio clock is not: a tone is read while
   // the lesson pauses in it, after a little real time.
   const speaker = () => page.evaluate(() => {

@@ -7,7 +7,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  LESSONS, axe, canvasPicture, footerSeer, openLesson, openPage, pngPictures, sameRows, settle, snapshots,
+  LESSONS, altEnterFullScreen, axe, canvasPicture, openLesson, openPage, openQuiz as openQuizIn, sameRows, settle,
   startBrowser, waitForScreen,
 } from '../testing.mjs';
 
@@ -33,18 +33,7 @@ async function focused(page) {
   return page.evaluate(() => document.activeElement.tagName);
 }
 
-// A lesson's page on its first quiz question, reached by Enter.
-async function openQuiz(lesson) {
-  const page = await openLesson(run, lesson);
-  const [title] = await pngPictures(page, snapshots(run.work, lesson, ''));
-  const hasFooter = footerSeer(title);
-  await waitForScreen(page);
-  while (hasFooter(await canvasPicture(page))) {
-    await page.keyboard.press('Enter');
-    await settle(page);
-  }
-  return page;
-}
+const openQuiz = (lesson) => openQuizIn(run, lesson);
 
 // Whether the key went to the lesson: in the quiz every key it takes is a
 // try, whose echo shows at once.
@@ -124,13 +113,9 @@ describe('the keyboard', { concurrency: true }, () => {
     await settle(page);
     assert.ok(sameRows(await canvasPicture(page), title), 'the title is still shown');
     assert.equal(await focused(page), 'lesson', 'in full screen the lesson has the keyboard');
-    await page.keyboard.press('Alt+Enter');
-    await page.waitForFunction(() => document.fullscreenElement === null);
+    await altEnterFullScreen(page, false, title);
     await page.getByRole('link', { name: 'All lessons' }).focus();
-    await page.keyboard.press('Alt+Enter');
-    await page.waitForFunction(() => document.fullscreenElement !== null);
-    await settle(page);
-    assert.ok(sameRows(await canvasPicture(page), title), 'the title is still shown');
+    await altEnterFullScreen(page, true, title);
     assert.deepEqual(page.errors, []);
     await page.context().close();
   });
