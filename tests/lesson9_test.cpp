@@ -363,9 +363,7 @@ TEST_P(Lesson9Pages, ProseTextsLinesFooterAndPausesFollowTheScripts) {
 // What `page` draws when run alone, in order, as one line: texts as drawn,
 // "|" for each pause, up to the footer.
 std::string Timeline(void (*page)()) {
-    headless::ClearRecord();
-    headless::PushKeys("\r");
-    page();
+    DrawAlone(page);
     std::string out;
     for (const headless::Recorded& r : headless::Record()) {
         const TraceEvent& e = r.event;

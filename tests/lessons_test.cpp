@@ -63,9 +63,7 @@ TEST_P(EveryLesson, PageListMatchesTheLesson) {
     const std::vector<Page> whole = SplitPages();
     ASSERT_EQ(whole.size(), lesson().pages.size());
     for (size_t p = 0; p < whole.size(); ++p) {
-        headless::ClearRecord();
-        headless::PushKeys("\r");
-        lesson().pages[p]();
+        DrawAlone(lesson().pages[p]);
         const std::vector<Page> alone = SplitPages();
         ASSERT_EQ(alone.size(), 1u) << "page " << p + 1;
         EXPECT_EQ(alone[0].texts.front().text, whole[p].texts.front().text) << "page " << p + 1;
@@ -75,9 +73,7 @@ TEST_P(EveryLesson, PageListMatchesTheLesson) {
 TEST_P(EveryLesson, NoPageLeavesTheScreenOrOverlaps) {
     for (size_t p = 0; p < lesson().pages.size(); ++p) {
         SCOPED_TRACE("page " + std::to_string(p + 1));
-        headless::ClearRecord();
-        headless::PushKeys("\r");
-        lesson().pages[p]();
+        DrawAlone(lesson().pages[p]);
         const std::vector<Page> pages = SplitPages();
         ASSERT_EQ(pages.size(), 1u);
         EXPECT_EQ(LayoutFaults(pages[0]), std::vector<std::string>{});
@@ -271,9 +267,7 @@ TEST_P(EveryLessonFooter, EveryPageShowsAllOfItselfOnItsScreensAboveTheFooter) {
     for (size_t p = 0; p < lesson().pages.size(); ++p) {
         SCOPED_TRACE("page " + std::to_string(p + 1));
         // What the page draws, at the page's own positions.
-        headless::ClearRecord();
-        headless::PushKeys("\r");
-        lesson().pages[p]();
+        DrawAlone(lesson().pages[p]);
         std::vector<TraceEvent> wanted;
         for (const headless::Recorded& r : headless::Record())
             if ((r.event.kind == TraceEvent::Text || IsShape(r.event)) && r.event.text != Tr(ContinueFooter))

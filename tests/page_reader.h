@@ -117,6 +117,13 @@ inline std::vector<Page> SplitPages(bool eachScreen = false) {
     return pages;
 }
 
+// Draws `page` alone on a cleared record, Enter typed for its footer.
+inline void DrawAlone(void (*page)()) {
+    headless::ClearRecord();
+    headless::PushKeys("\r");
+    page();
+}
+
 // ---- reading the picture as it is drawn ----
 
 // Watches a run on the screen, as a record hook (headless::SetRecordHook(

@@ -595,9 +595,7 @@ TEST_F(Quiz, KeysTypedDuringAPauseOrAToneAreReadInOrderEachAsATry) {
     ASSERT_EQ(Run(), 0);
     headless::SetKeyWaitHook(nullptr, nullptr);
 
-    std::string keys;
-    for (const TraceEvent& e : Events(TraceEvent::Key)) keys += static_cast<char>(e.a);
-    EXPECT_EQ(keys, "xy" + Upper(0) + typed.duringPraise);
+    EXPECT_EQ(KeysRead(), "xy" + Upper(0) + typed.duringPraise);
     const auto questions = Questions();
     ASSERT_EQ(questions.size(), 5u);
     EXPECT_EQ(CountText(questions[0], "Sorry...try again"), 2);
@@ -647,9 +645,7 @@ TEST_F(Quiz, ABurstOfKeysCostsAtMostABufferOfTries) {
     ASSERT_EQ(Run(), 0);
     headless::SetKeyWaitHook(nullptr, nullptr);
 
-    std::string keys;
-    for (const TraceEvent& e : Events(TraceEvent::Key)) keys += static_cast<char>(e.a);
-    EXPECT_EQ(keys, "x0123456789012345" + burst.right + burst.rest);
+    EXPECT_EQ(KeysRead(), "x0123456789012345" + burst.right + burst.rest);
     EXPECT_LE(burst.answerableAt - burst.burstAt, 4500u);
     const auto questions = Questions();
     ASSERT_EQ(questions.size(), 5u);

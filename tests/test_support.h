@@ -75,6 +75,13 @@ inline std::vector<device::TraceEvent> Events(device::TraceEvent::Kind kind) {
     return out;
 }
 
+// The codes of the keys read, in order.
+inline std::string KeysRead() {
+    std::string keys;
+    for (const device::TraceEvent& e : Events(device::TraceEvent::Key)) keys += static_cast<char>(e.a);
+    return keys;
+}
+
 // The recorded Text events, in order.
 inline std::vector<device::TraceEvent> Texts() { return Events(device::TraceEvent::Text); }
 
