@@ -1,19 +1,37 @@
 #!/bin/sh
 # Makes po/lessons.pot, the template of the lessons' message catalogues, from
-# the texts the code shows (Tr("...") and Prose("...")), and merges it into
-# each language's catalogue. Run it after changing a text the pupil sees;
-# the tests fail while the template is not the one the code makes.
+# the texts the code shows (Tr("...") and Prose("...")) and then those of the
+# web pages (the scripts' tr("..."), and what scripts/web-messages.pl finds in
+# the pages and the lessons' summaries), and merges it into each language's
+# catalogue. Run it after changing a text the pupil sees; the tests fail
+# while the template is not the one the code makes.
 #   scripts/update-pot.sh [OUT]   (OUT: where to write the template; default po/lessons.pot)
+#   scripts/update-pot.sh --web OUT   (only the web pages' texts, for web/build.sh)
 set -eu
 cd "$(dirname "$0")/.."
+web_only=false
+if [ "${1:-}" = "--web" ]; then
+  web_only=true
+  shift
+fi
 out=${1:-po/lessons.pot}
 # The runtime's texts, then those of each lesson of lessons.txt in its order.
 lessons=$(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' lessons.txt)
 sources=$(ls lessonkit/runtime/*.cpp; for d in $lessons; do ls "$d"/*.cpp; done)
-# shellcheck disable=SC2086 # one source a word
-xgettext --language=C++ --from-code=UTF-8 --keyword=Tr --keyword=Prose --add-comments=TRANSLATORS: \
-  --package-name=fraction-lessons --msgid-bugs-address=translators --no-wrap \
-  --add-location=file -o "$out" $sources
+options="--from-code=UTF-8 --add-comments=TRANSLATORS: --package-name=fraction-lessons \
+  --msgid-bugs-address=translators --no-wrap --add-location=file"
+join=""
+if ! $web_only; then
+  # shellcheck disable=SC2086 # one option or source a word
+  xgettext --language=C++ --keyword=Tr --keyword=Prose $options -o "$out" $sources
+  join=--join-existing
+fi
+pages=$(mktemp --suffix=.po)
+trap 'rm -f "$pages"' EXIT
+# shellcheck disable=SC2046,SC2086 # one file a word
+scripts/web-messages.pl web/lesson.html web/index.html $(for d in $lessons; do echo "$d/CMakeLists.txt"; done) >"$pages"
+# shellcheck disable=SC2086 # one option a word
+xgettext $join --keyword=tr $options -o "$out" "$pages" web/language.js web/lesson.js web/index.js
 if [ "$#" -eq 0 ]; then
   for po in po/*.po; do
     msgmerge --quiet --update --backup=none --no-wrap --no-fuzzy-matching "$po" "$out"

@@ -12,7 +12,9 @@
 # else build-web-tools/, configured here without programs or tests
 # (LESSONKIT_BACKEND=none), so that the web build needs neither SDL2 nor
 # GoogleTest. The folder can be served by any static
-# file server; web/serve.sh builds it and serves it on this machine.
+# file server; web/serve.sh builds it and serves it on this machine. The
+# pages' own texts in each language come from the catalogues of po/ (the
+# messages scripts/update-pot.sh --web lists), compiled into texts.js.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -38,16 +40,29 @@ trap 'rm -rf "$pictures"' EXIT
 rm -rf "$site"
 mkdir -p "$site/img"
 cp web/style.css web/lesson.js web/language.js web/index.js "$site/"
-# html TEXT: TEXT with &, < and > written as HTML.
-html() { sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g' <<<"$1"; }
+# The pages' texts: each catalogue with only the pages' messages, compiled.
+scripts/update-pot.sh --web "$pictures/web.pot"
+for po in po/*.po; do
+  msgmerge --quiet --no-fuzzy-matching "$po" "$pictures/web.pot" -o - |
+    msgfmt --check -o "$pictures/$(basename "$po" .po).mo" -
+done
+node web/catalogue-texts.mjs "$pictures"/*.mo >"$site/texts.js"
+# html TEXT: TEXT with &, <, > and " written as HTML.
+html() { sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g' -e 's/"/\&quot;/g' <<<"$1"; }
 items="" json=""
 while IFS=$'\t' read -r n program about; do
   sed "s/@LEVEL@/$n/g" web/lesson.html >"$site/$program.html"
   cp "build-web/$program/$program.js" "build-web/$program/$program.wasm" "$site/"
   LC_ALL=C "$native/tools/lesson-snapshots" --lesson "$n" --keys '' --out "$pictures/$n" >/dev/null 2>&1
   cp "$pictures/$n/page-01.png" "$site/img/$program.png"
-  items+="  <li><a href=\"$program.html\"><img src=\"img/$program.png\" width=\"640\" height=\"480\" alt=\"Title page of Level $n\">
-    <strong>Level $n</strong> $(html "${about,}")</a></li>
+  # The title page in each other language (its footer is the language's).
+  for po in po/*.po; do
+    lang=$(basename "$po" .po)
+    LC_ALL=$lang LANGUAGE='' "$native/tools/lesson-snapshots" --lesson "$n" --keys '' --out "$pictures/$n-$lang" >/dev/null 2>&1
+    cp "$pictures/$n-$lang/page-01.png" "$site/img/$program-$lang.png"
+  done
+  items+="  <li data-lesson=\"$n\"><a href=\"$program.html\"><img src=\"img/$program.png\" width=\"640\" height=\"480\" alt=\"Title page of Level $n\">
+    <strong data-tr=\"Level {level}\">Level $n</strong> <span data-tr=\"$(html "$about")\">$(html "${about,}")</span></a></li>
 "
   json+="${json:+,}{\"number\": $n, \"program\": \"$program\"}"
 done <build-web/lessons.tsv

@@ -1,7 +1,9 @@
 // language.js - the language the lessons speak in the browser, shared by the
 // index and the lesson pages: the one the address asks for (?lang=), else the
 // one chosen on the index (which the browser remembers), else the first of
-// the browser's languages that the lessons speak, else English.
+// the browser's languages that the lessons speak, else English; and the
+// pages' own texts in that language, from the lessons' message catalogues
+// (texts.js, which web/build.sh writes from po/: LessonTexts[code][English]).
 'use strict';
 
 var LessonLanguage = (function () {
@@ -35,5 +37,72 @@ var LessonLanguage = (function () {
     try { window.localStorage.setItem(SETTING, code); } catch (e) { /* not kept: the address still says it */ }
   }
 
-  return { NAMES: NAMES, known: known, pick: pick, choose: choose };
+  // ---- the pages' texts ----
+
+  var texts = {};  // English -> this language, for the language in use
+  var originals = new WeakMap();  // element -> its English inner HTML and attributes
+  var missing = [];  // the marked texts the last translatePage found no translation of
+
+  function use(code) {
+    var all = window.LessonTexts || {};
+    texts = Object.prototype.hasOwnProperty.call(all, code) ? all[code] : {};
+  }
+
+  // The text in the language in use (the English where the catalogue has
+  // none), with each {name} replaced by values[name].
+  function tr(english, values) {
+    var text = Object.prototype.hasOwnProperty.call(texts, english) && texts[english] ? texts[english] : english;
+    return text.replace(/\{(\w+)\}/g, function (whole, name) {
+      return values && values[name] !== undefined ? String(values[name]) : whole;
+    });
+  }
+
+  function squeeze(text) { return text.replace(/\s+/g, ' ').trim(); }
+
+  // Puts the page's marked texts into the language `code` and sets the
+  // page's lang: an element marked data-tr (its text, or the message its
+  // data-tr value names, {level} being the lesson's number), data-tr-html
+  // (its inner HTML), and the attributes data-tr-attrs names (each one's
+  // message in data-tr-NAME, else its English value). As
+  // scripts/web-messages.pl reads them for the catalogues' template.
+  // English puts back what the page was written with.
+  function translatePage(code) {
+    use(code);
+    missing = [];
+    var translated = function (id) {
+      if (code !== 'en' && !texts[id]) missing.push(id);
+      return code !== 'en' && texts[id];
+    };
+    document.documentElement.lang = code;
+    var marked = document.querySelectorAll('[data-tr], [data-tr-html], [data-tr-attrs]');
+    for (var i = 0; i < marked.length; ++i) {
+      var element = marked[i];
+      var holder = element.closest('[data-lesson]') || document.body;
+      var values = { level: holder.dataset.lesson };
+      var original = originals.get(element);
+      if (!original) {
+        original = { html: element.innerHTML, attrs: {} };
+        (element.dataset.trAttrs || '').split(/\s+/).filter(Boolean).forEach(function (name) {
+          original.attrs[name] = element.getAttribute(name);
+        });
+        originals.set(element, original);
+      }
+      var html = element.hasAttribute('data-tr-html');
+      if (html || element.hasAttribute('data-tr')) {
+        var id = element.getAttribute('data-tr') || squeeze(original.html);
+        if (!translated(id)) element.innerHTML = original.html;
+        else if (html) element.innerHTML = tr(id, values);
+        else element.textContent = tr(id, values);
+      }
+      for (var name in original.attrs) {
+        var message = element.getAttribute('data-tr-' + name) || original.attrs[name];
+        element.setAttribute(name, translated(message) ? tr(message, values) : original.attrs[name]);
+      }
+    }
+  }
+
+  return {
+    NAMES: NAMES, known: known, pick: pick, choose: choose, tr: tr, translatePage: translatePage,
+    untranslated: function () { return missing.slice(); },
+  };
 })();

@@ -5,7 +5,8 @@
 // offers full screen and a sound switch that the browser remembers; puts the
 // lesson's words into a live region for a screen reader; and when the lesson
 // has ended shows its score, with a new run on request (no reload: a fresh
-// module instance from the same compiled code).
+// module instance from the same compiled code). The page's own texts are in
+// the lesson's language (language.js).
 'use strict';
 
 var LessonPage = (function () {
@@ -25,7 +26,8 @@ var LessonPage = (function () {
   var soundSwitch = $('sound');
   var adapter = new URLSearchParams(location.search).get('adapter') || '';
   var language = LessonLanguage.pick();  // the lesson's texts (language.js)
-  document.documentElement.lang = language;
+  var tr = LessonLanguage.tr;
+  LessonLanguage.translatePage(language);
   var compiled = null;  // the lesson's WebAssembly.Module, compiled once
   var score = null;     // this run's result, once its score page has shown it
   var SOUND_SETTING = 'lessonkit.sound';
@@ -114,7 +116,8 @@ var LessonPage = (function () {
 
   function showSound() {
     soundSwitch.setAttribute('aria-checked', String(soundOn));
-    soundSwitch.querySelector('.state').textContent = soundOn ? 'on' : 'off';
+    // TRANSLATORS: The sound switch's state, after "Sound"
+    soundSwitch.querySelector('.state').textContent = soundOn ? tr('on') : tr('off');
   }
 
   function toggleSound() {
@@ -146,11 +149,12 @@ var LessonPage = (function () {
     canvas.hidden = true;
     words.textContent = '';
     endedText.textContent = code === 0
-      ? 'The lesson has ended.'
-      : 'The lesson has ended: it could not start its graphics.';
+      ? tr('The lesson has ended.')
+      : tr('The lesson has ended: it could not start its graphics.');
     result.hidden = !(code === 0 && score);
     if (score) {
-      $('score').textContent = score.score + ' out of ' + score.total + ' right at the first try';
+      // TRANSLATORS: The end page's score: {score} questions of {total} answered right at the first try
+      $('score').textContent = tr('{score} out of {total} right at the first try', score);
       $('rating').textContent = score.rating;
     }
     play.hidden = true;

@@ -12,6 +12,7 @@ import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { readCatalogue } from './catalogue-texts.mjs';
 import { launchChromium } from './chromium.mjs';
 import { startServer } from './server.mjs';
 
@@ -136,6 +137,23 @@ export function snapshots(work, lesson, keys, adapter, language = 'en') {
   const env = { ...process.env, LC_ALL: language === 'en' ? 'C' : language, LANGUAGE: '' };
   execFileSync(snapshotTool, args, { stdio: ['ignore', 'ignore', 'inherit'], env });
   return readdirSync(out).filter((f) => f.endsWith('.png')).sort().map((f) => join(out, f));
+}
+
+// ---- the pages' texts ----
+
+// The texts of a language as its catalogue holds them (po/LANG.po compiled by
+// msgfmt into a folder under `work`), as a function of the English text and
+// the values of its {names}: the English where the catalogue has no
+// translation (every text in English).
+export function textsIn(work, language) {
+  let messages = {};
+  if (language !== 'en') {
+    const mo = join(mkdtempSync(join(work, `po-${language}-`)), `${language}.mo`);
+    execFileSync('msgfmt', ['-o', mo, join(root, 'po', `${language}.po`)]);
+    messages = readCatalogue(mo);
+  }
+  return (english, values = {}) => (messages[english] || english)
+    .replace(/\{(\w+)\}/g, (whole, name) => (name in values ? String(values[name]) : whole));
 }
 
 // ---- pages ----

@@ -15,7 +15,7 @@ import { join } from 'node:path';
 import {
   LESSONS, altEnterFullScreen, assertSame, openPage, canvasPicture, firstBand, footerSeer, lastBand, native,
   openLesson as openLessonIn, openQuiz, pngPictures, sameRows, settle, snapshots as snapshotsIn, startBrowser, state,
-  waitForScreen,
+  textsIn, waitForScreen,
 } from '../testing.mjs';
 
 let run;
@@ -40,8 +40,10 @@ describe('a lesson in each language', { concurrency: true }, () => {
 });
 
 // Plays the lesson from its title to its end, every page compared with the
-// headless device's in the same language.
+// headless device's in the same language; the page's own texts around the
+// picture, and its end page, in that language as its catalogue says them.
 async function playWhole(lesson, language, query = '') {
+  const tr = textsIn(run.work, language);
   // The headless pictures up to the first quiz question: there Enter is a
   // wrong answer that leaves the picture as it was.
   const introFiles = snapshots(lesson, '\\r'.repeat(80), undefined, language);
@@ -54,7 +56,8 @@ async function playWhole(lesson, language, query = '') {
   const pageCount = hasQuiz ? intro.length - 1 : intro.length;
 
   await waitForScreen(page);
-  let pageNumber = 0, questions = 0, score = null;
+  await assertPageTexts(page, lesson, language, tr);
+  let pageNumber = 0, questions = 0, rightFirst = 0, score = null;
   while ((await state(page)) !== 'ended') {
     const shown = await canvasPicture(page);
     if (hasFooter(shown)) {
@@ -86,6 +89,7 @@ async function playWhole(lesson, language, query = '') {
       await settle(page);
       if ((await state(page)) === 'ended' || !sameRows(await canvasPicture(page), shown)) break;
     }
+    if (tries === 1) ++rightFirst;
   }
   if (hasQuiz) {
     assert.equal(questions, 5, 'five questions');
@@ -101,8 +105,12 @@ async function playWhole(lesson, language, query = '') {
   }
 
   // The end, and a second run without a reload.
-  await assertEndedPage(page, 'The lesson has ended.');
-  await page.getByRole('button', { name: 'Start again' }).click();
+  await assertEndedPage(page, tr('The lesson has ended.'), tr);
+  if (hasQuiz) {
+    assert.equal(await page.locator('#score').textContent(),
+                 tr('{score} out of {total} right at the first try', { score: rightFirst, total: 5 }));
+  }
+  await page.getByRole('button', { name: tr('Start again'), exact: true }).click();
   await waitForScreen(page);
   assertSame(await canvasPicture(page), title, 'title of the second run');
   assert.equal(await page.evaluate(() => document.documentElement.lang), language);
@@ -110,11 +118,29 @@ async function playWhole(lesson, language, query = '') {
   await page.context().close();
 }
 
-async function assertEndedPage(page, text) {
+// The page's controls, heading and title in the lesson's language; in a
+// language other than English none of them is left in English.
+async function assertPageTexts(page, lesson, language, tr) {
+  const controls = [
+    ['link', 'All lessons'], ['switch', 'Sound'], ['button', 'Full screen'], ['application', 'Lesson picture'],
+  ];
+  for (const [role, english] of controls) {
+    const name = tr(english);
+    if (language !== 'en') assert.notEqual(name, english, `${language}: "${english}" is translated`);
+    assert.equal(await page.getByRole(role, { name, exact: true }).count(), 1, `${language}: the ${role} "${name}"`);
+  }
+  assert.equal(await page.locator('#sound').textContent(), `${tr('Sound')} ${tr('on')}`);
+  assert.equal(await page.locator('h1').textContent(), tr('Level {level}', { level: lesson }));
+  assert.equal(await page.title(), tr('Fraction lessons: Level {level}', { level: lesson }));
+  assert.equal(await page.evaluate(() => document.documentElement.lang), language);
+  assert.deepEqual(await page.evaluate(() => LessonLanguage.untranslated()), [], 'every marked text translated');
+}
+
+async function assertEndedPage(page, text, tr = (english) => english) {
   await page.locator('#ended').waitFor({ state: 'visible' });
   assert.equal(await page.locator('#ended-text').textContent(), text);
   assert.ok(await page.locator('#screen').isHidden(), 'the screen is put away');
-  const back = page.getByRole('link', { name: 'Back to all lessons' });
+  const back = page.getByRole('link', { name: tr('Back to all lessons'), exact: true });
   assert.equal(await back.getAttribute('href'), 'index.html');
 }
 
@@ -124,14 +150,40 @@ test('the index offers the four languages, and the lesson pages keep the choice'
   const context = await run.browser.newContext({ viewport: { width: 960, height: 760 }, locale: 'fr-FR' });
   const index = await openPage(context);
   await index.goto(`${run.url}index.html`);
-  const choice = index.getByLabel('Language of the lessons');
+  // The index's own texts in a language, its first lesson's line among them.
+  const indexTexts = async (language) => {
+    const tr = textsIn(run.work, language);
+    assert.equal(await index.evaluate(() => document.documentElement.lang), language);
+    assert.deepEqual(await index.evaluate(() => LessonLanguage.untranslated()), [], 'every marked text translated');
+    assert.equal(await index.title(), tr('Fraction lessons'));
+    assert.equal(await index.locator('h1').textContent(), tr('Fraction lessons'));
+    const level = tr('Level {level}', { level: LESSONS[0] });
+    assert.equal(await index.locator('ul.lessons strong').first().textContent(), level);
+    assert.equal(await index.locator('ul.lessons img').first().getAttribute('alt'),
+                 tr('Title page of Level {level}', { level: LESSONS[0] }));
+    // The title page as the lesson shows it in that language.
+    const picture = `img/lesson${LESSONS[0]}${language === 'en' ? '' : `-${language}`}.png`;
+    assert.equal(await index.locator('ul.lessons img').first().getAttribute('src'), picture);
+    await index.waitForFunction(() => {
+      const shown = document.querySelector('ul.lessons img');
+      return shown.complete && shown.naturalWidth > 0;
+    });
+    return index.getByLabel(tr('Language of the lessons'), { exact: true });
+  };
+  // The browser's language, where the lessons speak it.
+  const choice = await indexTexts('fr');
   const offered = await choice.locator('option').evaluateAll((options) => options.map((o) => [o.value, o.textContent]));
   assert.deepEqual(offered, [['en', 'English'], ['es', 'Español'], ['fr', 'Français'], ['de', 'Deutsch']]);
-  // The browser's language, where the lessons speak it.
   assert.equal(await choice.inputValue(), 'fr');
   await choice.selectOption('de');
+  const german = await indexTexts('de');
   const first = index.locator('ul.lessons a').first();
   assert.match(await first.getAttribute('href'), /^lesson\d+\.html\?lang=de$/);
+  // Back to English: the texts the page was written with.
+  await german.selectOption('en');
+  const english = await indexTexts('en');
+  assert.match(await index.locator('ul.lessons a').first().textContent(), /^\s*Level \d+ [a-z]/, 'as written');
+  await english.selectOption('de');
   // A lesson page opened without ?lang= speaks the language chosen.
   const lesson = await openPage(context);
   await lesson.goto(`${run.url}lesson${LESSONS[0]}.html`);

@@ -156,6 +156,15 @@ describe('the pages for everyone', { concurrency: true }, () => {
         await page.locator('#screen').waitFor({ state: 'visible' });
         assert.deepEqual(await axe(page), [], `lesson ${lesson}`);
       }
+      // In the other languages, whose texts (and lang) the pages set themselves.
+      for (const language of ['es', 'fr', 'de']) {
+        await page.goto(`${run.url}index.html?lang=${language}`);
+        assert.deepEqual(await axe(page), [], `index, ${language}`);
+        await page.goto(`${run.url}lesson${LESSONS[0]}.html?lang=${language}`);
+        await page.locator('#screen').waitFor({ state: 'visible' });
+        assert.equal(await page.evaluate(() => document.documentElement.lang), language);
+        assert.deepEqual(await axe(page), [], `lesson ${LESSONS[0]}, ${language}`);
+      }
       assert.deepEqual(page.errors, []);
       await context.close();
     });
