@@ -1,15 +1,18 @@
 // lessons.h - every lesson the build makes, for the tests that run them all:
 // the lessons of lessons.txt (ListedLessons) and the lesson template of
 // examples/ (ExampleLessons), so a new lesson is tested as soon as it is
-// listed; and the cases of a test that runs each of them on a screen.
+// listed; and the cases and fixture of a test that runs each of them on a
+// screen.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "device/headless/headless.h"
 #include "runtime/lesson.h"
 #include "runtime/lesson_list.h"
 #include "runtime/quiz.h"
@@ -70,3 +73,19 @@ inline std::vector<LessonOnScreen> EveryLessonOnEveryScreen(const std::vector<co
             for (const char* language : languages) cases.push_back({i, a.setting, language});
     return cases;
 }
+
+// A test that runs a lesson's program on the screen of its case: every layer
+// as at a program's start and the case's adapter chosen (LESSONKIT_ADAPTER);
+// afterwards no key-wait hook is left and every layer is reset again.
+class LessonProgramTest : public testing::TestWithParam<LessonOnScreen> {
+protected:
+    void SetUp() override {
+        ResetLessonkit();
+        setenv("LESSONKIT_ADAPTER", GetParam().adapter, 1);
+    }
+    void TearDown() override {
+        headless::SetKeyWaitHook(nullptr, nullptr);
+        ResetLessonkit();
+    }
+    const LessonEntry& lesson() const { return Lessons()[GetParam().lesson]; }
+};

@@ -357,11 +357,10 @@ INSTANTIATE_TEST_SUITE_P(EveryScreen, EveryLessonFooter, testing::ValuesIn(Every
 
 // ---- the whole program ----
 
-class EveryLessonProgram : public testing::TestWithParam<LessonOnScreen> {
+class EveryLessonProgram : public LessonProgramTest {
 protected:
     void SetUp() override {
-        ResetLessonkit();
-        setenv("LESSONKIT_ADAPTER", GetParam().adapter, 1);
+        LessonProgramTest::SetUp();
         // The program chooses its language from the locale, as on a desktop.
         unsetenv("LC_ALL");
         unsetenv("LC_MESSAGES");
@@ -371,13 +370,11 @@ protected:
             if (a.setting == std::string(GetParam().adapter)) screen = a;
     }
     void TearDown() override {
-        headless::SetKeyWaitHook(nullptr, nullptr);
-        ResetLessonkit();
+        LessonProgramTest::TearDown();
         unsetenv("LANGUAGE");
         unsetenv("LANG");
         SetLanguage("en");
     }
-    const LessonEntry& lesson() const { return Lessons()[GetParam().lesson]; }
 
     AdapterCase screen{};
 };

@@ -244,13 +244,7 @@ int EnvInt(const char* name, int fallback) {
     return v && *v ? std::atoi(v) : fallback;
 }
 
-class Soak : public testing::TestWithParam<LessonOnScreen> {
-protected:
-    void TearDown() override {
-        headless::SetKeyWaitHook(nullptr, nullptr);
-        ResetLessonkit();
-    }
-};
+class Soak : public LessonProgramTest {};
 
 TEST_P(Soak, EveryKeyStreamEndsOnTheScorePageWithTheFirstTriesCounted) {
     const LessonEntry& lesson = Lessons()[GetParam().lesson];

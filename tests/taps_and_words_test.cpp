@@ -51,18 +51,7 @@ void ListenThenType(void* ctx) {
     TypeNextKey(&l.typist);
 }
 
-class EveryLessonProgram : public testing::TestWithParam<LessonOnScreen> {
-protected:
-    void SetUp() override {
-        ResetLessonkit();
-        setenv("LESSONKIT_ADAPTER", GetParam().adapter, 1);
-    }
-    void TearDown() override {
-        headless::SetKeyWaitHook(nullptr, nullptr);
-        ResetLessonkit();
-    }
-    const LessonEntry& lesson() const { return Lessons()[GetParam().lesson]; }
-};
+class EveryLessonProgram : public LessonProgramTest {};
 
 bool StartsWith(const std::string& s, const std::string& start) { return s.rfind(start, 0) == 0; }
 
