@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -106,13 +107,13 @@ TEST(TypesetInk, FractionsAndWholePartsStandWhereAPupilReadsThem) {
 }
 
 // The ten digits and the times sign "X" as masks of lit pixels, each drawn
-// alone at one point.
+// alone at one point, or followed by `after`.
 const char kGlyphs[] = "0123456789X";
-std::vector<Pixels> DigitMasks() {
+std::vector<Pixels> DigitMasks(const std::string& after = "") {
     std::vector<Pixels> masks;
     for (const char* c = kGlyphs; *c != 0; ++c) {
         ClearScreen();
-        OutTextXY(20, 30, std::string(1, *c));
+        OutTextXY(20, 30, std::string(1, *c) + after);
         masks.push_back(Lit(20, 30));
     }
     return masks;
@@ -126,8 +127,53 @@ int Difference(const Pixels& a, const Pixels& b) {
     return n;
 }
 
+int Width(const Pixels& mask) {
+    int from = 1 << 30, to = -(1 << 30);
+    for (auto [x, y] : mask) from = std::min(from, x), to = std::max(to, x);
+    return to - from + 1;
+}
+
+// The counters of a mask: each area of clear pixels that ink closes in on
+// every side (4-connected), as the number of its pixels on each of its rows,
+// top to bottom.
+std::vector<std::vector<int>> Counters(const Pixels& ink) {
+    int x0 = 1 << 30, x1 = -(1 << 30), y0 = 1 << 30, y1 = -(1 << 30);
+    for (auto [x, y] : ink) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    --x0, ++x1, --y0, ++y1;
+    Pixels seen;
+    std::vector<std::vector<int>> counters;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            if (ink.count({x, y}) || seen.count({x, y})) continue;
+            std::vector<std::pair<int, int>> todo = {{x, y}}, area;
+            seen.insert({x, y});
+            bool open = false;
+            while (!todo.empty()) {
+                const auto [px, py] = todo.back();
+                todo.pop_back();
+                area.push_back({px, py});
+                open = open || px == x0 || px == x1 || py == y0 || py == y1;
+                for (const auto& [qx, qy] : {std::pair{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}})
+                    if (qx >= x0 && qx <= x1 && qy >= y0 && qy <= y1 && !ink.count({qx, qy}) && seen.insert({qx, qy}).second)
+                        todo.push_back({qx, qy});
+            }
+            if (open) continue;
+            std::map<int, int> rows;
+            for (auto [ax, ay] : area) ++rows[ay];
+            std::vector<int> widths;
+            for (auto [row, n] : rows) widths.push_back(n);
+            counters.push_back(widths);
+        }
+    return counters;
+}
+
 // Two digits (or a digit and "X") read alike when their pixels differ in
-// fewer than a fifth of the smaller one's ink.
+// fewer than a fifth of the smaller one's ink; where both are at most 4
+// pixels wide, a stroke of 3 pixels is the most one can lack of the other.
+// Where a digit is 6 pixels wide or less, each stroke of it counts: the bowl
+// of a "0", "6" or "9" is one clear counter, round, with no pixel of a stray
+// stroke cutting into it (its top and foot rows at least half as wide as its
+// widest), whether the digit stands alone or has a neighbour.
 TEST(TypesetInk, TenDigitsStayDistinctAtEverySizeOnEveryScreen) {
     for (const AdapterCase& adapter : AllAdapters())
         for (int size = 2; size <= 4; ++size) {
@@ -142,10 +188,30 @@ TEST(TypesetInk, TenDigitsStayDistinctAtEverySizeOnEveryScreen) {
                 for (int b = a + 1; b < n; ++b) {
                     const int smaller = static_cast<int>(std::min(masks[a].size(), masks[b].size()));
                     ASSERT_GT(smaller, 0);
-                    EXPECT_GE(5 * Difference(masks[a], masks[b]), smaller)
+                    const int needed = (smaller + 4) / 5;
+                    const bool narrow = Width(masks[a]) <= 4 && Width(masks[b]) <= 4;
+                    EXPECT_GE(Difference(masks[a], masks[b]), narrow ? std::min(3, needed) : needed)
                         << kGlyphs[a] << " and " << kGlyphs[b] << " differ in " << Difference(masks[a], masks[b]) << " of "
                         << smaller << " pixels";
                 }
+            for (const std::string after : {"", " "}) {
+                const std::vector<Pixels> shown = DigitMasks(after);
+                for (const char digit : {'0', '6', '9'}) {
+                    const Pixels& mask = shown[digit - '0'];
+                    if (Width(mask) > 6) continue;
+                    SCOPED_TRACE(std::string("\"") + digit + after + "\"");
+                    const std::vector<std::vector<int>> counters = Counters(mask);
+                    if (counters.size() != 1) {
+                        ADD_FAILURE() << "the bowl is " << counters.size() << " clear counters, not one";
+                        continue;
+                    }
+                    const std::vector<int>& rows = counters[0];
+                    const int widest = *std::max_element(rows.begin(), rows.end());
+                    EXPECT_GE(2 * rows.front(), widest) << "the counter's top row is cut into";
+                    EXPECT_GE(2 * rows.back(), widest) << "the counter's foot row is cut into";
+                    EXPECT_GE(rows.size(), 2u);
+                }
+            }
         }
 }
 

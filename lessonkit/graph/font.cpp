@@ -247,6 +247,10 @@ double MinCapPixels(double f) { return 2.5 + 6.5 * f; }
 double MinScaleX(double f) { return 0.14 + 0.2 * f; }
 
 constexpr double kThinBelow = 0.5;
+// Below this many pixels per unit a glyph is drawn fitted to the pixel grid
+// (see Draw): only on the coarsest screens, where a digit is four or five
+// pixels wide.
+constexpr double kFitBelow = 0.4;
 
 int CapUnits(const Font& font) { return std::max(1, font.baseline - font.capTop); }
 
@@ -437,21 +441,40 @@ void Draw(const Font& font, Scale scale, int x, int y, const std::string& text, 
     if (width <= 0 || line == nullptr) return;
     const int lastX = x + width - 1;
     const int capRow = y + MarginFor(font, scale.sy, scale.air);  // the capitals' top row
+    // Where a glyph is only a few pixels wide, each of its points rounded on
+    // its own puts a curve's end a column beside the stem it joins, or a
+    // bowl's foot a row above the baseline, and those lone pixels read as
+    // strokes of their own (a bar inside the loop of a "6" or "9", a "0"
+    // coming to a point). There the glyphs are fitted to the pixel grid: the
+    // capitals' top and foot fall on whole rows, and each glyph's leftmost and
+    // rightmost ink on whole columns, the points between in proportion.
+    const bool fitted = scale.sx < kFitBelow;
+    const int baseRow = capRow + Round(CapUnits(font) * scale.sy);             // the capitals' foot
+    const int lowestRow = capRow + Round((font.bottom - font.capTop) * scale.sy);  // a descender's foot
+    auto row = [&](int u) {
+        if (!fitted || u < font.capTop) return capRow + Round((u - font.capTop) * scale.sy);
+        if (u <= font.baseline)
+            return capRow + Round((u - font.capTop) * (baseRow - capRow) / static_cast<double>(CapUnits(font)));
+        return baseRow + Round((u - font.baseline) * (lowestRow - baseRow) / static_cast<double>(font.bottom - font.baseline));
+    };
     long units = 0;
+    int previousInk = x - 2;  // the last column the previous character inked
     for (std::size_t i = 0; i < text.size();) {
         const Glyph* g = GlyphOf(font, scale, NextCodePoint(text, i));
         if (g == nullptr) continue;
         // Each character starts at its pen position rounded to a pixel, and its
-        // points are rounded relative to that, so every copy of a letter is
+        // points are placed relative to that, so every copy of a letter is
         // drawn alike.
         const int penX = x + Round(units * scale.sx);
-        // Where its ink starts and ends, unclipped.
-        int inkFrom = 1 << 30, inkTo = -(1 << 30);
+        // Where its ink starts and ends, in units from its left bearing.
+        int fromUnits = 1 << 30, toUnits = -(1 << 30);
         for (const auto stroke : StrokesOf(font, *g))
             for (const Point& point : stroke) {
-                inkFrom = std::min(inkFrom, penX + Round((point.x - g->left) * scale.sx));
-                inkTo = std::max(inkTo, penX + Round((point.x - g->left) * scale.sx));
+                fromUnits = std::min(fromUnits, point.x - g->left);
+                toUnits = std::max(toUnits, point.x - g->left);
             }
+        // And in pixels, unclipped.
+        const int inkFrom = penX + Round(fromUnits * scale.sx), inkTo = penX + Round(toUnits * scale.sx);
         // The last character's ink keeps one clear column before whatever
         // follows the text: where the side bearing rounds away at a small
         // scale, a mixed number's whole part would touch its fraction's bar.
@@ -477,6 +500,22 @@ void Draw(const Font& font, Scale scale, int x, int y, const std::string& text, 
         // A character keeps two columns of its own ink at least (a narrow
         // one, "1", "t" or ":", is not pressed into one), inside its box.
         inkEnd = std::min(lastX, std::max(inkEnd, std::min(inkTo, inkFrom + 1)));
+        // The column of a point `u` units from the left bearing. A glyph
+        // pressed into fewer columns is clipped at its last one; a fitted
+        // glyph is narrowed as a whole instead, so that its right side keeps
+        // its shape; the text's last one is first moved left by the columns
+        // it lacks, as far as a clear column stays before it (after the
+        // previous character's ink, or at the text's start).
+        int fitFrom = std::min(inkFrom, inkEnd), fitTo = std::min(inkTo, inkEnd);
+        if (fitted && inkTo > inkEnd && i >= text.size()) {
+            const int shift = std::min(inkTo - inkEnd, inkFrom - std::max(x, previousInk + 2));
+            if (shift > 0) fitFrom = inkFrom - shift, fitTo = inkTo - shift;
+        }
+        auto column = [&](double u) {
+            if (!fitted) return std::min(inkEnd, penX + Round(u * scale.sx));
+            if (toUnits == fromUnits) return fitFrom;
+            return std::min(inkEnd, fitFrom + Round((u - fromUnits) * (fitTo - fitFrom) / (toUnits - fromUnits)));
+        };
         for (const auto stroke : StrokesOf(font, *g)) {
             // A dot (a stroke of a pixel or less each way: a colon's, an
             // "i"'s, a diaeresis's) is one pixel, on its top row, so that two
@@ -487,19 +526,19 @@ void Draw(const Font& font, Scale scale, int x, int y, const std::string& text, 
                 y1 = std::min(y1, point.y), y2 = std::max(y2, point.y);
             }
             if (stroke.size() > 1 && (x2 - x1) * scale.sx <= 1.0 && (y2 - y1) * scale.sy <= 1.0) {
-                const int qx = std::min(inkEnd, penX + Round(((x1 + x2) / 2.0 - g->left) * scale.sx));
-                const int qy = capRow + Round((y1 - font.capTop) * scale.sy);
+                const int qx = column((x1 + x2) / 2.0 - g->left), qy = row(y1);
                 line(ctx, qx, qy, qx, qy);
+                previousInk = std::max(previousInk, qx);
                 continue;
             }
             int px = 0, py = 0;
-            for (std::size_t i = 0; i < stroke.size(); ++i) {
-                const int qx = std::min(inkEnd, penX + Round((stroke[i].x - g->left) * scale.sx));
-                const int qy = capRow + Round((stroke[i].y - font.capTop) * scale.sy);
-                if (i > 0) line(ctx, px, py, qx, qy);
+            for (std::size_t k = 0; k < stroke.size(); ++k) {
+                const int qx = column(stroke[k].x - g->left), qy = row(stroke[k].y);
+                if (k > 0) line(ctx, px, py, qx, qy);
                 else if (stroke.size() == 1) line(ctx, qx, qy, qx, qy);
                 px = qx;
                 py = qy;
+                previousInk = std::max(previousInk, qx);
             }
         }
         units += g->right - g->left;
