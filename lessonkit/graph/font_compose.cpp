@@ -7,10 +7,13 @@
 // own strokes: the acute from its '/', the grave from the same mirrored, the
 // circumflex from the two meeting, the tilde from its '~', the diaeresis
 // from the dot of its 'i', the cedilla from its ','. The mark stands above
-// the letter's measured top (below its foot for the cedilla); a capital is
-// pressed down a little where the font has no room above it for the mark, so
-// that nothing reaches beyond the font's ink extent and the text box stays
-// what it is for ASCII.
+// the letter's measured top (below its foot for the cedilla), apart from it
+// by almost a third of the capitals' height, so that a clear row stays
+// between them even on the coarsest screens; the two dots of a diaeresis are
+// half the capitals' height apart for the same reason. A capital is pressed
+// down a little where the font has no room above it for the mark, so that
+// nothing reaches beyond the font's ink extent and the text box stays what
+// it is for ASCII.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -175,7 +178,10 @@ void AddMark(Builder& b, const Glyph* set, const Measures& m, Mark mark, const I
                 dot = InkOf(font, *source);
             }
             if (!dot.any) return;
-            const double apart = std::max<double>(dot.maxX - dot.minX + 3, m.capHeight * 0.22);
+            // Apart by half the capitals' height (more over a narrow letter,
+            // an "i"), so that two dots stay two at the smallest sizes.
+            const bool narrow = letter.maxX - letter.minX < m.capHeight * 0.3;
+            const double apart = std::max<double>(dot.maxX - dot.minX + 3, m.capHeight * (narrow ? 0.65 : 0.5));
             for (const double side : {-1.0, 1.0}) {
                 Map place;
                 place.dx = cx + side * apart / 2 - dot.MidX();
@@ -219,7 +225,7 @@ bool ComposeAccented(Font& font, const Glyph* set, const Measures& m, const Acce
         out = WidenedToInk(font, b.glyph);
         return true;
     }
-    const double gap = std::max(1.0, m.capHeight * 0.1);
+    const double gap = std::max(1.0, m.capHeight * 0.3);
     double markHeight = std::max(2.0, m.capHeight * 0.22);
     double top = letter.minY;
     Map squeeze;
@@ -242,7 +248,10 @@ bool ComposeAccented(Font& font, const Glyph* set, const Measures& m, const Acce
 }
 
 // '?' and '!' turned upside down, hanging below the line as far as the font
-// lets them.
+// lets them. The '!' keeps its top where it was and is drawn longer by the
+// drop, so that a turned one is as tall as an upright one and reaches below
+// the line: its dot then stands at the capitals' height, and "¡¡¡" never
+// reads as "iii".
 bool ComposeInverted(Font& font, const Glyph* set, const Measures& m, char base, Glyph& out) {
     const Glyph& g = Of(set, base);
     const Ink ink = InkOf(font, g);
@@ -251,7 +260,8 @@ bool ComposeInverted(Font& font, const Glyph* set, const Measures& m, char base,
     b.glyph.left = g.left;
     b.glyph.right = g.right;
     const double drop = std::max(0.0, std::min<double>(font.bottom - ink.maxY, m.capHeight * 0.3));
-    Map turn{-1, ink.minX + ink.maxX + 0.0, -1, ink.minY + ink.maxY + drop};
+    const Map turn = base == '!' ? Fit(ink, ink.minX, ink.maxX, ink.minY, ink.maxY + drop, true, true)
+                                 : Map{-1, ink.minX + ink.maxX + 0.0, -1, ink.minY + ink.maxY + drop};
     b.Copy(g, turn);
     out = b.glyph;
     return true;

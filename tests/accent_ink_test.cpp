@@ -1,0 +1,126 @@
+// accent_ink_test.cpp - what a pupil sees of the accented letters of the
+// translations, measured pixel by pixel on every screen in the sizes the
+// pages and footers use: a mark stands a clear row above its letter (an "ê"
+// never closes into one capital-height shape), the two dots of a diaeresis
+// stay two dots ("ü" never reads as "ū"), and "¡" is as tall as "!" and
+// hangs below the line, so "¡¡¡" never reads as "iii".
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "device/headless/headless.h"
+#include "graph/graph.h"
+#include "test_support.h"
+
+namespace {
+
+using Pixels = std::set<std::pair<int, int>>;
+
+// The lit pixels of `text` drawn alone at (20, 30).
+Pixels Drawn(const std::string& text) {
+    SetClipRect(0, 0, GetMaxX(), GetMaxY());
+    SetFillStyle(SolidFill, 0);
+    Bar(0, 0, GetMaxX(), GetMaxY());
+    OutTextXY(20, 30, text);
+    Pixels lit;
+    const device::Framebuffer* fb = headless::Screen();
+    for (int y = 0; y < fb->height; ++y)
+        for (int x = 0; x < fb->width; ++x)
+            if (fb->pixels[y * fb->width + x] != 0) lit.insert({x, y});
+    return lit;
+}
+
+int Top(const Pixels& p) {
+    int top = 1 << 30;
+    for (auto [x, y] : p) top = std::min(top, y);
+    return top;
+}
+
+int Bottom(const Pixels& p) {
+    int bottom = -1;
+    for (auto [x, y] : p) bottom = std::max(bottom, y);
+    return bottom;
+}
+
+// The runs of inked columns of a set of pixels.
+int ColumnRuns(const Pixels& p) {
+    std::set<int> columns;
+    for (auto [x, y] : p) columns.insert(x);
+    int runs = 0, last = -2;
+    for (int x : columns) runs += x != last + 1, last = x;
+    return runs;
+}
+
+struct FaceSize {
+    int font, size;
+};
+constexpr FaceSize kFaceSizes[] = {{TriplexFont, 2}, {TriplexFont, 3}, {TriplexFont, 4}, {SmallFont, 4}};
+
+// The lower-case letters with marks above (those the catalogues use and their
+// kin), and the letters they are built on.
+struct Letter {
+    const char* accented;
+    const char* base;
+    bool twoDots;
+};
+constexpr Letter kLetters[] = {
+    {"á", "a", false}, {"é", "e", false}, {"í", "i", false}, {"ó", "o", false}, {"ú", "u", false},
+    {"à", "a", false}, {"è", "e", false}, {"ù", "u", false}, {"â", "a", false}, {"ê", "e", false},
+    {"î", "i", false}, {"ô", "o", false}, {"û", "u", false}, {"ñ", "n", false}, {"ä", "a", true},
+    {"ë", "e", true},  {"ï", "i", true},  {"ö", "o", true},  {"ü", "u", true},
+};
+
+TEST(AccentInk, MarksStandClearAboveTheirLettersAndADiaeresisIsTwoDots) {
+    for (const AdapterCase& adapter : AllAdapters())
+        for (const FaceSize& face : kFaceSizes) {
+            SCOPED_TRACE(std::string(adapter.setting) + (face.font == SmallFont ? " SmallFont " : " Triplex ") +
+                         std::to_string(face.size));
+            StartHeadless(adapter.setting);
+            SetColor(GetMaxColor());
+            SetTextStyle(face.font, HorizDir, face.size);
+            SetTextJustify(LeftText, TopText);
+            for (const Letter& l : kLetters) {
+                SCOPED_TRACE(l.accented);
+                // The letter's rows: those of its base drawn alone (the
+                // stem of "i", under the clear row below its dot).
+                std::set<int> baseRows;
+                for (auto [x, y] : Drawn(l.base)) baseRows.insert(y);
+                ASSERT_FALSE(baseRows.empty());
+                int letterTop = *baseRows.rbegin();
+                while (baseRows.count(letterTop - 1)) --letterTop;
+                Pixels mark;
+                bool clearRow = true;
+                for (const auto& [x, y] : Drawn(l.accented)) {
+                    if (y < letterTop) mark.insert({x, y});
+                    if (y == letterTop - 1) clearRow = false;
+                }
+                ASSERT_FALSE(mark.empty()) << "no mark";
+                EXPECT_TRUE(clearRow) << "the mark touches its letter";
+                if (l.twoDots) EXPECT_EQ(ColumnRuns(mark), 2) << "the two dots run together";
+            }
+        }
+}
+
+// "¡" is "!" turned: as many rows as "!", reaching below the line that
+// "!" stands on.
+TEST(AccentInk, AnInvertedExclamationMarkIsAsTallAsOneAndHangsBelowTheLine) {
+    for (const AdapterCase& adapter : AllAdapters())
+        for (const FaceSize& face : kFaceSizes) {
+            SCOPED_TRACE(std::string(adapter.setting) + (face.font == SmallFont ? " SmallFont " : " Triplex ") +
+                         std::to_string(face.size));
+            StartHeadless(adapter.setting);
+            SetColor(GetMaxColor());
+            SetTextStyle(face.font, HorizDir, face.size);
+            SetTextJustify(LeftText, TopText);
+            const Pixels mark = Drawn("!"), inverted = Drawn("¡");
+            ASSERT_FALSE(inverted.empty());
+            EXPECT_GE(Bottom(inverted) - Top(inverted), Bottom(mark) - Top(mark));
+            EXPECT_GT(Bottom(inverted), Bottom(mark));
+        }
+}
+
+}  // namespace
