@@ -2,8 +2,9 @@
 // translations, measured pixel by pixel on every screen in the sizes the
 // pages and footers use: a mark stands a clear row above its letter (an "ê"
 // never closes into one capital-height shape), the two dots of a diaeresis
-// stay two dots ("ü" never reads as "ū"), and "¡" is as tall as "!" and
-// hangs below the line, so "¡¡¡" never reads as "iii".
+// stay two dots ("ü" never reads as "ū"), "¡" is as tall as "!" and
+// hangs below the line, so "¡¡¡" never reads as "iii", and a double quote or
+// guillemet is two marks, not one blot.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,6 +54,24 @@ int ColumnRuns(const Pixels& p) {
     int runs = 0, last = -2;
     for (int x : columns) runs += x != last + 1, last = x;
     return runs;
+}
+
+// The blots of a set of pixels: groups whose pixels touch, corners too.
+int Blots(Pixels p) {
+    int blots = 0;
+    while (!p.empty()) {
+        ++blots;
+        std::vector<std::pair<int, int>> todo = {*p.begin()};
+        p.erase(p.begin());
+        while (!todo.empty()) {
+            const auto [x, y] = todo.back();
+            todo.pop_back();
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (p.erase({x + dx, y + dy})) todo.push_back({x + dx, y + dy});
+        }
+    }
+    return blots;
 }
 
 struct FaceSize {
@@ -120,6 +139,27 @@ TEST(AccentInk, AnInvertedExclamationMarkIsAsTallAsOneAndHangsBelowTheLine) {
             ASSERT_FALSE(inverted.empty());
             EXPECT_GE(Bottom(inverted) - Top(inverted), Bottom(mark) - Top(mark));
             EXPECT_GT(Bottom(inverted), Bottom(mark));
+        }
+}
+
+// The double quotes and guillemets of the catalogues draw two marks side by
+// side that do not touch.
+TEST(AccentInk, DoubleQuotesAndGuillemetsAreTwoMarks) {
+    for (const AdapterCase& adapter : AllAdapters())
+        for (const FaceSize& face : kFaceSizes) {
+            SCOPED_TRACE(std::string(adapter.setting) + (face.font == SmallFont ? " SmallFont " : " Triplex ") +
+                         std::to_string(face.size));
+            StartHeadless(adapter.setting);
+            SetColor(GetMaxColor());
+            SetTextStyle(face.font, HorizDir, face.size);
+            SetTextJustify(LeftText, TopText);
+            for (const char* mark : {"„", "“", "”", "«", "»"}) {
+                // Where the pair is given fewer than five columns (the
+                // smallest sizes on the 320-pixel screen), two marks and a
+                // clear column cannot fit: it is one mark there.
+                if (TextWidth(mark) < 5) continue;
+                EXPECT_EQ(Blots(Drawn(mark)), 2) << mark;
+            }
         }
 }
 

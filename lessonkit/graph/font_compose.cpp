@@ -275,14 +275,17 @@ bool ComposePair(Font& font, const Glyph* set, char base, double height, double 
     if (!ink.any) return false;
     const double scale = ink.maxY > ink.minY ? height / (ink.maxY - ink.minY) : 1;
     const double w = std::max(1.0, (ink.maxX - ink.minX) * scale);
+    // The bearings, and the space between the two (more than their width,
+    // so they stay two on the coarsest screens).
     const double side = std::max(1.0, height * 0.2);
+    const double apart = std::max({2.0, height * 0.9, w * 1.2});
     Builder b(font);
     b.glyph.left = 0;
     for (int copy = 0; copy < 2; ++copy) {
-        const double x0 = side + copy * (w + side);
+        const double x0 = side + copy * (w + apart);
         b.Copy(g, Fit(ink, x0, x0 + w, y0, y0 + height, turn, turn));
     }
-    b.glyph.right = RoundUnit(2 * w + 3 * side);
+    b.glyph.right = RoundUnit(2 * w + apart + 2 * side);
     out = b.glyph;
     return true;
 }
