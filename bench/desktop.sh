@@ -213,7 +213,7 @@ best() {  # SIZE.WM COLUMN: the best floor's median
     local b="" v k
     for k in full plain borderless; do
         v=$(median "$1.$k" "$2")
-        b=$( [ -z "$b" ] && echo "$v" || min "$b" "$v")
+        if [ -z "$b" ]; then b=$v; else b=$(min "$b" "$v"); fi
     done
     echo "$b"
 }
