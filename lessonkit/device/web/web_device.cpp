@@ -39,8 +39,9 @@
 // "lessonkit:score" on the page's document (web_device.js), for its live
 // region and its end page.
 //
-// Clock: the page's local time of day, read through the C library (clock.h),
-// which Emscripten answers from the browser's Date.
+// Clock: the page's local time of day, read from the browser's Date
+// directly: the C library's localtime would first build its time-zone tables
+// in the page's script, a millisecond or two before the title.
 //
 // Ending: Exit tells the page the lesson's exit code and then never resumes;
 // the page drops this instance and can start a fresh one.
@@ -72,6 +73,7 @@ void lk_sound(int hertz);
 void lk_console_write(const char* text, int length);
 void lk_console_read_line();
 void lk_exit(int code);
+int lk_local_ms();
 void lk_say(const char* text, int length);
 void lk_score(int score, int total, const char* rating, int length);
 
@@ -133,6 +135,14 @@ void Show() {
 
 void PresentIfChanged() {
     if (g.fb && (g.needFull || !g.fb->changed.Empty())) Show();
+}
+
+// The time of day in hundredths since local midnight, and how far into the
+// hundredth it is.
+uint32_t WebCentis(int64_t* nsInto) {
+    const int ms = lk_local_ms();
+    *nsInto = int64_t(ms % 10) * 1'000'000;
+    return uint32_t(ms / 10);
 }
 
 // Gives the browser its thread for `ms` milliseconds.
@@ -212,12 +222,12 @@ void ReportScore(int score, int total, const std::string& rating) {
 // that follows a pause starts on the hundredth where that one ended.
 uint32_t ClockCentis() {
     int64_t nsInto = 0;
-    uint32_t centis = LocalCentis(&nsInto);
+    uint32_t centis = WebCentis(&nsInto);
     if (centis == g.lastCentis && MonoNs() - g.lastYieldNs >= kClockGapNs) {
         PresentIfChanged();
         Sleep(int((10'000'000 - nsInto + 999'999) / 1'000'000));
         PresentIfChanged();
-        centis = LocalCentis(&nsInto);
+        centis = WebCentis(&nsInto);
     }
     g.lastCentis = centis;
     return centis;
@@ -227,7 +237,7 @@ void SleepUntilCentis(uint32_t centis) {
     PresentIfChanged();
     constexpr uint32_t kDay = 24u * 60 * 60 * 100;
     int64_t nsInto = 0;
-    const uint32_t now = LocalCentis(&nsInto);
+    const uint32_t now = WebCentis(&nsInto);
     const uint32_t ahead = (centis % kDay + kDay - now) % kDay;
     if (ahead == 0 || ahead > kDay / 2) return;  // not ahead: already passed
     Sleep(int((int64_t(ahead) * 10'000'000 - nsInto + 999'999) / 1'000'000));

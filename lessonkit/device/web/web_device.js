@@ -250,6 +250,12 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // The page's local time of day, in milliseconds since midnight.
+  lk_local_ms: function () {
+    var d = new Date();
+    return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 1000 + d.getMilliseconds();
+  },
+
   lk_sound__deps: ['$LK'],
   lk_sound: function (hertz) {
     LK.tone(hertz);
