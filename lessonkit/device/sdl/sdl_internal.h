@@ -361,6 +361,11 @@ bool WindowManagerRuns();
 // does not learn of it. False where that cannot be done (not X11).
 bool SetFullscreenState(SDL_Window* window, bool on);
 
+// Installs our X error handler (before SDL's video starts, so that SDL puts
+// ours back, not Xlib's exit, as it shuts down): a wake-up that reaches the
+// server after the window is gone is no error.
+void CatchXErrors();
+
 // Takes X errors about `window` as its closing (it was destroyed by another
 // program) instead of Xlib's exit.
 void WatchXWindow(SDL_Window* window);

@@ -223,6 +223,7 @@ bool DisplayAvailable() {
     // for good: it counts as no display.
     if (!DisplayAnswers(3'000'000'000)) return false;
     QuietStderr quiet;
+    CatchXErrors();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     // Without a display server SDL falls back to drivers that show nothing;
     // they count as a display only when asked for by name (SDL_VIDEODRIVER).

@@ -17,6 +17,10 @@
 // window destroyed outright by another client instead makes SDL's next X call
 // on it fail, and Xlib's default error handler would end the program with
 // exit code 1. Errors about our window are taken as its closing instead.
+// The handler is installed before SDL's video starts: SDL keeps the handler
+// it found then and puts it back as it shuts down, just before it closes its
+// connections, and an error still to be read on them (a late wake-up sent to
+// the window already destroyed) must meet ours, not Xlib's exit.
 
 #include "device/sdl/sdl_internal.h"
 #include "device/sdl/x11/x11_sym.h"
@@ -49,15 +53,18 @@ int OnXError(::Display* display, XErrorEvent* e) {
 
 }  // namespace
 
+void CatchXErrors() {
+    X11State& x = gSdl.x11;
+    if (x.handlerInstalled || !x11::Fn().XSetErrorHandler) return;
+    x.previousHandler = reinterpret_cast<void (*)()>(x11::Fn().XSetErrorHandler(OnXError));
+    x.handlerInstalled = true;
+}
+
 void WatchXWindow(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    X11State& x = gSdl.x11;
-    x.window = info.info.x11.window;
-    if (x.handlerInstalled || !x11::Fn().XSetErrorHandler) return;
-    x.previousHandler = reinterpret_cast<void (*)()>(x11::Fn().XSetErrorHandler(OnXError));
-    x.handlerInstalled = true;
+    gSdl.x11.window = info.info.x11.window;
 }
 
 bool WindowGone() { return gSdl.x11.windowGone; }
@@ -159,6 +166,7 @@ bool WindowManagerRuns() {
 #else
 bool WindowManagerRuns() { return true; }
 bool SetFullscreenState(SDL_Window*, bool) { return false; }
+void CatchXErrors() {}
 void WatchXWindow(SDL_Window*) {}
 bool WindowGone() { return false; }
 void ForgetXWindow() {}
