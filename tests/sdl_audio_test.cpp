@@ -42,6 +42,18 @@ int Entries(const char* folder) {
     return n;
 }
 
+// The time this thread has spent runnable but not running (waiting for a
+// core), in nanoseconds, from the kernel's scheduler statistics; 0 where
+// they are not kept.
+int64_t WaitedForACoreNs() {
+    long long running = 0, waiting = 0;
+    FILE* f = std::fopen("/proc/thread-self/schedstat", "r");
+    if (!f) return 0;
+    const bool read = std::fscanf(f, "%lld %lld", &running, &waiting) == 2;
+    std::fclose(f);
+    return read ? int64_t(waiting) : 0;
+}
+
 // SDL's file audio driver, writing to a file of its own.
 class SdlAudio : public ::testing::Test {
 protected:
@@ -116,7 +128,9 @@ TEST_F(SdlAudio, TonesLastAsTheClockCountedAndTheDevicePausesWhenSilent) {
     // by the hundredth of the clock it came in.
     std::vector<uint32_t> at;
     auto note = [&] { at.push_back(device::LocalCentis()); };
+    const int64_t waitedBefore = WaitedForACoreNs();
     note(), device::Sound(820), Pause(20), note(), device::NoSound();
+    const int64_t waitedNs = WaitedForACoreNs() - waitedBefore;
     EXPECT_EQ(SDL_GetAudioDeviceStatus(dev), SDL_AUDIO_PLAYING) << "a tone resumes it";
     Pause(6), note(), device::Sound(820), Pause(20), note(), device::NoSound();
     WaitMs(200);
@@ -147,9 +161,11 @@ TEST_F(SdlAudio, TonesLastAsTheClockCountedAndTheDevicePausesWhenSilent) {
     EXPECT_NEAR(last[1].length, centis(2, 3), ms2) << "second beep";
     EXPECT_NEAR(last[2].length, centis(4, 5), ms2) << "buzz";
     // A pause ends at the first reading past its length: at least that, and
-    // a little more when the first reading waits for the next hundredth.
+    // a little more when the first reading waits for the next hundredth,
+    // plus whatever time a busy machine kept the program waiting for a core.
     EXPECT_GE(last[0].length, 21 * rate / 100 - ms2);
-    EXPECT_LE(last[0].length, 22 * rate / 100 + ms2);
+    EXPECT_LE(last[0].length, 22 * rate / 100 + ms2 + long(waitedNs * rate / 1'000'000'000))
+        << "waited " << waitedNs / 1'000'000 << " ms for a core";
 }
 
 }  // namespace
