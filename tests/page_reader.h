@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -190,9 +191,12 @@ inline void CheckDrawn(InkWatch& watch, const TraceEvent& e) {
         const Box b = ShapeBox(e);
         const uint8_t ink = static_cast<uint8_t>(e.fillColor % colors);
         const int x1 = std::max(b.x1, 0), x2 = std::min(b.x2, w - 1);
+        // Each row compared whole with a row of the bar's ink (memcmp: a
+        // screen-wide clearing is checked quickly in the sanitizer build too).
+        const std::vector<uint8_t> inkRow(static_cast<std::size_t>(std::max(x2 - x1 + 1, 0)), ink);
         for (int y = std::max(b.y1, 0); y <= std::min(b.y2, h - 1) && x1 <= x2; ++y) {
             const uint8_t* row = pixels + static_cast<std::size_t>(y) * w;
-            if (std::any_of(row + x1, row + x2 + 1, [ink](uint8_t p) { return p != ink; })) {
+            if (std::memcmp(row + x1, inkRow.data(), inkRow.size()) != 0) {
                 fault("bar " + Show(b) + " is not whole in the picture on row " + std::to_string(y));
                 return;
             }
