@@ -143,8 +143,10 @@ struct WatchdogState {
     std::atomic<int> exitCode{1};
     std::atomic<bool> watching{false};
     std::atomic<bool> inOrder{false};  // the main thread is ending the program
+    std::atomic<int64_t> signalNs{0};  // when the signal came (MonoNs), set by the handler
 };
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free &&
+                  std::atomic<int64_t>::is_always_lock_free,
               "the signal handler and the watchdog read these atomics");
 
 // Every file's record.

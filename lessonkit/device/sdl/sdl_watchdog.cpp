@@ -67,8 +67,12 @@ void Watch(int wakeRead) {
         close(wakeRead);
         return;  // no pipe, or its other end closed: nothing to watch
     }
-    const int64_t start = MonoNs();
+    int64_t start = MonoNs();
     if (why != 0) {
+        // The times count from the signal's arrival, not from this thread's
+        // waking, which a busy machine may delay.
+        const int64_t arrived = gSdl.watchdog.signalNs.exchange(0);
+        if (arrived > 0 && arrived <= start) start = arrived;
         WakeForSignal();
         EndBySignal(why, start);
     }
@@ -127,11 +131,15 @@ void StopWatchdog() {
     if (fd >= 0) close(fd);  // the thread reads the pipe's end and ends
     w.exitCode.store(1);
     w.inOrder.store(false);
+    w.signalNs.store(0);
 }
 
 bool WatchdogRunning() { return gSdl.watchdog.watching.load(); }
 
-void WatchdogOnSignal(int sig) { Wake(static_cast<unsigned char>(sig)); }
+void WatchdogOnSignal(int sig) {
+    gSdl.watchdog.signalNs.store(MonoNs());  // clock_gettime: safe in a signal handler
+    Wake(static_cast<unsigned char>(sig));
+}
 
 void ArmWatchdog(int code) {
     gSdl.watchdog.exitCode.store(code);
