@@ -650,8 +650,14 @@ lesson8_click_steps() {
         for choice in 0 1 2 3; do
             read -r xa xb <<<"${choices[$choice]}"
             click_at $(((xa + xb) / 2)) 440
-            "$XPROBE" wait-drawn $FEEDBACK_ROW 3000 >/dev/null ||
-                { say "question $question: a click on choice $choice was no try"; return 1; }
+            # A try shows its feedback at once; on a busy machine (two cores
+            # shared with the other real-window tests and the sanitizer build)
+            # the picture may take a few seconds to come.
+            local t0
+            t0=$(now_us)
+            "$XPROBE" wait-drawn $FEEDBACK_ROW 10000 >/dev/null ||
+                { say "question $question: a click on choice $choice was no try" \
+                      "(nothing in the feedback row $((($(now_us) - t0) / 1000)) ms after it)"; return 1; }
             read -r fa fb <<<"$("$XPROBE" clusters $FEEDBACK_ROW 2000)"
             if [ $((fb - fa)) -lt 330 ]; then right=1; break; fi
             until_clear $FEEDBACK_ROW 6 || { say "question $question: the feedback stayed"; return 1; }
