@@ -40,12 +40,13 @@ TEST(CommandLine, VersionAndHelpAnswerBeforeGraphicsAndEndWithZero) {
     const char* help[] = {"lesson9", "--help"};
     EXPECT_EQ(ExitCodeOf([&] { AnswerCommandLine(ThisProgram, 2, help); }), 0);
     const std::vector<std::string> lines = Lines(headless::ConsoleOutput());
-    ASSERT_EQ(lines.size(), 4u) << headless::ConsoleOutput();
+    ASSERT_EQ(lines.size(), 5u) << headless::ConsoleOutput();
     EXPECT_EQ(lines[0], "Usage: lesson9 [--help | --version]");
     EXPECT_NE(lines[1].find("Level 9"), std::string::npos) << lines[1];
     EXPECT_NE(lines[1].find(ThisProgram.summary), std::string::npos) << lines[1];
     EXPECT_NE(lines[2].find("Enter"), std::string::npos) << lines[2];
     EXPECT_NE(lines[3].find("LESSONKIT_ADAPTER"), std::string::npos) << lines[3];
+    EXPECT_NE(lines[4].find("LANG="), std::string::npos) << lines[4];
     EXPECT_TRUE(headless::Record().empty());
 }
 

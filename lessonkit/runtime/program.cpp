@@ -28,9 +28,12 @@ void AnswerCommandLine(const ProgramInfo& program, int argc, const char* const* 
         WriteLine("Usage: " + name + " [--help | --version]");
         WriteLine("Fractions, Level " + std::to_string(program.level) + ": " + program.summary +
                   "; pages that write themselves step by step, then a quiz of five problems.");
-        WriteLine("Keys: Enter turns the page, A to D answer a question, Alt+Enter or F11 switches full screen.");
+        WriteLine("Keys: Enter turns the page, A to D answer a question, Alt+Enter or F11 switches full screen; "
+                  "a click or tap on a page is Enter, on a choice that choice.");
         WriteLine("LESSONKIT_ADAPTER=cga, cga4, ega, vga, herc, att or pc3270 shows the lesson as on that old "
                   "display adapter.");
+        WriteLine("Language: the locale's, as gettext chooses it (LANG=fr_FR.UTF-8; LANGUAGE beside a LANG): "
+                  "English, Spanish, French or German.");
         Halt(0);
     }
 }
