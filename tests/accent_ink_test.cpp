@@ -119,7 +119,7 @@ TEST(AccentInk, MarksStandClearAboveTheirLettersAndADiaeresisIsTwoDots) {
                 }
                 ASSERT_FALSE(mark.empty()) << "no mark";
                 EXPECT_TRUE(clearRow) << "the mark touches its letter";
-                if (l.twoDots) EXPECT_EQ(ColumnRuns(mark), 2) << "the two dots run together";
+                if (l.twoDots) { EXPECT_EQ(ColumnRuns(mark), 2) << "the two dots run together"; }
             }
         }
 }
