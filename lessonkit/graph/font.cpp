@@ -182,10 +182,18 @@ bool FinishGlyphSet(const Font& font, Glyph* set, int& top, int& bottom, bool an
 int Round(double v) { return static_cast<int>(v >= 0 ? v + 0.5 : v - 0.5); }
 
 // The character's glyph in the form the scale draws, or null for characters
-// the font does not hold.
+// the font does not hold. The extra characters are composed when the first
+// of them is looked up: that changes only the font's mutable tables
+// (appended to, so no glyph moves), and every glyph comes out as if it had
+// been composed with the parse.
 const Glyph* GlyphOf(const Font& font, Scale scale, char32_t c) {
     if (c >= 32 && c < 32 + kGlyphCount)
         return scale.thin && font.hasThin ? &font.thin[c - 32] : &font.glyphs[c - 32];
+    if (c < 0x80 || c == kNoCharacter) return nullptr;
+    if (!font.composed) {
+        ComposeExtraGlyphs(const_cast<Font&>(font));  // writes only the mutable tables
+        font.composed = true;
+    }
     return ExtraGlyphOf(font, c, scale.thin);
 }
 
@@ -321,6 +329,8 @@ bool Parse(const unsigned char* data, std::size_t size, Font& out, std::string& 
     // the tables never grow while they are filled.
     out.points.clear();
     out.strokes.clear();
+    out.extra.clear();
+    out.composed = false;
     out.points.reserve(size / 2);
     out.strokes.reserve(size / 2);
     std::size_t pos = magicLen + 5;
@@ -357,7 +367,6 @@ bool Parse(const unsigned char* data, std::size_t size, Font& out, std::string& 
             capInk = true;
         }
     if (out.baseline <= out.capTop) out.capTop = out.top, out.baseline = out.bottom;
-    ComposeExtraGlyphs(out);
     return true;
 }
 

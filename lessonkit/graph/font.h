@@ -9,7 +9,7 @@
 //
 // Text is UTF-8. Beyond printable ASCII a font draws the accented letters,
 // marks and quotes of the lessons' languages, composed from its own glyphs
-// when it is parsed (see font_compose.cpp and ExtraCharacters).
+// when the first of them is looked up (see font_compose.cpp).
 #pragma once
 
 #include <cstddef>
@@ -47,10 +47,15 @@ struct Font {
     bool hasThin = false;
     Glyph thin[96];
     // The points (units) and strokes of both sets, a glyph's in a run.
-    std::vector<Point> points;
-    std::vector<Stroke> strokes;
-    // The composed characters, by code point.
-    std::vector<ExtraGlyph> extra;
+    // The composed characters, by code point, and their points and strokes
+    // at the end of the tables: they are made the first time a character
+    // beyond printable ASCII is measured or drawn (most texts have none, and
+    // a program's first picture need not wait for them), so the tables grow
+    // then, on a font that is otherwise read only.
+    mutable std::vector<Point> points;
+    mutable std::vector<Stroke> strokes;
+    mutable std::vector<ExtraGlyph> extra;
+    mutable bool composed = false;
 };
 
 // The pen-down polylines of `glyph`, a glyph of `font`, each a span of points.
@@ -143,7 +148,8 @@ void Draw(const Font& font, Scale scale, int x, int y, const std::string& text, 
 // ---- characters beyond printable ASCII (font_compose.cpp) ----
 
 // Composes the extra characters from the font's own glyphs, in both forms
-// (Parse calls it): the letters with acute, grave, circumflex, tilde,
+// (text measuring and drawing call it once, before the first such character
+// is looked up): the letters with acute, grave, circumflex, tilde,
 // diaeresis or cedilla of Spanish, French and German in both cases, the
 // inverted question and exclamation marks, guillemets, the low and high
 // double quotes, the turned and typographic apostrophes, oe and OE, the

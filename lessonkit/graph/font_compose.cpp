@@ -1,7 +1,7 @@
 // font_compose.cpp - the characters beyond printable ASCII that the lessons'
 // languages need (accented letters, the inverted marks, guillemets and
 // quotes, the ligatures and the sharp s), composed from a face's own glyphs
-// when the font is parsed, so every face draws them in its own strokes.
+// when the first of them is needed, so every face draws them in its own strokes.
 //
 // An accented letter is the face's letter with a mark made from the face's
 // own strokes: the acute from its '/', the grave from the same mirrored, the
