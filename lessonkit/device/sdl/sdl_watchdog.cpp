@@ -32,7 +32,10 @@ namespace {
 constexpr int64_t kGraceNs = 50'000'000;
 constexpr int64_t kExitGraceNs = 90'000'000;
 
-constexpr int64_t kSoundEndNs = 85'000'000;
+// The ramp down (4 ms, rendered within a callback's 10 ms) is awaited until
+// then; later it is cut, so that the process's own ending (slower on a busy
+// machine) still comes within a tenth of a second of the signal.
+constexpr int64_t kSoundEndNs = 70'000'000;
 
 void SleepUntil(int64_t untilNs) {
     while (MonoNs() < untilNs) SleepNs(untilNs - MonoNs());
