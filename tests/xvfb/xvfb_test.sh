@@ -678,7 +678,11 @@ if [ "$GROUP" = lesson8-clicks ]; then
     RUN_PAGES=$("$SNAPSHOTS" --list | awk -F'\t' '$1 == 8 { print $2 }')
     [ -n "$RUN_PAGES" ] || { echo "FAIL: lesson-snapshots --list does not know lesson 8"; exit 1; }
     lesson_window 8
-    run_case lesson8-clicks 0 lesson8_click_steps -- "$program"
+    # The tones go to SDL's file driver, as in the other real-window cases
+    # that sound: what this case checks is the clicks, and a machine's own
+    # sound set-up (a sound library that is slow to answer under load) must
+    # not decide whether it passes.
+    run_case lesson8-clicks 0 lesson8_click_steps SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/clicks.raw" -- "$program"
 fi
 
 # ---- keys and faults at a question ----
