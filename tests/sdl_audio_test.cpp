@@ -19,6 +19,7 @@
 #include "device/device.h"
 #include "device/sdl/sdl_internal.h"
 #include "runtime/pacing.h"
+#include "core_wait.h"
 
 namespace {
 
@@ -40,18 +41,6 @@ int Entries(const char* folder) {
         closedir(d);
     }
     return n;
-}
-
-// The time this thread has spent runnable but not running (waiting for a
-// core), in nanoseconds, from the kernel's scheduler statistics; 0 where
-// they are not kept.
-int64_t WaitedForACoreNs() {
-    long long running = 0, waiting = 0;
-    FILE* f = std::fopen("/proc/thread-self/schedstat", "r");
-    if (!f) return 0;
-    const bool read = std::fscanf(f, "%lld %lld", &running, &waiting) == 2;
-    std::fclose(f);
-    return read ? int64_t(waiting) : 0;
 }
 
 // SDL's file audio driver, writing to a file of its own.

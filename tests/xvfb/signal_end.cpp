@@ -2,7 +2,9 @@
 // for the tests that a signal ends a lesson promptly. The time runs from the
 // signal to the process's end as the kernel reports it (a pidfd becoming
 // readable), so it holds none of the test script's own delays: no forks of
-// `sleep`, no polling of /proc from the shell.
+// `sleep`, no polling of /proc from the shell. Nor this program's own: the
+// time the kernel kept it waiting for a processor meanwhile (on a busy
+// machine, once the end had woken it) is left out.
 //
 //   signal_end PID SIGNAL [TIMEOUT_MS]
 //       sends SIGNAL (a number or a name: TERM, INT, ...) to PID, waits for it
@@ -21,6 +23,8 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+
+#include "../core_wait.h"
 
 namespace {
 
@@ -71,6 +75,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int fd = int(syscall(SYS_pidfd_open, pid, 0));
+    const int64_t waited0 = WaitedForACoreNs();
     const int64_t t0 = NowNs();
     if (kill(pid, sig) != 0) {
         std::fprintf(stderr, "signal_end: kill: %s\n", std::strerror(errno));
@@ -95,6 +100,7 @@ int main(int argc, char** argv) {
             nanosleep(&ms, nullptr);
         }
     }
-    std::printf("%lld\n", static_cast<long long>((NowNs() - t0) / 1'000'000));
+    const int64_t tookNs = NowNs() - t0 - (WaitedForACoreNs() - waited0);
+    std::printf("%lld\n", static_cast<long long>(tookNs / 1'000'000));
     return ended ? 0 : 1;
 }

@@ -220,6 +220,11 @@ void SilenceNow() {
     if (a.phase.load(std::memory_order_acquire) == AudioPhase::Open) a.track->Hush();
 }
 
+void FadeOutSound() {
+    AudioState& a = gSdl.audio;
+    if (a.phase.load(std::memory_order_acquire) == AudioPhase::Open) a.track->FadeOut();
+}
+
 void EndSound(int64_t untilNs) {
     AudioState& a = gSdl.audio;
     if (a.phase.load(std::memory_order_acquire) != AudioPhase::Open) return;

@@ -236,6 +236,11 @@ void HandleSignal();
 // event wait, so it ends the program in order.
 void WakeForSignal();
 
+// Ends the process by `sig` with its default action: our handler taken away
+// and the signal let through on the calling thread (any thread;
+// signal-safe).
+[[noreturn]] void DieBySignal(int sig);
+
 // ---- sdl_exit.cpp ----
 
 // Speaker off, window and SDL closed, then exit(code).
@@ -305,6 +310,10 @@ SDL_AudioDeviceID AudioDevice();
 
 // Stops the tone at once, without a ramp (any thread; the last resort).
 void SilenceNow();
+
+// The tone ramps down from the next sample on, and nothing more is played
+// (any thread; returns at once).
+void FadeOutSound();
 
 // Ends the sound: the tone ramps down at once, and the call returns once a
 // little silence has followed it, or at `untilNs` (monotonic; any thread).

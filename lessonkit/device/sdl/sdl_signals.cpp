@@ -3,14 +3,14 @@
 // Both are taken by our own handler (SDL's are switched off). Until the
 // first tone the speaker has never sounded, and the signal's default action
 // comes at once. From then on the handler records the signal and wakes the
-// watchdog (sdl_watchdog.cpp), which wakes the main thread from its event
-// wait; the event pump then ramps the tone down, closes the audio device and
-// re-raises the signal with its default action, so the program dies by that
-// signal as the convention has it, speaker off, some 40 ms after it came
-// (SDL's closing of the device alone waits 30 ms for it to drain). The
-// window is left to the display server to close with the connection (asking
-// a window manager to take it out of full screen first can take a fifth of a
-// second).
+// watchdog (sdl_watchdog.cpp), which ramps the tone down and wakes the main
+// thread from its event wait; the event pump then awaits the ramp's end,
+// closes the audio device and re-raises the signal with its default action,
+// so the program dies by that signal as the convention has it, speaker off,
+// some 40 ms after it came (SDL's closing of the device alone waits 30 ms
+// for it to drain). The window is left to the display server to close with
+// the connection (asking a window manager to take it out of full screen
+// first can take a fifth of a second).
 
 #include "device/sdl/sdl_internal.h"
 
@@ -30,11 +30,7 @@ extern "C" void OnSignal(int sig) {
     // A second signal before the pump saw the first: die now. Before the
     // first tone (and the watchdog that comes with it) there is nothing to
     // put in order, so the signal's own action comes at once as well.
-    if (gSdl.signals.signal != 0 || !WatchdogRunning()) {
-        signal(sig, SIG_DFL);
-        raise(sig);
-        return;
-    }
+    if (gSdl.signals.signal != 0 || !WatchdogRunning()) DieBySignal(sig);
     gSdl.signals.signal = sig;
     WatchdogOnSignal(sig);
 }
@@ -79,11 +75,15 @@ void HandleSignal() {
     WatchdogEndingInOrder();
     if (!AudioOpening()) CloseAudio();
     std::fflush(stdout);
+    DieBySignal(sig);
+}
+
+void DieBySignal(int sig) {
     signal(sig, SIG_DFL);
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, sig);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
     raise(sig);
     _exit(128 + sig);  // not reached: the default action ends the process
 }

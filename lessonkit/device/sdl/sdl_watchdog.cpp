@@ -1,12 +1,12 @@
 // sdl_watchdog.cpp - the desktop backend's watchdog: an ending that must
 // come in time even when the main thread is held up.
 //
-// After SIGINT or SIGTERM the watchdog wakes the main thread, which ends the
-// program in order, speaker off (sdl_signals.cpp). When it has not come to
-// that 50 ms after the signal (blocked in a call to the display or the sound
-// server), the watchdog thread ramps the tone down itself and ends the
-// program by the same signal, within 90 ms of its arrival. A lost display connection arms it too
-// (x11/x11_probe.cpp), with exit code 1 after 90 ms.
+// After SIGINT or SIGTERM the watchdog ramps the tone down and wakes the main
+// thread, which ends the program in order, speaker off (sdl_signals.cpp).
+// When it has not come to that 50 ms after the signal (blocked in a call to
+// the display or the sound server), the watchdog thread ends the program by
+// the same signal itself, within 90 ms of its arrival. A lost display
+// connection arms it too (x11/x11_probe.cpp), with exit code 1 after 90 ms.
 //
 // It starts with the first tone: before, the speaker has never sounded and a
 // signal ends the program by its default action at once. Until then the
@@ -32,9 +32,9 @@ namespace {
 constexpr int64_t kGraceNs = 50'000'000;
 constexpr int64_t kExitGraceNs = 90'000'000;
 
-// The ramp down (4 ms, rendered within a callback's 10 ms) is awaited until
-// then; later it is cut, so that the process's own ending (slower on a busy
-// machine) still comes within a tenth of a second of the signal.
+// A tone set again during the grace is ramped down once more and awaited
+// until then; later it is cut, so that the process's own ending (slower on a
+// busy machine) still comes within a tenth of a second of the signal.
 constexpr int64_t kSoundEndNs = 70'000'000;
 
 void SleepUntil(int64_t untilNs) {
@@ -43,20 +43,17 @@ void SleepUntil(int64_t untilNs) {
 
 // A signal `sig` came at `start`: the main thread has 50 ms to end the
 // program in order, 90 ms once it has begun. Otherwise (held in a call to
-// the display or the sound server) the tone is ramped down here and the
-// signal ends the program all the same.
+// the display or the sound server) the signal ends the program all the same.
+// The tone ramps down at once, so that its ramp and the silence after it
+// have been rendered by the end of the grace: a program held up then ends
+// without waiting for the audio callback.
 [[noreturn]] void EndBySignal(int sig, int64_t start) {
+    FadeOutSound();
     SleepUntil(start + kGraceNs);
     EndSound(start + kSoundEndNs);
     if (gSdl.watchdog.inOrder.load()) SleepUntil(start + kExitGraceNs);
     SilenceNow();
-    signal(sig, SIG_DFL);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, sig);
-    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
-    raise(sig);
-    _exit(128 + sig);  // not reached: the default action ends the process
+    DieBySignal(sig);
 }
 
 // The watchdog thread, waiting on the pipe's end `wakeRead` (its own: the
