@@ -3,8 +3,8 @@
 // signal to the process's end as the kernel reports it (a pidfd becoming
 // readable), so it holds none of the test script's own delays: no forks of
 // `sleep`, no polling of /proc from the shell. Nor this program's own: the
-// time the kernel kept it waiting for a processor meanwhile (on a busy
-// machine, once the end had woken it) is left out.
+// time the kernel kept it waiting for a processor after the end had woken it
+// (on a busy machine) is left out.
 //
 //   signal_end PID SIGNAL [TIMEOUT_MS]
 //       sends SIGNAL (a number or a name: TERM, INT, ...) to PID, waits for it
@@ -75,20 +75,24 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int fd = int(syscall(SYS_pidfd_open, pid, 0));
-    const int64_t waited0 = WaitedForACoreNs();
     const int64_t t0 = NowNs();
     if (kill(pid, sig) != 0) {
         std::fprintf(stderr, "signal_end: kill: %s\n", std::strerror(errno));
         return 2;
     }
     bool ended = false;
+    int64_t lateNs = 0;  // waiting for a processor once the end had woken us
     if (fd >= 0) {
         pollfd p{fd, POLLIN, 0};
         for (;;) {
             const int64_t left = t0 + timeoutNs - NowNs();
             if (left <= 0) break;
+            // Only the wait inside poll counts: before it, this program's own
+            // wait for a processor went by while the process ran on.
+            const int64_t waited = WaitedForACoreNs();
             const int n = poll(&p, 1, int((left + 999'999) / 1'000'000));
             if (n > 0) {
+                lateNs = WaitedForACoreNs() - waited;
                 ended = true;
                 break;
             }
@@ -100,7 +104,7 @@ int main(int argc, char** argv) {
             nanosleep(&ms, nullptr);
         }
     }
-    const int64_t tookNs = NowNs() - t0 - (WaitedForACoreNs() - waited0);
+    const int64_t tookNs = NowNs() - t0 - lateNs;
     std::printf("%lld\n", static_cast<long long>(tookNs / 1'000'000));
     return ended ? 0 : 1;
 }
