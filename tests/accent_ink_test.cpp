@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -79,6 +80,21 @@ struct FaceSize {
 };
 constexpr FaceSize kFaceSizes[] = {{TriplexFont, 2}, {TriplexFont, 3}, {TriplexFont, 4}, {SmallFont, 4}};
 
+// Runs `check` on every screen in each face and size of kFaceSizes, the text
+// drawn in the brightest colour from its top left corner.
+void OnEveryScreenAndFace(const std::function<void()>& check) {
+    for (const AdapterCase& adapter : AllAdapters())
+        for (const FaceSize& face : kFaceSizes) {
+            SCOPED_TRACE(std::string(adapter.setting) + (face.font == SmallFont ? " SmallFont " : " Triplex ") +
+                         std::to_string(face.size));
+            StartHeadless(adapter.setting);
+            SetColor(GetMaxColor());
+            SetTextStyle(face.font, HorizDir, face.size);
+            SetTextJustify(LeftText, TopText);
+            check();
+        }
+}
+
 // The lower-case letters with marks above (those the catalogues use and their
 // kin), and the letters they are built on.
 struct Letter {
@@ -94,73 +110,52 @@ constexpr Letter kLetters[] = {
 };
 
 TEST(AccentInk, MarksStandClearAboveTheirLettersAndADiaeresisIsTwoDots) {
-    for (const AdapterCase& adapter : AllAdapters())
-        for (const FaceSize& face : kFaceSizes) {
-            SCOPED_TRACE(std::string(adapter.setting) + (face.font == SmallFont ? " SmallFont " : " Triplex ") +
-                         std::to_string(face.size));
-            StartHeadless(adapter.setting);
-            SetColor(GetMaxColor());
-            SetTextStyle(face.font, HorizDir, face.size);
-            SetTextJustify(LeftText, TopText);
-            for (const Letter& l : kLetters) {
-                SCOPED_TRACE(l.accented);
-                // The letter's rows: those of its base drawn alone (the
-                // stem of "i", under the clear row below its dot).
-                std::set<int> baseRows;
-                for (auto [x, y] : Drawn(l.base)) baseRows.insert(y);
-                ASSERT_FALSE(baseRows.empty());
-                int letterTop = *baseRows.rbegin();
-                while (baseRows.count(letterTop - 1)) --letterTop;
-                Pixels mark;
-                bool clearRow = true;
-                for (const auto& [x, y] : Drawn(l.accented)) {
-                    if (y < letterTop) mark.insert({x, y});
-                    if (y == letterTop - 1) clearRow = false;
-                }
-                ASSERT_FALSE(mark.empty()) << "no mark";
-                EXPECT_TRUE(clearRow) << "the mark touches its letter";
-                if (l.twoDots) { EXPECT_EQ(ColumnRuns(mark), 2) << "the two dots run together"; }
+    OnEveryScreenAndFace([] {
+        for (const Letter& l : kLetters) {
+            SCOPED_TRACE(l.accented);
+            // The letter's rows: those of its base drawn alone (the
+            // stem of "i", under the clear row below its dot).
+            std::set<int> baseRows;
+            for (auto [x, y] : Drawn(l.base)) baseRows.insert(y);
+            ASSERT_FALSE(baseRows.empty());
+            int letterTop = *baseRows.rbegin();
+            while (baseRows.count(letterTop - 1)) --letterTop;
+            Pixels mark;
+            bool clearRow = true;
+            for (const auto& [x, y] : Drawn(l.accented)) {
+                if (y < letterTop) mark.insert({x, y});
+                if (y == letterTop - 1) clearRow = false;
             }
+            ASSERT_FALSE(mark.empty()) << "no mark";
+            EXPECT_TRUE(clearRow) << "the mark touches its letter";
+            if (l.twoDots) { EXPECT_EQ(ColumnRuns(mark), 2) << "the two dots run together"; }
         }
+    });
 }
 
 // "¡" is "!" turned: as many rows as "!", reaching below the line that
 // "!" stands on.
 TEST(AccentInk, AnInvertedExclamationMarkIsAsTallAsOneAndHangsBelowTheLine) {
-    for (const AdapterCase& adapter : AllAdapters())
-        for (const FaceSize& face : kFaceSizes) {
-            SCOPED_TRACE(std::string(adapter.setting) + (face.font == SmallFont ? " SmallFont " : " Triplex ") +
-                         std::to_string(face.size));
-            StartHeadless(adapter.setting);
-            SetColor(GetMaxColor());
-            SetTextStyle(face.font, HorizDir, face.size);
-            SetTextJustify(LeftText, TopText);
-            const Pixels mark = Drawn("!"), inverted = Drawn("¡");
-            ASSERT_FALSE(inverted.empty());
-            EXPECT_GE(Bottom(inverted) - Top(inverted), Bottom(mark) - Top(mark));
-            EXPECT_GT(Bottom(inverted), Bottom(mark));
-        }
+    OnEveryScreenAndFace([] {
+        const Pixels mark = Drawn("!"), inverted = Drawn("¡");
+        ASSERT_FALSE(inverted.empty());
+        EXPECT_GE(Bottom(inverted) - Top(inverted), Bottom(mark) - Top(mark));
+        EXPECT_GT(Bottom(inverted), Bottom(mark));
+    });
 }
 
 // The double quotes and guillemets of the catalogues draw two marks side by
 // side that do not touch.
 TEST(AccentInk, DoubleQuotesAndGuillemetsAreTwoMarks) {
-    for (const AdapterCase& adapter : AllAdapters())
-        for (const FaceSize& face : kFaceSizes) {
-            SCOPED_TRACE(std::string(adapter.setting) + (face.font == SmallFont ? " SmallFont " : " Triplex ") +
-                         std::to_string(face.size));
-            StartHeadless(adapter.setting);
-            SetColor(GetMaxColor());
-            SetTextStyle(face.font, HorizDir, face.size);
-            SetTextJustify(LeftText, TopText);
-            for (const char* mark : {"„", "“", "”", "«", "»"}) {
-                // Where the pair is given fewer than five columns (the
-                // smallest sizes on the 320-pixel screen), two marks and a
-                // clear column cannot fit: it is one mark there.
-                if (TextWidth(mark) < 5) continue;
-                EXPECT_EQ(Blots(Drawn(mark)), 2) << mark;
-            }
+    OnEveryScreenAndFace([] {
+        for (const char* mark : {"„", "“", "”", "«", "»"}) {
+            // Where the pair is given fewer than five columns (the
+            // smallest sizes on the 320-pixel screen), two marks and a
+            // clear column cannot fit: it is one mark there.
+            if (TextWidth(mark) < 5) continue;
+            EXPECT_EQ(Blots(Drawn(mark)), 2) << mark;
         }
+    });
 }
 
 }  // namespace
