@@ -341,6 +341,18 @@ TEST(FontParse, CorruptImagesFailWithAMessage) {
 
 // ---- the text box ----
 
+// Runs `check` with each font at each size on each screen mode, at the scale
+// ScaleFor gives it there, under a trace that names the three.
+void ForEachScale(const std::function<void(const Font&, const Scale&)>& check) {
+    for (std::size_t f = 0; f < std::size(kImages); ++f)
+        for (const Mode& mode : kModes)
+            for (int size = 1; size <= 4; ++size) {
+                SCOPED_TRACE(Where(kImages[f], size, mode));
+                const Font& font = Parsed(f);
+                check(font, strokefont::ScaleFor(font, size, mode.w, mode.h, mode.aspect));
+            }
+}
+
 // Whether a character's ink reaches below the capitals' foot.
 bool Descends(const Font& font, Scale scale, char c) {
     for (const auto stroke : strokefont::StrokesOf(font, GlyphFor(font, scale, c)))
@@ -351,110 +363,94 @@ bool Descends(const Font& font, Scale scale, char c) {
 
 TEST(FontBox, InkStaysInsideTheBoxAndOnlyDescendersHangBelowIt) {
     const int x = 7, y = 11;
-    for (std::size_t f = 0; f < std::size(kImages); ++f) {
-        const Font& font = Parsed(f);
-        for (const Mode& mode : kModes)
-            for (int size = 1; size <= 4; ++size) {
-                SCOPED_TRACE(Where(kImages[f], size, mode));
-                const Scale scale = strokefont::ScaleFor(font, size, mode.w, mode.h, mode.aspect);
-                const int h = strokefont::TextHeight(font, scale);
-                const int descent = strokefont::Descent(font, scale);
-                ASSERT_GT(h, 1);
-                EXPECT_LT(descent, h / 2 + 1);
-                for (const std::string& text : Samples()) {
-                    SCOPED_TRACE("text \"" + text + "\"");
-                    const int w = strokefont::TextWidth(font, scale, text);
-                    const std::vector<Segment> segments = DrawSegments(font, scale, x, y, text);
-                    int before = 0, after = 0;
-                    if (!BlankUnits(font, scale, text, before, after)) {
-                        EXPECT_TRUE(segments.empty());
-                        continue;
-                    }
-                    ASSERT_FALSE(segments.empty());
-                    // Segments are straight, so their ends inside the box keep
-                    // every pixel of them inside.
-                    const bool descends =
-                        std::any_of(text.begin(), text.end(), [&](char c) { return Descends(font, scale, c); });
-                    const Extent ink = InkOf(segments);
-                    EXPECT_GE(ink.minX, x);
-                    EXPECT_LE(ink.maxX, x + w - 1);
-                    EXPECT_GE(ink.minY, y);
-                    EXPECT_LE(ink.maxY, y + h - 1 + (descends ? descent : 0));
-                    // No blank beyond the font's own spacing on either side
-                    // (one pixel of rounding allowed).
-                    EXPECT_LE(ink.minX - x, std::lround(before * scale.sx) + 1);
-                    EXPECT_LE(x + w - 1 - ink.maxX, std::lround(after * scale.sx) + 1);
-                }
-                // Capitals and digits stand on the box's last row, under a
-                // margin of at least 2 rows; descenders reach Descent below.
-                int capTop = y;
-                for (const char* text : {"H", "0123456789", "EFT"}) {
-                    const Extent caps = InkOf(DrawSegments(font, scale, x, y, text));
-                    EXPECT_EQ(caps.maxY, y + h - 1) << text;
-                    EXPECT_GE(caps.minY, y + 2) << text;
-                    EXPECT_LE(caps.minY, y + 2 + h / 5) << text;
-                    capTop = caps.minY;
-                }
-                const Extent all = InkOf(DrawSegments(font, scale, x, y, AllPrintable()));
-                EXPECT_EQ(all.maxY, y + h - 1 + descent);
-                // Lines a LineHeight (h + 5) apart: a blank row at least
-                // between one line's descenders and the next line's capitals.
-                const Extent gj = InkOf(DrawSegments(font, scale, x, y, "gjpqy"));
-                EXPECT_LT(gj.maxY + 1, capTop + h + 5) << "descenders touch the next line's capitals";
+    ForEachScale([&](const Font& font, const Scale& scale) {
+        const int h = strokefont::TextHeight(font, scale);
+        const int descent = strokefont::Descent(font, scale);
+        ASSERT_GT(h, 1);
+        EXPECT_LT(descent, h / 2 + 1);
+        for (const std::string& text : Samples()) {
+            SCOPED_TRACE("text \"" + text + "\"");
+            const int w = strokefont::TextWidth(font, scale, text);
+            const std::vector<Segment> segments = DrawSegments(font, scale, x, y, text);
+            int before = 0, after = 0;
+            if (!BlankUnits(font, scale, text, before, after)) {
+                EXPECT_TRUE(segments.empty());
+                continue;
             }
-    }
+            ASSERT_FALSE(segments.empty());
+            // Segments are straight, so their ends inside the box keep
+            // every pixel of them inside.
+            const bool descends =
+                std::any_of(text.begin(), text.end(), [&](char c) { return Descends(font, scale, c); });
+            const Extent ink = InkOf(segments);
+            EXPECT_GE(ink.minX, x);
+            EXPECT_LE(ink.maxX, x + w - 1);
+            EXPECT_GE(ink.minY, y);
+            EXPECT_LE(ink.maxY, y + h - 1 + (descends ? descent : 0));
+            // No blank beyond the font's own spacing on either side
+            // (one pixel of rounding allowed).
+            EXPECT_LE(ink.minX - x, std::lround(before * scale.sx) + 1);
+            EXPECT_LE(x + w - 1 - ink.maxX, std::lround(after * scale.sx) + 1);
+        }
+        // Capitals and digits stand on the box's last row, under a
+        // margin of at least 2 rows; descenders reach Descent below.
+        int capTop = y;
+        for (const char* text : {"H", "0123456789", "EFT"}) {
+            const Extent caps = InkOf(DrawSegments(font, scale, x, y, text));
+            EXPECT_EQ(caps.maxY, y + h - 1) << text;
+            EXPECT_GE(caps.minY, y + 2) << text;
+            EXPECT_LE(caps.minY, y + 2 + h / 5) << text;
+            capTop = caps.minY;
+        }
+        const Extent all = InkOf(DrawSegments(font, scale, x, y, AllPrintable()));
+        EXPECT_EQ(all.maxY, y + h - 1 + descent);
+        // Lines a LineHeight (h + 5) apart: a blank row at least
+        // between one line's descenders and the next line's capitals.
+        const Extent gj = InkOf(DrawSegments(font, scale, x, y, "gjpqy"));
+        EXPECT_LT(gj.maxY + 1, capTop + h + 5) << "descenders touch the next line's capitals";
+    });
 }
 
 TEST(FontBox, SamplesShareTheBaselineAndTheCapitalLine) {
-    for (std::size_t f = 0; f < std::size(kImages); ++f)
-        for (const Mode& mode : kModes)
-            for (int size = 1; size <= 4; ++size) {
-                SCOPED_TRACE(Where(kImages[f], size, mode));
-                const Font& font = Parsed(f);
-                const Scale scale = strokefont::ScaleFor(font, size, mode.w, mode.h, mode.aspect);
-                // Whatever a text holds, its box is the font's: letters stand
-                // on the same row and reach up to the same row in it.
-                EXPECT_EQ(InkOf(DrawSegments(font, scale, 0, 0, "B")).maxY,
-                          InkOf(DrawSegments(font, scale, 0, 0, "L")).maxY);
-                EXPECT_EQ(InkOf(DrawSegments(font, scale, 0, 0, "W")).minY,
-                          InkOf(DrawSegments(font, scale, 0, 0, "M")).minY);
-            }
+    ForEachScale([&](const Font& font, const Scale& scale) {
+        // Whatever a text holds, its box is the font's: letters stand
+        // on the same row and reach up to the same row in it.
+        EXPECT_EQ(InkOf(DrawSegments(font, scale, 0, 0, "B")).maxY,
+                  InkOf(DrawSegments(font, scale, 0, 0, "L")).maxY);
+        EXPECT_EQ(InkOf(DrawSegments(font, scale, 0, 0, "W")).minY,
+                  InkOf(DrawSegments(font, scale, 0, 0, "M")).minY);
+    });
 }
 
 TEST(FontBox, PiecesDrawnSideBySideMatchTheWholeText) {
-    for (std::size_t f = 0; f < std::size(kImages); ++f)
-        for (const Mode& mode : kModes)
-            for (int size = 1; size <= 4; ++size) {
-                SCOPED_TRACE(Where(kImages[f], size, mode));
-                const Font& font = Parsed(f);
-                const Scale scale = strokefont::ScaleFor(font, size, mode.w, mode.h, mode.aspect);
-                for (const std::string& text : {kLongLine, AllPrintable(), std::string("ab")}) {
-                    const int whole = strokefont::TextWidth(font, scale, text);
-                    for (std::size_t cut = 1; cut < text.size(); ++cut) {
-                        const int sum = strokefont::TextWidth(font, scale, text.substr(0, cut)) +
-                                        strokefont::TextWidth(font, scale, text.substr(cut));
-                        EXPECT_LE(std::abs(sum - whole), 1) << "cut " << cut << " of \"" << text << "\"";
-                    }
-                }
-                // Every copy of a letter is drawn alike wherever it stands (the
-                // last letter of a text may be pressed into the box by one
-                // pixel, so the copies compared are followed by another).
-                const std::size_t strokesOfM = DrawSegments(font, scale, 0, 0, "M").size();
-                for (const char c : std::string("aegmsWB38J")) {
-                    const std::size_t n = DrawSegments(font, scale, 0, 0, std::string(1, c)).size();
-                    const std::string text = std::string(1, c) + "M" + c + "M";
-                    const std::vector<Segment> all = DrawSegments(font, scale, 0, 0, text);
-                    ASSERT_EQ(all.size(), 2 * (n + strokesOfM));
-                    const std::vector<Segment> first(all.begin(), all.begin() + n);
-                    std::vector<Segment> second(all.begin() + n + strokesOfM, all.begin() + 2 * n + strokesOfM);
-                    const int dx = second[0].x1 - first[0].x1;
-                    EXPECT_GT(dx, 0);
-                    for (Segment& s : second) s.x1 -= dx, s.x2 -= dx;
-                    EXPECT_EQ(second, first) << "letter " << c;
-                }
-                EXPECT_EQ(strokefont::TextWidth(font, scale, ""), 0);
-                EXPECT_TRUE(DrawSegments(font, scale, 0, 0, "").empty());
+    ForEachScale([&](const Font& font, const Scale& scale) {
+        for (const std::string& text : {kLongLine, AllPrintable(), std::string("ab")}) {
+            const int whole = strokefont::TextWidth(font, scale, text);
+            for (std::size_t cut = 1; cut < text.size(); ++cut) {
+                const int sum = strokefont::TextWidth(font, scale, text.substr(0, cut)) +
+                                strokefont::TextWidth(font, scale, text.substr(cut));
+                EXPECT_LE(std::abs(sum - whole), 1) << "cut " << cut << " of \"" << text << "\"";
             }
+        }
+        // Every copy of a letter is drawn alike wherever it stands (the
+        // last letter of a text may be pressed into the box by one
+        // pixel, so the copies compared are followed by another).
+        const std::size_t strokesOfM = DrawSegments(font, scale, 0, 0, "M").size();
+        for (const char c : std::string("aegmsWB38J")) {
+            const std::size_t n = DrawSegments(font, scale, 0, 0, std::string(1, c)).size();
+            const std::string text = std::string(1, c) + "M" + c + "M";
+            const std::vector<Segment> all = DrawSegments(font, scale, 0, 0, text);
+            ASSERT_EQ(all.size(), 2 * (n + strokesOfM));
+            const std::vector<Segment> first(all.begin(), all.begin() + n);
+            std::vector<Segment> second(all.begin() + n + strokesOfM, all.begin() + 2 * n + strokesOfM);
+            const int dx = second[0].x1 - first[0].x1;
+            EXPECT_GT(dx, 0);
+            for (Segment& s : second) s.x1 -= dx, s.x2 -= dx;
+            EXPECT_EQ(second, first) << "letter " << c;
+        }
+        EXPECT_EQ(strokefont::TextWidth(font, scale, ""), 0);
+        EXPECT_TRUE(DrawSegments(font, scale, 0, 0, "").empty());
+    });
 }
 
 // ---- scales per mode ----
