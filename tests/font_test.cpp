@@ -3,6 +3,7 @@
 // the scales chosen for the screen modes.
 #include "graph/font.h"
 #include "graph/graph.h"
+#include "graph/graph_state.h"
 #include "runtime/lesson_list.h"
 #include "runtime/startup.h"
 
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -168,6 +170,44 @@ TEST(FontParse, EmbeddedFontsParseWithTheirNumbersAndExtent) {
                 }
             }
         }
+    }
+}
+
+// The carried images are registered from tables written at build time; they
+// must hold exactly what parsing the image gives, or the lessons would draw
+// differently from the fonts they carry.
+TEST(FontParse, CarriedFontsHaveTablesThatHoldWhatTheirImagesParseTo) {
+    auto sameGlyphs = [](const strokefont::Glyph* a, const strokefont::Glyph* b) {
+        for (int i = 0; i < 96; ++i)
+            if (a[i].left != b[i].left || a[i].right != b[i].right || a[i].firstStroke != b[i].firstStroke ||
+                a[i].strokeCount != b[i].strokeCount)
+                return false;
+        return true;
+    };
+    for (std::size_t i = 0; i < std::size(kImages); ++i) {
+        SCOPED_TRACE(kImages[i].name);
+        const strokefont::FontTables* tables = nullptr;
+        for (int t = 0; t < kCarriedFontTableCount; ++t)
+            if (kCarriedFontTables[t]->image == kImages[i].item->data) tables = kCarriedFontTables[t];
+        ASSERT_NE(tables, nullptr) << "no tables for a carried image";
+        EXPECT_EQ(tables->imageSize, kImages[i].item->size);
+        Font fromTables;
+        strokefont::FromTables(*tables, fromTables);
+        const Font& parsed = Parsed(i);
+        EXPECT_EQ(fromTables.number, parsed.number);
+        EXPECT_TRUE(sameGlyphs(fromTables.glyphs, parsed.glyphs));
+        EXPECT_EQ(fromTables.hasThin, parsed.hasThin);
+        EXPECT_TRUE(sameGlyphs(fromTables.thin, parsed.thin));
+        EXPECT_EQ(std::tie(fromTables.top, fromTables.bottom, fromTables.capTop, fromTables.baseline),
+                  std::tie(parsed.top, parsed.bottom, parsed.capTop, parsed.baseline));
+        ASSERT_EQ(fromTables.points.size(), parsed.points.size());
+        for (std::size_t k = 0; k < parsed.points.size(); ++k)
+            ASSERT_EQ(std::tie(fromTables.points[k].x, fromTables.points[k].y),
+                      std::tie(parsed.points[k].x, parsed.points[k].y)) << "point " << k;
+        ASSERT_EQ(fromTables.strokes.size(), parsed.strokes.size());
+        for (std::size_t k = 0; k < parsed.strokes.size(); ++k)
+            ASSERT_EQ(std::tie(fromTables.strokes[k].first, fromTables.strokes[k].count),
+                      std::tie(parsed.strokes[k].first, parsed.strokes[k].count)) << "stroke " << k;
     }
 }
 

@@ -86,7 +86,8 @@ TEST(CommandLine, TheLessonNamesItsWindowThenRuns) {
     EXPECT_EQ(window.title, "Tessaly (Level 9)");
     EXPECT_EQ(window.className, "fraction-lesson9");
     ASSERT_GT(window.iconSize, 0);
-    EXPECT_EQ(window.icon, DrawIcon(LessonIconShape(9), 0x2A7A3B, window.iconSize));
+    ASSERT_NE(window.icon, nullptr);
+    EXPECT_EQ(window.icon(window.iconSize), DrawIcon(LessonIconShape(9), 0x2A7A3B, window.iconSize));
     bool titleDrawn = false;
     for (const headless::Recorded& r : headless::Record())
         titleDrawn |= r.event.kind == device::TraceEvent::Text && r.event.text == "Tessaly (Level 9)";

@@ -42,6 +42,7 @@ var LessonLanguage = (function () {
   var texts = {};  // English -> this language, for the language in use
   var originals = new WeakMap();  // element -> its English inner HTML and attributes
   var missing = [];  // the marked texts the last translatePage found no translation of
+  var translatedBefore = false;  // whether the page's texts have been put into any language
 
   function use(code) {
     var all = window.LessonTexts || {};
@@ -69,11 +70,14 @@ var LessonLanguage = (function () {
   function translatePage(code) {
     use(code);
     missing = [];
+    if (document.documentElement.lang !== code) document.documentElement.lang = code;
+    // A page still as it was written is already in English.
+    if (code === 'en' && !translatedBefore) return;
+    translatedBefore = true;
     var translated = function (id) {
       if (code !== 'en' && !texts[id]) missing.push(id);
       return code !== 'en' && texts[id];
     };
-    document.documentElement.lang = code;
     var marked = document.querySelectorAll('[data-tr], [data-tr-html], [data-tr-attrs]');
     for (var i = 0; i < marked.length; ++i) {
       var element = marked[i];

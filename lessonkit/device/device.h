@@ -84,14 +84,16 @@ void CloseDisplay();
 void PresentFrame();
 
 // What the program's window is called: its title, the class that ties it to
-// the program's menu entry, and its icon (`iconSize` pixels square, 0xAARRGGBB
-// row by row; none when empty). Given before OpenDisplay; a backend without a
-// window has no use for it.
+// the program's menu entry, and its icon: `icon(iconSize)` draws it,
+// `iconSize` pixels square, 0xAARRGGBB row by row (none without `icon`). The
+// icon is drawn only by a backend that shows one, so that one without a
+// window icon (the browser's page) spends nothing on it before the title.
+// Given before OpenDisplay; a backend without a window has no use for it.
 struct WindowName {
     std::string title;
     std::string className;
     int iconSize = 0;
-    std::vector<uint32_t> icon;
+    std::vector<uint32_t> (*icon)(int size) = nullptr;
 };
 void NameWindow(const WindowName& name);
 

@@ -124,10 +124,27 @@ int RegisterDriver(const EmbeddedItem& driver) {
     return Registered("driver", number);
 }
 
+namespace {
+
+// The tables parsed at build time of a carried font image, or null for any
+// other image (a test's damaged one in an item's place), which is parsed
+// when it is registered.
+const strokefont::FontTables* CarriedTablesOf(const EmbeddedItem& item) {
+    for (int i = 0; i < kCarriedFontTableCount; ++i) {
+        const strokefont::FontTables* tables = kCarriedFontTables[i];
+        if (tables->image == item.data && tables->imageSize == item.size) return tables;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 int RegisterFont(const EmbeddedItem& font) {
     strokefont::Font parsed;
     std::string error;
-    if (font.data == nullptr || !strokefont::Parse(font.data, font.size, parsed, error)) {
+    if (const strokefont::FontTables* tables = CarriedTablesOf(font)) {
+        strokefont::FromTables(*tables, parsed);
+    } else if (font.data == nullptr || !strokefont::Parse(font.data, font.size, parsed, error)) {
         return Registered("font", Fail(grInvalidFont, "Invalid font image: " + (error.empty() ? "no data" : error)));
     }
     if (parsed.number < 1 || parsed.number > 4) return Registered("font", Fail(grInvalidFontNum));

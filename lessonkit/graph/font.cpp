@@ -370,6 +370,24 @@ bool Parse(const unsigned char* data, std::size_t size, Font& out, std::string& 
     return true;
 }
 
+void FromTables(const FontTables& tables, Font& out) {
+    out.number = tables.number;
+    std::copy(std::begin(tables.glyphs), std::end(tables.glyphs), std::begin(out.glyphs));
+    out.top = tables.top;
+    out.bottom = tables.bottom;
+    out.capTop = tables.capTop;
+    out.baseline = tables.baseline;
+    out.hasThin = tables.hasThin;
+    std::copy(std::begin(tables.thin), std::end(tables.thin), std::begin(out.thin));
+    out.points.resize(tables.pointCount);
+    for (std::size_t i = 0; i < tables.pointCount; ++i) out.points[i] = {tables.points[2 * i], tables.points[2 * i + 1]};
+    out.strokes.resize(tables.strokeCount);
+    for (std::size_t i = 0; i < tables.strokeCount; ++i)
+        out.strokes[i] = {tables.strokes[2 * i], tables.strokes[2 * i + 1]};
+    out.extra.clear();
+    out.composed = false;
+}
+
 Scale ScaleFor(const Font& font, int size, int screenW, int screenH, double pixelAspect,
                const PageBudget* budget, int budgetCount) {
     if (pixelAspect <= 0) pixelAspect = 1;

@@ -97,6 +97,30 @@ inline GlyphStrokes StrokesOf(const Font& font, const Glyph& glyph) {
 // that do not span their glyph's ink are widened to it.
 bool Parse(const unsigned char* data, std::size_t size, Font& out, std::string& error);
 
+// A font as Parse leaves it, written out as constant tables at build time
+// for the images a program carries (tools/font_tables.cpp), with the image
+// they were parsed from: registering a carried font then parses nothing, and
+// a program's first picture does not wait for its fonts. The points are
+// pairs of coordinates (x, y) and the strokes pairs (first, count), packed
+// small: font coordinates lie within +-127 and a font has fewer than 65536
+// points.
+struct FontTables {
+    const unsigned char* image;
+    std::size_t imageSize;
+    int number;
+    Glyph glyphs[96];
+    int top, bottom, capTop, baseline;
+    bool hasThin;
+    Glyph thin[96];
+    const signed char* points;
+    std::size_t pointCount;
+    const std::uint16_t* strokes;
+    std::size_t strokeCount;
+};
+
+// The font that `tables` hold.
+void FromTables(const FontTables& tables, Font& out);
+
 // Pixels per font unit, horizontally and vertically, whether the font's
 // single-stroke form is drawn (and measured) instead of its own glyphs, and
 // the least margin above the capitals in pixels (the air a screen with rows

@@ -12,6 +12,11 @@
 #include "graph/font.h"
 #include "graph/graph.h"
 
+// The carried fonts' tables, parsed at build time (tools/font_tables.cpp):
+// kCarriedFontTableCount of them, for the carried images that parse.
+extern const strokefont::FontTables* const kCarriedFontTables[];
+extern const int kCarriedFontTableCount;
+
 namespace graph_internal {
 
 struct ModeInfo {

@@ -15,6 +15,10 @@ namespace {
 // draw in a fraction of a millisecond before the window opens.
 constexpr int kWindowIconSize = 64;
 
+std::vector<uint32_t> ThisProgramsIcon(int size) {
+    return DrawIcon(LessonIconShape(ThisProgram.level), ThisProgram.color, size);
+}
+
 }  // namespace
 
 void AnswerCommandLine(const ProgramInfo& program, int argc, const char* const* argv) {
@@ -44,7 +48,7 @@ void RunLesson(int argc, char** argv, const Lesson& lesson, const std::vector<Ta
     name.title = lesson.title;
     name.className = ThisProgram.id;
     name.iconSize = kWindowIconSize;
-    name.icon = DrawIcon(LessonIconShape(ThisProgram.level), ThisProgram.color, kWindowIconSize);
+    name.icon = ThisProgramsIcon;
     device::NameWindow(name);
     RunLesson(lesson, tallPages);
 }

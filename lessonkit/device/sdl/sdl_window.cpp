@@ -94,8 +94,10 @@ const char* Title() { return g.name.title.empty() ? kTitle : g.name.title.c_str(
 // The program's icon on the window (_NET_WM_ICON on X11).
 void SetIcon() {
     const int size = g.name.iconSize;
-    if (size <= 0 || g.name.icon.size() != std::size_t(size) * size) return;
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(g.name.icon.data(), size, size, 32, size * 4,
+    if (size <= 0 || !g.name.icon) return;
+    std::vector<uint32_t> pixels = g.name.icon(size);
+    if (pixels.size() != std::size_t(size) * size) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size, size, 32, size * 4,
                                                            SDL_PIXELFORMAT_ARGB8888);
     if (!icon) {
         ReportOnce("SDL_CreateRGBSurfaceWithFormatFrom");
