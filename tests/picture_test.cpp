@@ -51,6 +51,10 @@ TEST(Picture, OnlyTheChangedPartIsWrittenAndShowsThePixelsUnderItsCentres) {
         {"a part beyond the picture is cut to it", 640, 480, 1280, 1024, {600, 470, 900, 900}, {1200, 972, 1279, 991}},
         // 320x200 (cga4) on 1024x768: 3.2 target pixels a column, 3.84 a row.
         {"an uneven scale", 320, 200, 1024, 768, {10, 10, 19, 19}, {32, 38, 63, 76}},
+        // A target of the picture's own width (the browser's canvas): pixel for pixel.
+        {"pixel for pixel", 640, 480, 640, 480, {3, 100, 600, 109}, {3, 100, 600, 109}},
+        {"pixel for pixel, black above and below", 640, 480, 640, 500, {0, 0, 9, 0}, {0, 10, 9, 10}},
+        {"pixel for pixel, black left and right", 640, 480, 700, 480, {5, 7, 9, 7}, {35, 7, 39, 7}},
         // Smaller than the picture: some framebuffer rows show nowhere.
         {"shrunk", 640, 480, 320, 240, {0, 0, 1, 1}, {0, 0, 0, 0}},
     };

@@ -77,8 +77,14 @@ Rect DrawScaled(const Framebuffer& fb, const uint32_t colors[16], Rect part, con
             const uint8_t* src = fb.pixels.data() + size_t(sy) * size_t(fb.width);
             const int* sx = xs.data() + (first - place.x);
             const int n = last - first + 1;
-            if (bpp == 4) {
+            if (bpp == 4 && place.w == fb.width) {
+                // One target pixel per framebuffer pixel across (a canvas of the
+                // framebuffer's size): no column map to look up.
                 uint32_t* out = reinterpret_cast<uint32_t*>(row);  // 32-bit surfaces align their rows
+                const uint8_t* in = src + (first - place.x);
+                for (int i = 0; i < n; ++i) out[i] = colors[in[i] & 15];
+            } else if (bpp == 4) {
+                uint32_t* out = reinterpret_cast<uint32_t*>(row);
                 for (int i = 0; i < n; ++i) out[i] = colors[src[sx[i]] & 15];
             } else {
                 uint8_t* p = row;

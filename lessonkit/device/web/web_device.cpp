@@ -58,6 +58,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -102,7 +103,10 @@ constexpr int64_t kClockGapNs = 10'000'000;  // the clock read again this long a
 
 struct DeviceState {
     const Framebuffer* fb = nullptr;
-    std::vector<uint32_t> rgba;  // the canvas's pixels, RGBA bytes in memory
+    // The canvas's pixels, RGBA bytes in memory: left as allocated (the first
+    // picture shown writes every one of them).
+    std::unique_ptr<uint32_t[]> rgba;
+    size_t rgbaSize = 0;
     bool needFull = false;       // the whole picture is to be shown
     uint32_t lastCentis = UINT32_MAX;
     int64_t lastEmptyPollNs = 0;
@@ -120,16 +124,20 @@ void Show() {
     const Rect part = g.needFull ? Rect{0, 0, fb->width - 1, fb->height - 1} : fb->changed;
     g.needFull = false;
     fb->changed = Rect{};
-    g.rgba.resize(size_t(fb->width) * size_t(fb->height));
+    const size_t size = size_t(fb->width) * size_t(fb->height);
+    if (g.rgbaSize != size) {
+        g.rgba.reset(new uint32_t[size]);
+        g.rgbaSize = size;
+    }
     uint32_t colors[16];
     for (int i = 0; i < 16; ++i) {
         const uint32_t c = fb->palette[i];  // 0xRRGGBB to the bytes R, G, B, A
         colors[i] = 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
     }
-    const PixelTarget target{reinterpret_cast<uint8_t*>(g.rgba.data()), fb->width * 4, 4, fb->width, fb->height};
+    const PixelTarget target{reinterpret_cast<uint8_t*>(g.rgba.get()), fb->width * 4, 4, fb->width, fb->height};
     const Rect sent = DrawScaled(*fb, colors, part, Placement{0, 0, fb->width, fb->height}, target);
     if (sent.Empty()) return;
-    lk_display_show(g.rgba.data(), fb->width, fb->height, sent.left, sent.top, sent.right - sent.left + 1,
+    lk_display_show(g.rgba.get(), fb->width, fb->height, sent.left, sent.top, sent.right - sent.left + 1,
                     sent.bottom - sent.top + 1);
 }
 
