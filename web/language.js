@@ -22,9 +22,12 @@ var LessonLanguage = (function () {
     try { return window.localStorage.getItem(SETTING); } catch (e) { return null; }
   }
 
+  // The page's storage is read only when the address names no language: its
+  // first reading waits on the browser.
   function pick() {
-    var asked = new URLSearchParams(location.search).get('lang');
-    var tags = [asked, stored()].concat(navigator.languages || [navigator.language]);
+    var asked = known(new URLSearchParams(location.search).get('lang'));
+    if (asked) return asked;
+    var tags = [stored()].concat(navigator.languages || [navigator.language]);
     for (var i = 0; i < tags.length; ++i) {
       var code = known(tags[i]);
       if (code) return code;

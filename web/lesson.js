@@ -109,21 +109,34 @@ var LessonPage = (function () {
 
   // ---- sound ----
 
-  function readSound() {
-    try { return localStorage.getItem(SOUND_SETTING) !== 'off'; } catch (e) { return true; }
+  // The setting is read from the browser's storage when it is first needed:
+  // the first tone, a press of the switch, or once the first picture is up.
+  // The page's first reading of its storage waits on the browser, and the
+  // lesson's start need not wait with it; until then the switch shows "on".
+  var soundOn = null;
+  function sound() {
+    if (soundOn === null) {
+      try { soundOn = localStorage.getItem(SOUND_SETTING) !== 'off'; } catch (e) { soundOn = true; }
+    }
+    return soundOn;
   }
-  var soundOn = readSound();
 
   function showSound() {
-    soundSwitch.setAttribute('aria-checked', String(soundOn));
+    var on = soundOn !== false;
+    soundSwitch.setAttribute('aria-checked', String(on));
     // TRANSLATORS: The sound switch's state, after "Sound"
-    soundSwitch.querySelector('.state').textContent = soundOn ? tr('on') : tr('off');
+    soundSwitch.querySelector('.state').textContent = on ? tr('on') : tr('off');
   }
 
   function toggleSound() {
-    soundOn = !soundOn;
+    soundOn = !sound();
     try { localStorage.setItem(SOUND_SETTING, soundOn ? 'on' : 'off'); } catch (e) {}
     showSound();
+  }
+
+  // Once the frame that shows the first picture has been drawn.
+  function afterFirstPicture(then) {
+    requestAnimationFrame(function () { setTimeout(then, 0); });
   }
 
   // ---- words for a screen reader ----
@@ -142,7 +155,12 @@ var LessonPage = (function () {
 
   function showDisplay(on) {
     canvas.hidden = !on;
-    if (on) fit();
+    if (!on) return;
+    fit();
+    afterFirstPicture(function () {
+      sound();
+      showSound();
+    });
   }
 
   function onEnd(code) {
@@ -179,7 +197,7 @@ var LessonPage = (function () {
       adapter: adapter,
       language: language,
       keyTarget: area,
-      soundOn: function () { return soundOn; },
+      soundOn: sound,
       onDisplay: showDisplay,
       onFullscreen: toggleFullscreen,
       onLessonEnd: onEnd,

@@ -135,9 +135,11 @@ test('the sound switch silences the tones and is remembered for the next lesson'
   const gain = await page.evaluate(() => globalThis.lessonkitSpeaker.gain.gain.value);
   assert.ok(gain < 0.001, `silent (${gain})`);
   await settle(page);
-  // The next lesson in the same browser starts silent.
+  // The next lesson in the same browser starts silent (the switch shows it
+  // once the title is up).
   const next = await openPage(page.context());
   await next.goto(`${run.url}lesson9.html`);
+  await waitForScreen(next);
   assert.equal(await next.getByRole('switch', { name: 'Sound' }).getAttribute('aria-checked'), 'false');
   assert.equal(await next.getByRole('switch', { name: 'Sound' }).textContent(), 'Sound off');
   assert.deepEqual([...page.errors, ...next.errors], []);
