@@ -158,7 +158,8 @@ pacingServer.server.close();
 const load = (l) => l.map((x) => x.toFixed(2)).join(' ');
 const floor = median(results[3].titles);
 console.log(`\n${new Date().toISOString().slice(0, 16).replace('T', ' ')} UTC, medians of ${RUNS} interleaved rounds of cold starts,`);
-console.log(`headless Chromium, local server, ${cpus().length} cores, load average (1, 5, 15 min) ${load(loadStart)} at the start, ${load(loadEnd)} at the end:\n`);
+const pinned = process.env.PIN ? `, pinned to CPUs ${process.env.PIN}` : '';
+console.log(`headless Chromium, local server, ${cpus().length} cores${pinned}, load average (1, 5, 15 min) ${load(loadStart)} at the start, ${load(loadEnd)} at the end:\n`);
 console.log('| figure | page | floor | ratio | goal |');
 console.log('|---|---|---|---|---|');
 for (let i = 0; i < 3; ++i) {

@@ -7,7 +7,8 @@
 #
 # RUNS (default 15) interleaved rounds of cold starts; the wipe pace from
 # bench/web/web_pacing.cpp, built in build-web/. See web_startup.mjs for the
-# figures. The servers listen on free ports of the loopback address.
+# figures. The servers listen on free ports of the loopback address. PIN=CPUS
+# runs the browser (and the servers) under taskset -c CPUS, e.g. PIN=2,3.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 src=$(dirname "$here")
@@ -25,4 +26,6 @@ cp "$here/minimal_web.html" "$work/minimal/"
 cmake --build "$src/build-web" --target web_pacing >/dev/null
 cp "$src/build-web/bench/web/web_pacing.js" "$src/build-web/bench/web/web_pacing.wasm" "$here/web/web_pacing.html" \
     "$work/pacing/"
-node "$here/web_startup.mjs" "$site" "$work/minimal" "$work/pacing"
+pin=()
+[ -z "${PIN:-}" ] || pin=(taskset -c "$PIN")
+PIN=${PIN:-} "${pin[@]}" node "$here/web_startup.mjs" "$site" "$work/minimal" "$work/pacing"
