@@ -617,6 +617,29 @@ until_clear() {
     done
 }
 
+# no_try_report X Y: what the lesson was doing when a click at (X, Y) showed
+# no feedback, to tell a lost click from a lesson held up: each of its
+# threads' state and the kernel call it waits in (with their stacks where gdb
+# is installed), then whether a second click there is answered.
+no_try_report() {
+    local task
+    for task in /proc/"$PROG_PID"/task/*; do
+        say "  thread $(cat "$task/comm" 2>/dev/null):" \
+            "state $(sed 's/.*) //' "$task/stat" 2>/dev/null | cut -d' ' -f1)," \
+            "in $(cat "$task/wchan" 2>/dev/null), call $(cut -d' ' -f1 "$task/syscall" 2>/dev/null)"
+    done
+    if command -v gdb >/dev/null; then
+        timeout 20 gdb -p "$PROG_PID" -batch -ex "thread apply all bt 12" 2>/dev/null |
+            grep -E '^(Thread|#)' | sed 's/^/      /'
+    fi
+    click_at "$1" "$2"
+    if "$XPROBE" wait-drawn $FEEDBACK_ROW 10000 >/dev/null; then
+        say "  a second click there was answered: the first was lost"
+    else
+        say "  a second click there was not answered either"
+    fi
+}
+
 ANSWER_ROW="0 386 $((SCREEN_W - 1)) 490" FEEDBACK_ROW="0 530 $((SCREEN_W - 1)) 595" FOOTER_ROW="0 940 600 990"
 
 lesson8_click_steps() {
@@ -657,7 +680,8 @@ lesson8_click_steps() {
             t0=$(now_us)
             "$XPROBE" wait-drawn $FEEDBACK_ROW 10000 >/dev/null ||
                 { say "question $question: a click on choice $choice was no try" \
-                      "(nothing in the feedback row $((($(now_us) - t0) / 1000)) ms after it)"; return 1; }
+                      "(nothing in the feedback row $((($(now_us) - t0) / 1000)) ms after it)"
+                  no_try_report $(((xa + xb) / 2)) 440; return 1; }
             read -r fa fb <<<"$("$XPROBE" clusters $FEEDBACK_ROW 2000)"
             if [ $((fb - fa)) -lt 330 ]; then right=1; break; fi
             until_clear $FEEDBACK_ROW 6 || { say "question $question: the feedback stayed"; return 1; }
