@@ -752,6 +752,17 @@ wait_waiting() {
     done
 }
 
+# wait_count_change BASE TIMEOUT_MS: the magenta count leaves BASE (something
+# is drawn or cleared) within TIMEOUT_MS.
+wait_count_change() {
+    local t0
+    t0=$(now_us)
+    while [ "$("$XPROBE" count $MAGENTA)" = "$1" ]; do
+        [ $(($(now_us) - t0)) -gt $(($2 * 1000)) ] && return 1
+        sleep 0.02
+    done
+}
+
 # silent_server PATH [SAYS]: a server on that socket that accepts and never
 # answers (or says SAYS first: see silent_server.cpp).
 silent_server() {
@@ -843,6 +854,9 @@ if silent_server "$WORK/pulse.sock"; then
         local base
         base=$(stable_count) || { say "the quiz page did not settle"; return 1; }
         keys 5 || return 1
+        # The try's feedback is drawn (a lesson held up by the first tone
+        # would leave the count as it was), and the try then ends.
+        wait_count_change "$base" 5000 || { say "the wrong try was not shown while the sound server hung"; return 1; }
         wait_waiting "$base" 6 >/dev/null || { say "the wrong try did not end while the sound server hung"; return 1; }
         term_within 100
     }
