@@ -39,7 +39,7 @@ pictures=$(mktemp -d)
 trap 'rm -rf "$pictures"' EXIT
 rm -rf "$site"
 mkdir -p "$site/img"
-cp web/style.css web/lesson.js web/language.js web/index.js "$site/"
+cp web/style.css web/language.js web/index.js "$site/"
 # The pages' texts: each catalogue with only the pages' messages, compiled.
 scripts/update-pot.sh --web "$pictures/web.pot"
 for po in po/*.po; do
@@ -52,7 +52,12 @@ html() { sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g' -e 's/"/\&quot;
 items="" json=""
 while IFS=$'\t' read -r n program about; do
   sed "s/@LEVEL@/$n/g" web/lesson.html >"$site/$program.html"
-  cp "build-web/$program/$program.js" "build-web/$program/$program.wasm" "$site/"
+  cp "build-web/$program/$program.wasm" "$site/"
+  # The page carries its scripts (web/inline-scripts.mjs): they run while
+  # the module downloads.
+  mkdir -p "$pictures/scripts"
+  cp "build-web/$program/$program.js" web/lesson.js "$site/texts.js" "$site/language.js" "$pictures/scripts/"
+  node web/inline-scripts.mjs "$site/$program.html" "$pictures/scripts"
   LC_ALL=C "$native/tools/lesson-snapshots" --lesson "$n" --keys '' --out "$pictures/$n" >/dev/null 2>&1
   cp "$pictures/$n/page-01.png" "$site/img/$program.png"
   # The title page in each other language (its footer is the language's).
