@@ -32,6 +32,9 @@
 //   xprobe close NAME                 ask that window to close, as a window
 //                                     manager's close button does
 //                                     (WM_DELETE_WINDOW)
+//   xprobe unfocus                    take the keyboard focus from every
+//                                     window (as when the pupil turns to
+//                                     another program)
 //   xprobe names NAME                 print that window's _NET_WM_NAME, its
 //                                     WM_CLASS (instance and class) and the
 //                                     sizes of its _NET_WM_ICON pictures, a line
@@ -505,7 +508,7 @@ int Usage() {
                  "usage: xprobe black | count RRGGBB | box RRGGBB | wait RRGGBB [ms] |\n"
                  "       wait-black [ms] | wait-nonblack [ms] [since] [poll_ms] |\n"
                  "       wait-drawn x0 y0 x1 y1 [ms] |\n"
-                 "       window NAME [ms] | geometry NAME | close NAME | names NAME |\n"
+                 "       window NAME [ms] | geometry NAME | close NAME | unfocus | names NAME |\n"
                  "       icon NAME FILE.png | wm\n");
     return 2;
 }
@@ -660,6 +663,11 @@ int main(int argc, char** argv) {
         Window child;
         XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), 0, 0, &x, &y, &child);
         std::printf("%d %d %d %d\n", x, y, wa.width, wa.height);
+        return 0;
+    }
+    if (cmd == "unfocus") {
+        XSetInputFocus(dpy, None, RevertToNone, CurrentTime);
+        XSync(dpy, False);
         return 0;
     }
     if (cmd == "close" && argc >= 3) {

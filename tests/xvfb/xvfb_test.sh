@@ -428,6 +428,26 @@ if [ "$GROUP" = desktop ] && [ -n "$first_lesson" ]; then
     run_case "lesson$first_lesson-pointer" 0 pointer_steps -- "$(program_of "$first_lesson")"
 fi
 
+# The click that gives the window the keyboard focus back (the pupil returns
+# from another program, or clicks just as the window appears) counts like
+# any other: here it turns the title page.
+focus_click_steps() {
+    wait_color AA0000 || return 1
+    local title id
+    title=$("$XPROBE" box 0000AA | cut -d' ' -f1-4)
+    id=$("$XPROBE" window "$TITLE" 5000) || { say "no window \"$TITLE\""; return 1; }
+    xdotool mousemove 640 500
+    "$XPROBE" unfocus
+    sleep 0.3
+    xdotool windowfocus "$id" click 1   # the focus and the click together
+    wait_change 0000AA "$title" 5000 || { say "the click that brought the focus back was lost"; return 1; }
+    "$XPROBE" close "$TITLE"
+}
+if [ "$GROUP" = desktop ] && [ -n "$first_lesson" ]; then
+    lesson_window "$first_lesson"
+    run_case "lesson$first_lesson-focusing-click" 0 focus_click_steps -- "$(program_of "$first_lesson")"
+fi
+
 # Without a window manager nobody answers the full-screen request: the
 # window is made at the screen's size by the program itself, so the title
 # still stands centred on the screen.
@@ -653,12 +673,23 @@ lesson8_click_steps() {
     local question choice choices=() xa xb fa fb
     for question in $(seq 5); do
         # The question waits at its four choices, its feedback row empty.
-        local deadline=$((SECONDS + 20))
+        # The page before it is wiped away from the middle out, and what is
+        # left of it at the sides can make four clusters in the answer row
+        # too: the choices begin at the picture's left margin (the first
+        # label 20 pixels in, so 40 on the screen, where a page's text begins
+        # at 10), and they stand still while the question waits.
+        local deadline=$((SECONDS + 20)) last="" left
         while :; do
             mapfile -t choices < <("$XPROBE" clusters $ANSWER_ROW 50)
-            [ "${#choices[@]}" = 4 ] && band_clear $FEEDBACK_ROW && break
+            left=$(echo "${choices[0]:-0}" | cut -d' ' -f1)
+            if [ "${#choices[@]}" = 4 ] && [ "$left" -ge 30 ] && band_clear $FEEDBACK_ROW; then
+                [ "${choices[*]}" = "$last" ] && break
+                last="${choices[*]}"
+            else
+                last=""
+            fi
             [ "$SECONDS" -lt "$deadline" ] || { say "question $question: ${#choices[@]} choices seen"; return 1; }
-            sleep 0.05
+            sleep 0.2
         done
         if [ "$question" = 1 ]; then
             # Beside the choices and above them: no try, so no feedback.

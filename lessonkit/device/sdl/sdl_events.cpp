@@ -44,6 +44,11 @@ void EnsureSdl() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The window's own surface is all the picture needs: no GPU context.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A click that gives the window the focus is a click like any other (a
+    // choice tapped on returning from another program, a page turned just
+    // as the window appeared); SDL would drop one that comes within 10 ms
+    // of the focus.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     InstallSignalHandlers();
 }
 
