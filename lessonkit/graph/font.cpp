@@ -64,7 +64,7 @@ long ReadField(const unsigned char* data, std::size_t size, std::size_t pos, int
 // continue over line breaks, but a line break never splits a pair.
 bool ParseGlyph(const unsigned char* data, std::size_t size, std::size_t& pos, int index, Font& font,
                 Glyph& glyph, std::string& error) {
-    // Messages are made only on failure: the images parse at every start.
+    // Messages are made only on failure: a sound image is parsed quickly.
     auto fail = [&](const std::string& why) {
         error = Describe(index) + ": " + why;
         return false;
