@@ -1,5 +1,5 @@
 // snapshots.mjs - pictures of the browser edition on a tablet and a phone, for
-// the README: a lesson's title, a quiz question with the on-screen keys, and
+// docs/web.md: a lesson's title, a quiz question with the on-screen keys, and
 // the end page with the score.
 //
 //   node web/snapshots.mjs [OUT]       (default: docs/snapshots/web)
