@@ -285,6 +285,54 @@ TEST_F(Quiz, BothCasesAreAcceptedAndEveryOtherCodeIsAWrongTry) {
     EXPECT_EQ(score[4].text, "Better Try Again.");
 }
 
+// The record of each answer, as the device is given it: the problem in the
+// words a screen reader hears, the first key (a letter in upper case, nothing
+// for a key without a character), the right letter and value, the tries, and
+// the times from the choices' drawing to the first key and to the right one.
+TEST_F(Quiz, ReportsEachAnswerAsItWasTyped) {
+    Start("vga", {{1, 7, 9}, {0, 1, 2}});
+    struct Case {
+        std::string keys;
+        std::string firstKey;
+        int tries;
+    };
+    const Case cases[] = {
+        {"", "", 2},  // question 1: another slot's letter, then the right one, typed later (below)
+        {Lower(1), Upper(1), 1},
+        {"3" + Upper(2), "3", 2},
+        {"\r" + Lower(3), "", 2},
+        {std::string("\0H", 2) + Upper(4), "", 3},
+    };
+    // The first question's keys come at known times: a wrong letter 5 s after
+    // the start, the right one 4 s later.
+    const uint32_t start = headless::Now();
+    headless::ScheduleKeys(start + 500, OtherLetter(0));
+    headless::ScheduleKeys(start + 900, Upper(0));
+    std::string rest;
+    for (const Case& c : cases) rest += c.keys;
+    headless::ScheduleKeys(start + 1000, rest + "\r");
+    ASSERT_EQ(Run(), 0);
+
+    const std::vector<device::AnswerRecord>& answers = headless::ReportedAnswers();
+    ASSERT_EQ(answers.size(), 5u);
+    for (int n = 0; n < 5; ++n) {
+        SCOPED_TRACE("question " + std::to_string(n + 1));
+        const device::AnswerRecord& a = answers[n];
+        EXPECT_EQ(a.number, n + 1);
+        EXPECT_EQ(a.problem, "1 and 1 over 6 minus 5 over 6 equals blank");
+        EXPECT_EQ(a.firstKey, n == 0 ? OtherLetter(0) : cases[n].firstKey);
+        EXPECT_EQ(a.firstRight, n == 1);
+        EXPECT_EQ(a.rightLetter, Upper(n));
+        EXPECT_EQ(a.rightAnswer, n % 2 == 0 ? "1 and 7 over 9" : "1 over 2");
+        EXPECT_EQ(a.tries, cases[n].tries);
+        EXPECT_LE(a.latencyCentis, a.elapsedCentis);
+    }
+    // The quiz's own clock readings move the virtual clock on by a hundredth
+    // each, so the times are checked to within a few hundredths.
+    EXPECT_NEAR(static_cast<int>(answers[0].latencyCentis), 500, 10);
+    EXPECT_NEAR(static_cast<int>(answers[0].elapsedCentis - answers[0].latencyCentis), 400, 3);
+}
+
 // Checks, each time the quiz waits for a key, that the answer cell and the
 // feedback row are empty and the header is on screen.
 struct WaitCheck {

@@ -82,6 +82,15 @@ TEST_P(EveryLessonProgram, EveryScreenSaysWhatItShows) {
     ASSERT_EQ(atQuestions.size(), questions.size());
     for (size_t q = 0; q < questions.size(); ++q)
         EXPECT_EQ(atQuestions[q], ReadWords(questions[q])) << "question " << q + 1;
+    // The record of each answer holds the problem as it was said, between the
+    // header and the choices.
+    const std::vector<device::AnswerRecord>& answers = headless::ReportedAnswers();
+    ASSERT_EQ(answers.size(), questions.size());
+    for (size_t q = 0; q < questions.size(); ++q) {
+        EXPECT_FALSE(answers[q].problem.empty()) << "question " << q + 1;
+        EXPECT_TRUE(StartsWith(atQuestions[q], std::string(QuizHeader) + " " + answers[q].problem + " A: "))
+            << atQuestions[q] << " / " << answers[q].problem;
+    }
 
     // The Typist tries A, B, C, D in turn: the score is the questions whose
     // right letter was A.

@@ -135,6 +135,23 @@ void SayText(const std::string& words);
 // `total` right at the first try, and the rating line.
 void ReportScore(int score, int total, const std::string& rating);
 
+// One quiz question as the pupil answered it, reported once the right letter
+// has been typed, before the next question appears: what a teacher's record
+// of the lesson holds. Times are in hundredths of a second on the device's
+// clock, from the moment the question's choices were drawn.
+struct AnswerRecord {
+    int number = 0;              // 1 for the quiz's first question
+    std::string problem;         // the problem as drawn, in words ("1 over 6 plus 2 over 6 equals blank")
+    std::string firstKey;        // the first key typed, a letter in upper case ("" for a key without a character)
+    bool firstRight = false;     // the first key was the right letter
+    std::string rightLetter;     // "A" to "D"
+    std::string rightAnswer;     // the right choice's value in words ("1 over 2")
+    int tries = 0;               // keys typed up to and including the right letter
+    uint32_t latencyCentis = 0;  // until the first key
+    uint32_t elapsedCentis = 0;  // until the right letter
+};
+void ReportAnswer(const AnswerRecord& answer);
+
 // ---- clock ----
 
 // The time of day in hundredths of a second since midnight. Reading it does

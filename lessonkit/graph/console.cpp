@@ -94,6 +94,10 @@ void Announce(const std::string& words) { device::SayText(words); }
 
 void AnnounceScore(int score, int total, const std::string& rating) { device::ReportScore(score, total, rating); }
 
+void AnnounceAnswer(const device::AnswerRecord& answer) { device::ReportAnswer(answer); }
+
+uint32_t CentisNow() { return device::ClockCentis(); }
+
 void WriteLine(const std::string& text) { device::ConsoleWrite(text + "\n"); }
 
 void Halt(int code) { device::Exit(code); }

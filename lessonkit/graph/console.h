@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "device/device.h"
+
 // Waits for Enter. In graphics mode keys are read until Enter and their
 // contents ignored; on the text console one line is read (the end of input
 // also ends the wait, so a closed standard input never hangs).
@@ -58,6 +60,12 @@ void Announce(const std::string& words);
 
 // The lesson's result, as its score page shows it.
 void AnnounceScore(int score, int total, const std::string& rating);
+
+// One quiz question as it was answered, for the record of the lesson.
+void AnnounceAnswer(const device::AnswerRecord& answer);
+
+// The time of day in hundredths of a second since midnight.
+uint32_t CentisNow();
 
 // Writes one line of text to the console.
 void WriteLine(const std::string& text);

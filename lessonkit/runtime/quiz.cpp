@@ -89,14 +89,24 @@ int PlaceFeedback(ProblemLayout& layout) {
     return feedbackRow;
 }
 
+// Hundredths of a second from `from` to `to` on the clock of the day (which
+// starts again at midnight).
+uint32_t CentisBetween(uint32_t from, uint32_t to) {
+    constexpr uint32_t day = 24u * 60 * 60 * 100;
+    return (to + day - from) % day;
+}
+
 // Waits at an empty answer cell and feedback row for one key code after
 // another until the letter of the correct slot arrives, echoing each and
-// answering each wrong one. Returns 1 when the first code was right, else 0.
-int RunKeyLoop(const Question& question, const std::vector<TapTarget>& choiceTargets, int feedbackRow) {
+// answering each wrong one. Notes the first key, the tries and their times
+// in `record`. Returns 1 when the first code was right, else 0.
+int RunKeyLoop(const Question& question, const std::vector<TapTarget>& choiceTargets, int feedbackRow,
+               device::AnswerRecord& record) {
     const AnswerCell cell = question.layout.Cell;
     const char upper = DigitTable[UpperLetter(question.CorrectSlot)];
     const char lower = DigitTable[LowerLetter(question.CorrectSlot)];
 
+    const uint32_t shown = CentisNow();
     int firstTry = 1;
     int echoWidth = DigitWidth;  // a letter wider than a digit is cleared whole
     bool scanCodeNext = false;    // after a 0 comes the scan code of the same key
@@ -117,6 +127,11 @@ int RunKeyLoop(const Question& question, const std::vector<TapTarget>& choiceTar
         const bool isScanCode = scanCodeNext;
         scanCodeNext = !isScanCode && key == 0;
         const bool hasCharacter = !isScanCode && key != 0;
+        if (record.tries++ == 0) {
+            record.latencyCentis = CentisBetween(shown, CentisNow());
+            const bool printable = hasCharacter && key > ' ' && key < 127;
+            if (printable) record.firstKey = std::string(1, key >= 'a' && key <= 'd' ? char(key - 'a' + 'A') : key);
+        }
 
         if (hasCharacter) {
             const std::string echo(1, key);
@@ -133,6 +148,8 @@ int RunKeyLoop(const Question& question, const std::vector<TapTarget>& choiceTar
         firstTry = 0;
     }
 
+    record.elapsedCentis = CentisBetween(shown, CentisNow());
+    record.firstRight = firstTry == 1;
     OutTextXY(5, feedbackRow, Tr("Great Job!!!"));
     Say(Tr("Great Job!!!"));
     SoundRight();
@@ -261,13 +278,21 @@ void RunQuiz(const QuestionSource& source) {
         // Each question is a new page for a screen reader, under the header.
         ClearSaid();
         Say(Tr("Choose the correct answer."));
+        const std::size_t headerWords = StepWords().size();
         Question question;
         question.answer = source.GenerateQuestion();
         question.layout = source.DrawProblem(TextCursor.y);
+        // The problem's words are those its drawing said after the header.
+        device::AnswerRecord record;
+        record.number = number;
+        record.problem = StepWords().substr(std::min(headerWords + 1, StepWords().size()));
         const int feedbackRow = PlaceFeedback(question.layout);
         MakeChoices(question);
+        record.rightLetter = DigitText(UpperLetter(question.CorrectSlot));
+        record.rightAnswer = ValueWords(question.answer);
         const std::vector<TapTarget> choiceTargets = DrawChoices(question);
-        const int firstTry = RunKeyLoop(question, choiceTargets, feedbackRow);
+        const int firstTry = RunKeyLoop(question, choiceTargets, feedbackRow, record);
+        AnnounceAnswer(record);
 
         // Clear everything below the header for the next problem.
         SetFillStyle(SolidFill, 0);

@@ -23,6 +23,8 @@ void Say(const std::string& words) {
     gStep += words;
 }
 
+const std::string& StepWords() { return gStep; }
+
 void SayStep() {
     if (gStep.empty()) return;
     Announce(gStep);

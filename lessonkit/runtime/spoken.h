@@ -13,6 +13,9 @@
 // Adds `words` to the words of the step being drawn.
 void Say(const std::string& words);
 
+// The words of the step being drawn, so far.
+const std::string& StepWords();
+
 // Sends the words of the step, if there are any, and starts a new step.
 void SayStep();
 

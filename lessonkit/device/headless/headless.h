@@ -121,6 +121,9 @@ struct Score {
 };
 Score ReportedScore();
 
+// Every device::ReportAnswer since Reset(), in order.
+const std::vector<device::AnswerRecord>& ReportedAnswers();
+
 // Calls `hook(ctx)` at the start of every device::ReadKey, before a key is
 // taken from the buffer (nullptr: none). The hook may push keys.
 void SetKeyWaitHook(void (*hook)(void* ctx), void* ctx);

@@ -39,6 +39,7 @@ struct State {
     std::vector<device::TapArea> tapAreas;
     std::vector<std::string> said;
     Score score;
+    std::vector<device::AnswerRecord> answers;
     void (*keyWaitHook)(void*) = nullptr;
     void* keyWaitContext = nullptr;
     void (*recordHook)(void*) = nullptr;
@@ -197,6 +198,8 @@ const std::vector<std::string>& Said() { return S().said; }
 
 Score ReportedScore() { return S().score; }
 
+const std::vector<device::AnswerRecord>& ReportedAnswers() { return S().answers; }
+
 void SetKeyWaitHook(void (*hook)(void* ctx), void* ctx) {
     S().keyWaitHook = hook;
     S().keyWaitContext = ctx;
@@ -255,6 +258,8 @@ void SayText(const std::string& words) { S().said.push_back(words); }
 void ReportScore(int score, int total, const std::string& rating) {
     S().score = {true, score, total, rating};
 }
+
+void ReportAnswer(const AnswerRecord& answer) { S().answers.push_back(answer); }
 
 uint32_t ClockCentis() {
     headless::DeliverDueKeys();

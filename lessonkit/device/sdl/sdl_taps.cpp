@@ -72,4 +72,6 @@ void SayText(const std::string&) {}
 
 void ReportScore(int, int, const std::string&) {}
 
+void ReportAnswer(const AnswerRecord&) {}
+
 }  // namespace device

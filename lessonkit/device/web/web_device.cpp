@@ -35,9 +35,10 @@
 // on-screen keys push their codes through WebPressKey. Both wake a waiting
 // ReadKey like a key event.
 //
-// Words: SayText and ReportScore become the events "lessonkit:say" and
-// "lessonkit:score" on the page's document (web_device.js), for its live
-// region and its end page.
+// Words: SayText, ReportScore and ReportAnswer become the events
+// "lessonkit:say", "lessonkit:score" and "lessonkit:answer" on the page's
+// document (web_device.js), for its live region, its end page and its record
+// of the answers.
 //
 // Clock: the page's local time of day, read from the browser's Date
 // directly: the C library's localtime would first build its time-zone tables
@@ -77,6 +78,8 @@ void lk_exit(int code);
 int lk_local_ms();
 void lk_say(const char* text, int length);
 void lk_score(int score, int total, const char* rating, int length);
+void lk_answer(int number, const char* problem, const char* firstKey, int firstRight, const char* rightLetter,
+               const char* rightAnswer, int tries, int latencyCentis, int elapsedCentis);
 
 // For web_device.js: where it writes a key event's names (KeyboardEvent.code,
 // then the character the key types or nothing, each ending in a 0 byte), and
@@ -218,6 +221,11 @@ void SayText(const std::string& words) { lk_say(words.data(), int(words.size()))
 
 void ReportScore(int score, int total, const std::string& rating) {
     lk_score(score, total, rating.data(), int(rating.size()));
+}
+
+void ReportAnswer(const AnswerRecord& a) {
+    lk_answer(a.number, a.problem.c_str(), a.firstKey.c_str(), a.firstRight ? 1 : 0, a.rightLetter.c_str(),
+              a.rightAnswer.c_str(), a.tries, int(a.latencyCentis), int(a.elapsedCentis));
 }
 
 // ---- clock ----

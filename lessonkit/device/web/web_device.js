@@ -29,6 +29,12 @@
 //   'lessonkit:score' on document   CustomEvent, detail {score, total,
 //                                   rating}: the lesson's result, when its
 //                                   score page shows it
+//   'lessonkit:answer' on document  CustomEvent, detail {number, problem,
+//                                   firstKey, firstRight, rightLetter,
+//                                   rightAnswer, tries, latencyMs,
+//                                   elapsedMs}: one quiz question as it was
+//                                   answered (device.h, AnswerRecord), once
+//                                   its right letter has been typed
 // A pointer press on the canvas (mouse, pen or touch) is turned into the key
 // of the tap area under it by the lesson itself (WebTap in web_device.cpp).
 
@@ -282,6 +288,21 @@ mergeInto(LibraryManager.library, {
   lk_score__deps: ['$LK'],
   lk_score: function (score, total, rating, length) {
     LK.announce('lessonkit:score', { score: score, total: total, rating: UTF8ToString(rating, length) });
+  },
+
+  lk_answer__deps: ['$LK'],
+  lk_answer: function (number, problem, firstKey, firstRight, rightLetter, rightAnswer, tries, latency, elapsed) {
+    LK.announce('lessonkit:answer', {
+      number: number,
+      problem: UTF8ToString(problem),
+      firstKey: UTF8ToString(firstKey),
+      firstRight: firstRight !== 0,
+      rightLetter: UTF8ToString(rightLetter),
+      rightAnswer: UTF8ToString(rightAnswer),
+      tries: tries,
+      latencyMs: latency * 10,
+      elapsedMs: elapsed * 10
+    });
   },
 
   // async, and never resumed: the program has ended.
