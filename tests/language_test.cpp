@@ -37,12 +37,15 @@ TEST(LanguageChoice, FollowsTheLocaleSettingsInGettextsOrder) {
         {nullptr, "de_CH.UTF-8", "fr_FR", "es_ES", "de"},         // LC_ALL over both
         {nullptr, "", "fr_FR", "es_ES", "fr"},                    // an empty setting is not set
         {"fr:de", nullptr, nullptr, "es_ES.UTF-8", "fr"},         // LANGUAGE first
-        {"it:pt_BR:de", nullptr, nullptr, "es_ES.UTF-8", "de"},   // its first known entry
-        {"it", nullptr, nullptr, "es_ES.UTF-8", "es"},            // none known: the locale
+        {"nl:de_AT:fr", nullptr, nullptr, "es_ES.UTF-8", "de"},  // its first known entry
+        {"nl", nullptr, nullptr, "es_ES.UTF-8", "es"},            // none known: the locale
         {"fr", nullptr, nullptr, "C", "en"},                      // the C locale ignores LANGUAGE
         {"fr", "POSIX", nullptr, "es_ES", "en"},                  // so does POSIX
         {"fr", nullptr, nullptr, nullptr, "en"},                  // and no locale at all
-        {nullptr, nullptr, nullptr, "it_IT.UTF-8", "en"},         // an unknown language: English
+        {"de", nullptr, nullptr, "C.UTF-8", "de"},                // C.UTF-8 is not plain C
+        {"de", "C.utf8", nullptr, nullptr, "de"},                 // in either spelling
+        {nullptr, nullptr, nullptr, "C.UTF-8", "en"},             // alone it is English
+        {nullptr, nullptr, nullptr, "nl_NL.UTF-8", "en"},         // an unknown language: English
         {"en_GB:fr", nullptr, nullptr, "fr_FR", "en"},            // English asked for first
         {nullptr, nullptr, nullptr, "e", "en"},                   // not a language
     };

@@ -234,7 +234,7 @@ TEST(SpokenWords, InTheLanguageOfTheLesson) {
         std::string mixed, sum, footer;
     } cases[] = {
         {"en", "2 and 1 over 3", "plus minus equals times blank all over", "Press Enter to exit:"},
-        {"de", "2 und 1 über 3", "plus minus gleich mal Lücke das Ganze über", "Beenden mit Enter:"},
+        {"de", "2 und 1 durch 3", "plus minus gleich mal Lücke das Ganze durch", "Beenden mit Enter:"},
         {"es", "2 y 1 sobre 3", "más menos igual a por espacio en blanco todo ello sobre", "Pulsa Intro para salir:"},
         {"fr", "2 et 1 sur 3", "plus moins égale fois case vide le tout sur", "Appuie sur Entrée pour quitter\u00a0:"},
     };

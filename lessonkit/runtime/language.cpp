@@ -73,8 +73,9 @@ bool Set(const char* value) { return value != nullptr && *value != 0; }
 std::string LanguageFromLocale(const char* language, const char* lcAll, const char* lcMessages,
                                const char* lang) {
     const char* locale = Set(lcAll) ? lcAll : Set(lcMessages) ? lcMessages : Set(lang) ? lang : nullptr;
-    const bool plain = locale == nullptr || std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0 ||
-                       std::strncmp(locale, "C.", 2) == 0;
+    // Only the plain C locale (POSIX is its other name) keeps gettext from
+    // reading LANGUAGE; C.UTF-8 does not, though its own language is English.
+    const bool plain = locale == nullptr || std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0;
     if (!plain && Set(language)) {
         std::string_view list = language;
         while (!list.empty()) {

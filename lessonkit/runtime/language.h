@@ -22,11 +22,12 @@ extern const EmbeddedCatalogue Catalogues[];
 extern const int CatalogueCount;
 
 // The language chosen from a locale setting as gettext reads it: LANGUAGE (a
-// list such as "fr:de") first unless the locale is C, then the first of
-// LC_ALL, LC_MESSAGES and LANG that is set. An entry names its language
-// before "_", "." or "@" ("es_ES.UTF-8", "fr", "de_AT"); the first entry
-// naming English or a carried catalogue wins; "en" when none does. Pass null
-// for a variable that is not set.
+// list such as "fr:de") first unless the locale is plain C or POSIX (C.UTF-8
+// is not plain), then the first of LC_ALL, LC_MESSAGES and LANG that is set.
+// An entry names its language before "_", "." or "@" ("es_ES.UTF-8", "fr",
+// "de_AT", "pt_PT" naming pt); the first entry naming English or a carried
+// catalogue wins; "en" when none does. Pass null for a variable that is not
+// set.
 std::string LanguageFromLocale(const char* language, const char* lcAll, const char* lcMessages,
                                const char* lang);
 
