@@ -176,8 +176,10 @@ void NoSound();
 
 // ---- text console ----
 
-// Writes text to the console (used only while graphics is not running).
-void ConsoleWrite(const std::string& text);
+// Writes text to the console (used only while graphics is not running);
+// false when it could not all be written (a full disk, a closed pipe or
+// descriptor), which the backend has then said once on its error output.
+bool ConsoleWrite(const std::string& text);
 
 // Reads one line from the console, up to the end of line or the end of input.
 void ConsoleReadLine();

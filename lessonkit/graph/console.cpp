@@ -98,7 +98,7 @@ void AnnounceAnswer(const device::AnswerRecord& answer) { device::ReportAnswer(a
 
 uint32_t CentisNow() { return device::ClockCentis(); }
 
-void WriteLine(const std::string& text) { device::ConsoleWrite(text + "\n"); }
+bool WriteLine(const std::string& text) { return device::ConsoleWrite(text + "\n"); }
 
 void Halt(int code) { device::Exit(code); }
 

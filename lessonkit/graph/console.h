@@ -67,8 +67,9 @@ void AnnounceAnswer(const device::AnswerRecord& answer);
 // The time of day in hundredths of a second since midnight.
 uint32_t CentisNow();
 
-// Writes one line of text to the console.
-void WriteLine(const std::string& text);
+// Writes one line of text to the console; false when it could not be
+// written (already said on the error output).
+bool WriteLine(const std::string& text);
 
 // Ends the program with `code`, the speaker off.
 [[noreturn]] void Halt(int code);

@@ -25,20 +25,23 @@ void AnswerCommandLine(const ProgramInfo& program, int argc, const char* const* 
     if (argc < 2 || argv[1] == nullptr) return;
     const std::string name = program.name;
     if (std::strcmp(argv[1], "--version") == 0) {
-        WriteLine(name + " (fraction lessons) " + program.version);
-        Halt(0);
+        // An answer that could not be written is a failure (exit code 1), with
+        // its one line on stderr from the console.
+        Halt(WriteLine(name + " (fraction lessons) " + program.version) ? 0 : 1);
     }
     if (std::strcmp(argv[1], "--help") == 0) {
-        WriteLine("Usage: " + name + " [--help | --version]");
-        WriteLine("Fractions, Level " + std::to_string(program.level) + ": " + program.summary +
+        // Written one line at a time: after the first failure the rest are
+        // not tried (the one stderr line is said already).
+        bool ok = WriteLine("Usage: " + name + " [--help | --version]");
+        ok = ok && WriteLine("Fractions, Level " + std::to_string(program.level) + ": " + program.summary +
                   "; pages that write themselves step by step, then a quiz of five problems.");
-        WriteLine("Keys: Enter turns the page, A to D answer a question, Alt+Enter or F11 switches full screen; "
+        ok = ok && WriteLine("Keys: Enter turns the page, A to D answer a question, Alt+Enter or F11 switches full screen; "
                   "a click or tap on a page is Enter, on a choice that choice.");
-        WriteLine("LESSONKIT_ADAPTER=cga, cga4, ega, vga, herc, att or pc3270 shows the lesson as on that old "
+        ok = ok && WriteLine("LESSONKIT_ADAPTER=cga, cga4, ega, vga, herc, att or pc3270 shows the lesson as on that old "
                   "display adapter.");
-        WriteLine("Language: the locale's, as gettext chooses it (LANG=fr_FR.UTF-8; LANGUAGE beside a LANG): "
+        ok = ok && WriteLine("Language: the locale's, as gettext chooses it (LANG=fr_FR.UTF-8; LANGUAGE beside a LANG): "
                   "English, Spanish, French or German.");
-        Halt(0);
+        Halt(ok ? 0 : 1);
     }
 }
 

@@ -288,7 +288,10 @@ void NoSound() {
     headless::Silence();
 }
 
-void ConsoleWrite(const std::string& text) { S().consoleOutput += text; }
+bool ConsoleWrite(const std::string& text) {
+    S().consoleOutput += text;
+    return true;
+}
 
 void ConsoleReadLine() {
     const std::string& input = S().consoleInput;

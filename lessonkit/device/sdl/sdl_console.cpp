@@ -91,10 +91,12 @@ namespace device {
 
 using namespace device::sdl;
 
-void ConsoleWrite(const std::string& text) {
-    WithoutSigpipe([&text] {
+bool ConsoleWrite(const std::string& text) {
+    bool ok = true;
+    WithoutSigpipe([&text, &ok] {
         const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
         if (std::fflush(stdout) == 0 && written) return;
+        ok = false;
         const int error = errno;
         // What could not be written is dropped, so that the exit's own
         // flush does not try it again.
@@ -104,6 +106,7 @@ void ConsoleWrite(const std::string& text) {
         gSdl.console.outputReported = true;
         std::fprintf(stderr, "lessonkit: console output failed: %s\n", std::strerror(error));
     });
+    return ok;
 }
 
 void ConsoleReadLine() {

@@ -268,7 +268,10 @@ void NoSound() { lk_sound(0); }
 
 // ---- text console ----
 
-void ConsoleWrite(const std::string& text) { lk_console_write(text.data(), int(text.size())); }
+bool ConsoleWrite(const std::string& text) {
+    lk_console_write(text.data(), int(text.size()));
+    return true;
+}
 
 void ConsoleReadLine() { lk_console_read_line(); }
 
