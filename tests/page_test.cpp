@@ -501,6 +501,58 @@ TEST(ShowPage, OnATallScreenDrawsThePageAsItsProcedureAlone) {
     EXPECT_EQ(shown, alone);
 }
 
+// A page is drawn once to measure it and once per screen, each run drawing
+// the same: one that draws a random number while it is measured stops at
+// once, saying why, instead of showing screens split for another page.
+TEST(ShowPageDeathTest, APageDrawingARandomNumberWhileMeasuredAborts) {
+#ifndef LESSONKIT_CHECKS
+    GTEST_SKIP() << "built without LESSONKIT_CHECKS";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            StartHeadless("cga");
+            pageBody = [] { ProseLine("Line " + std::to_string(Random(10)) + "."); };
+            headless::PushKeys("\r");
+            ShowPage(TestPage);
+        },
+        "a page drew a random number while it was measured");
+    // Drawn before the page, the same number is no fault.
+    StartHeadless("cga");
+    const int drawn = Random(10);
+    pageBody = [drawn] { ProseLine("Line " + std::to_string(drawn) + "."); };
+    headless::PushKeys("\r");
+    ShowPage(TestPage);
+    EXPECT_EQ(Texts().front().text, "Line " + std::to_string(drawn) + ".");
+}
+
+// A test that ends inside a page (its keys ran out at the first of two
+// screens' footers) leaves nothing to the next: after ResetLessonkit a page
+// drawn by its procedure alone shows every line where it is written and runs
+// every pause.
+TEST(ShowPage, ResetLessonkitForgetsAPageCutOffAtAFooter) {
+    StartHeadless("cga");
+    pageBody = [] {
+        for (int i = 1; i <= 30; ++i) ProseLine("Line " + std::to_string(i) + ".");
+    };
+    EXPECT_THROW(ShowPage(TestPage), headless::OutOfKeys);
+
+    StartHeadless("cga");
+    pageBody = [] {
+        ProseLine("First.");
+        Pause(100);
+        ProseLine("Second.");
+    };
+    headless::PushKeys("\r");
+    TestPage();
+    std::vector<std::string> drawn;
+    for (const TraceEvent& e : Texts()) drawn.push_back(e.text + " at " + std::to_string(e.b));
+    ASSERT_GE(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0], "First. at 5");
+    EXPECT_EQ(drawn[1], "Second. at " + std::to_string(5 + LineHeight));
+    EXPECT_EQ(Events(TraceEvent::Pause).size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(ShortScreens, ShortScreenPage, ::testing::Values("cga", "cga4"),
                          [](const auto& info) { return std::string(info.param); });
 

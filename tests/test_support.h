@@ -13,6 +13,7 @@
 #include "graph/graph.h"
 #include "runtime/language.h"
 #include "runtime/lesson_list.h"
+#include "runtime/reset.h"
 #include "runtime/startup.h"
 
 // The tests run in English whatever the machine's locale (a program chooses
@@ -24,12 +25,13 @@ inline const bool EnglishLocale = [] {
 }();
 
 // Every layer's state as at a program's start: the headless device's, the
-// graphics library's and the random generator's. Tests begin with it, so
-// none depends on what ran before.
+// graphics library's, the random generator's and the runtime's. Tests begin
+// with it, so none depends on what ran before.
 inline void ResetLessonkit() {
     headless::Reset();
     ResetGraph();
     ResetRandom();
+    ResetRuntime();
 }
 
 // Runs `body` until it ends the program; returns the exit code: -1 if it

@@ -13,10 +13,12 @@ namespace {
 // Its state in one record; ResetRandom() starts it afresh.
 struct RandomGenerator {
     uint64_t state = 0x853c49e6748fea9bULL;
+    void (*watch)() = nullptr;  // SetRandomWatch
 } gRandom;
 const uint64_t kRandInc = 0xda3e39cb94b95bdbULL;
 
 uint32_t NextRandom() {
+    if (gRandom.watch) gRandom.watch();
     const uint64_t old = gRandom.state;
     gRandom.state = old * 6364136223846793005ULL + kRandInc;
     const uint32_t xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
@@ -75,6 +77,8 @@ void RandSeed(uint32_t seed) {
 }
 
 void ResetRandom() { gRandom = RandomGenerator{}; }
+
+void SetRandomWatch(void (*watch)()) { gRandom.watch = watch; }
 
 void Randomize() {
     int hour, minute, second, hundredths;

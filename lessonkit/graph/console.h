@@ -42,6 +42,10 @@ void Randomize();
 void RandSeed(uint32_t seed);
 // The generator as at the program's start (tests: one fresh for each).
 void ResetRandom();
+// While set, `watch` is called before every step of the generator (Random,
+// Randomize, RandSeed): the page model uses it to catch a page that draws
+// random numbers while it is measured. nullptr: none.
+void SetRandomWatch(void (*watch)());
 
 // A part of the screen (pixels, both corners included) where a tap or a
 // click types `key`, as if it had been pressed.

@@ -14,14 +14,29 @@ struct Cursor {
     int x = 0, y = 0;
 };
 
-// Page quantities; every page sets them anew.
-extern int TextColor;    // prose, headers, footers
-extern int FigureColor;  // expressions, bars, drawings, emphasised words
-extern int LineHeight;   // TextHeight(sample) + 5 in the font measured
-extern int DigitWidth;   // TextWidth of one digit
-extern int HalfLine;     // TextHeight("W") div 2
-extern Cursor TextCursor;  // where the next prose line goes
-extern Cursor ExprCursor;  // where the next typeset item goes
+// The quantities of the page being drawn, in one record: BeginPage starts
+// it afresh (on every screen a page is drawn on), and ResetRuntime
+// (runtime/reset.h) puts it back as at the program's start. Pages read and
+// set its fields through the names below.
+struct PageQuantities {
+    int textColor = 1;    // prose, headers, footers
+    int figureColor = 1;  // expressions, bars, drawings, emphasised words
+    int lineHeight = 0;   // TextHeight(sample) + 5 in the font measured
+    int digitWidth = 0;   // TextWidth of one digit
+    int halfLine = 0;     // TextHeight("W") div 2
+    Cursor textCursor;    // where the next prose line goes
+    Cursor exprCursor;    // where the next typeset item goes
+    int footerBand = 1 << 30;  // the first row of the footer's band (FooterTop)
+};
+extern PageQuantities PageNow;
+
+inline int& TextColor = PageNow.textColor;
+inline int& FigureColor = PageNow.figureColor;
+inline int& LineHeight = PageNow.lineHeight;
+inline int& DigitWidth = PageNow.digitWidth;
+inline int& HalfLine = PageNow.halfLine;
+inline Cursor& TextCursor = PageNow.textCursor;
+inline Cursor& ExprCursor = PageNow.exprCursor;
 
 // Shows a page: runs `page`, a procedure that begins with BeginPage and ends
 // with ContinuePrompt, on as many screens as it needs. A page that does not
@@ -37,7 +52,9 @@ extern Cursor ExprCursor;  // where the next typeset item goes
 //
 // It runs `page` once more than it has screens (the first time drawing
 // nothing, to measure), so a page procedure draws no random numbers and
-// changes nothing but the page quantities and the screen.
+// changes nothing but the page quantities and the screen. A build with
+// LESSONKIT_CHECKS (Debug builds and the tests' build) aborts, saying so,
+// when a page draws a random number while it is measured.
 void ShowPage(void (*page)());
 
 // Chooses the page colours, puts TextCursor at (5, 5), keeps the footer's
@@ -147,4 +164,4 @@ int FooterTop();
 constexpr int FooterClearance = 2;
 // The first row of the footer's band while a page is drawn (BeginPage sets
 // it; ContinuePrompt puts it below the screen).
-extern int FooterBand;
+inline int& FooterBand = PageNow.footerBand;

@@ -36,6 +36,8 @@ void ClearSaid() {
     Announce("");
 }
 
+void ResetSpoken() { gStep.clear(); }
+
 std::string TextWords(const std::string& text) {
     // A key's name between angle brackets ("<Enter>", "<Intro>", "<Entrée>")
     // is said as the name alone.

@@ -23,6 +23,10 @@ void SayStep();
 // was said is cleared.
 void ClearSaid();
 
+// The words of a step not yet said are dropped, without a word to the
+// device (the runtime's state as at a program's start).
+void ResetSpoken();
+
 // A prose text in words: a key named in angle brackets is said by its name
 // ("<Enter>" as "Enter").
 std::string TextWords(const std::string& text);
