@@ -56,7 +56,7 @@ while IFS=$'\t' read -r n program about; do
   # The page carries its scripts (web/inline-scripts.mjs): they run while
   # the module downloads.
   mkdir -p "$pictures/scripts"
-  cp "build-web/$program/$program.js" web/lesson.js "$site/texts.js" "$site/language.js" "$pictures/scripts/"
+  cp "build-web/$program/$program.js" web/lesson.js web/lms.js "$site/texts.js" "$site/language.js" "$pictures/scripts/"
   node web/inline-scripts.mjs "$site/$program.html" "$pictures/scripts"
   LC_ALL=C "$native/tools/lesson-snapshots" --lesson "$n" --keys '' --out "$pictures/$n" >/dev/null 2>&1
   cp "$pictures/$n/page-01.png" "$site/img/$program.png"

@@ -1,6 +1,7 @@
 // language.js - the language the lessons speak in the browser, shared by the
 // index and the lesson pages: the one the address asks for (?lang=), else the
-// one chosen on the index (which the browser remembers), else the first of
+// one a learning platform prefers for the learner, else the one chosen on
+// the index (which the browser remembers), else the first of
 // the browser's languages that the lessons speak, else English; and the
 // pages' own texts in that language, from the lessons' message catalogues
 // (texts.js, which web/build.sh writes from po/: LessonTexts[code][English]).
@@ -23,10 +24,13 @@ var LessonLanguage = (function () {
   }
 
   // The page's storage is read only when the address names no language: its
-  // first reading waits on the browser.
-  function pick() {
+  // first reading waits on the browser. `preferred` is a language tag that
+  // comes before the remembered one (a learning platform's preference for
+  // the learner), if any.
+  function pick(preferred) {
     var asked = known(new URLSearchParams(location.search).get('lang'));
     if (asked) return asked;
+    if (known(preferred)) return known(preferred);
     var tags = [stored()].concat(navigator.languages || [navigator.language]);
     for (var i = 0; i < tags.length; ++i) {
       var code = known(tags[i]);

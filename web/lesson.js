@@ -4,9 +4,11 @@
 // Tab, the links, the buttons and the browser's own keys work as on any page;
 // offers full screen and a sound switch that the browser remembers; puts the
 // lesson's words into a live region for a screen reader; and when the lesson
-// has ended shows its score, with a new run on request (no reload: a fresh
-// module instance from the same compiled code). The page's own texts are in
-// the lesson's language (language.js).
+// has ended shows its score and the record of every answer (a table, the
+// pupil's name, the record copied as text or printed), with a new run on
+// request (no reload: a fresh module instance from the same compiled code).
+// Launched by a learning platform, it reports to it (lms.js). The page's own
+// texts are in the lesson's language (language.js).
 'use strict';
 
 var LessonPage = (function () {
@@ -25,11 +27,14 @@ var LessonPage = (function () {
   var result = $('result');
   var soundSwitch = $('sound');
   var adapter = new URLSearchParams(location.search).get('adapter') || '';
-  var language = LessonLanguage.pick();  // the lesson's texts (language.js)
+  var lms = LessonLms.begin();  // launched by a learning platform (lms.js)
+  var language = LessonLanguage.pick(LessonLms.language());  // the lesson's texts (language.js)
   var tr = LessonLanguage.tr;
   LessonLanguage.translatePage(language);
   var compiled = null;  // the lesson's WebAssembly.Module, compiled once
   var score = null;     // this run's result, once its score page has shown it
+  var answers = [];     // this run's answered questions, in order ('lessonkit:answer')
+  var endedAt = null;   // when this run's score page showed
   var SOUND_SETTING = 'lessonkit.sound';
 
   // The module compiled as it downloads, begun by the page's head; fetched
@@ -151,6 +156,82 @@ var LessonPage = (function () {
     words.appendChild(line);
   }
 
+  // ---- the record of the answers ----
+
+  // The first key of an answer as the record shows it.
+  function firstKey(a) {
+    return a.firstKey || tr('a key without a letter');
+  }
+
+  function firstTry(a) {
+    // TRANSLATORS: The record's first try: the key tried, and whether it was right
+    return a.firstRight ? tr('{key}, right', { key: firstKey(a) }) : tr('{key}, wrong', { key: firstKey(a) });
+  }
+
+  function rightAnswer(a) { return a.rightLetter + ': ' + a.rightAnswer; }
+
+  function showRecord() {
+    var body = $('answers').tBodies[0];
+    body.textContent = '';
+    answers.forEach(function (a) {
+      var row = body.insertRow();
+      [String(a.number), a.problem, firstTry(a), rightAnswer(a), String(a.tries)].forEach(function (text, i) {
+        var cell = i === 0 ? document.createElement('th') : row.insertCell();
+        if (i === 0) { cell.scope = 'row'; row.appendChild(cell); }
+        cell.textContent = text;
+      });
+      row.className = a.firstRight ? 'right' : 'wrong';
+    });
+    $('copied').textContent = '';
+    $('record').hidden = answers.length === 0;
+  }
+
+  function dateText(d) {
+    var pad = function (n) { return String(n).padStart(2, '0'); };
+    return d.getFullYear() + '-' + pad(d.getMonth() + 1) + '-' + pad(d.getDate()) + ' ' +
+      pad(d.getHours()) + ':' + pad(d.getMinutes());
+  }
+
+  // The record as text: a line of column names, then a line for each
+  // question, its fields separated by tabs, each with the lesson, the date,
+  // the name and the score, so that the records of a class pasted one under
+  // another make one table.
+  function recordText() {
+    var clean = function (text) { return String(text).replace(/[\t\r\n]+/g, ' ').trim(); };
+    var lesson = tr('Level {level}', { level: level });
+    var name = $('pupil').value;
+    var scoreText = score ? score.score + '/' + score.total : '';
+    var lines = [[tr('Lesson'), tr('Date'), tr('Name'), tr('Score'), tr('Question'), tr('Problem'),
+                  tr('First try'), tr('Right at the first try'), tr('Right answer'), tr('Tries')]];
+    answers.forEach(function (a) {
+      lines.push([lesson, dateText(endedAt || new Date()), name, scoreText, a.number, a.problem, firstKey(a),
+                  a.firstRight ? tr('yes') : tr('no'), rightAnswer(a), a.tries]);
+    });
+    return lines.map(function (fields) { return fields.map(clean).join('\t'); }).join('\n') + '\n';
+  }
+
+  // Puts the record on the clipboard; where the browser refuses that (no
+  // secure page, no permission), the text is selected in a field for the
+  // pupil to copy.
+  function copyRecord() {
+    var text = recordText();
+    var done = function () { $('copied').textContent = tr('The results are copied.'); };
+    var fallback = function () {
+      var field = document.createElement('textarea');
+      field.value = text;
+      field.setAttribute('readonly', '');
+      field.className = 'unseen';
+      document.body.appendChild(field);
+      field.select();
+      var ok = false;
+      try { ok = document.execCommand('copy'); } catch (e) {}
+      field.remove();
+      $('copied').textContent = ok ? tr('The results are copied.') : tr('The results could not be copied.');
+    };
+    if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(text).then(done, fallback);
+    else fallback();
+  }
+
   // ---- a run ----
 
   function showDisplay(on) {
@@ -174,6 +255,7 @@ var LessonPage = (function () {
       // TRANSLATORS: The end page's score: {score} questions of {total} answered right at the first try
       $('score').textContent = tr('{score} out of {total} right at the first try', score);
       $('rating').textContent = score.rating;
+      showRecord();
     }
     play.hidden = true;
     ended.hidden = false;
@@ -185,6 +267,9 @@ var LessonPage = (function () {
     ended.hidden = true;
     result.hidden = true;
     score = null;
+    answers = [];
+    endedAt = null;
+    LessonLms.newRun();
     words.textContent = '';
     consoleText.textContent = '';
     consoleText.hidden = true;
@@ -256,7 +341,19 @@ var LessonPage = (function () {
   });
   $('again').addEventListener('click', start);
   document.addEventListener('lessonkit:say', function (e) { say(String(e.detail.text)); });
-  document.addEventListener('lessonkit:score', function (e) { score = e.detail; });
+  document.addEventListener('lessonkit:score', function (e) {
+    score = e.detail;
+    endedAt = new Date();
+    LessonLms.score(score);
+  });
+  document.addEventListener('lessonkit:answer', function (e) {
+    answers.push(e.detail);
+    LessonLms.answer(level, e.detail);
+  });
+  $('copy').addEventListener('click', copyRecord);
+  $('print').addEventListener('click', function () { window.print(); });
+  // Leaving the page ends the platform's session.
+  if (lms) window.addEventListener('pagehide', LessonLms.end);
 
   return { start: start };
 })();

@@ -233,3 +233,25 @@ export async function axe(page, { fakeClock = false } = {}) {
   return (await page.evaluate(() => globalThis.axe.run())).violations
     .map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`);
 }
+
+// Answers the five questions of the quiz shown in `frame` (the page, or a
+// frame of it that holds the lesson): for question q (from 0) the letters of
+// order(q) are tried in turn until the picture changes (a wrong letter leaves
+// it as it was). Gives back, for each question, the letters tried and the
+// words said for a screen reader when it was asked.
+export async function answerQuiz(page, order = () => 'ABCD', frame = page) {
+  const questions = [];
+  for (let q = 0; q < 5; ++q) {
+    const shown = await canvasPicture(frame);
+    const words = await frame.locator('#words').textContent();
+    const letters = [];
+    for (const letter of order(q)) {
+      letters.push(letter);
+      await page.keyboard.press(letter);
+      await settle(page);
+      if ((await state(frame)) === 'ended' || !sameRows(await canvasPicture(frame), shown)) break;
+    }
+    questions.push({ letters, words });
+  }
+  return questions;
+}

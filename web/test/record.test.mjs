@@ -1,0 +1,79 @@
+// record.test.mjs - the end page's record of the answers: its table against
+// the answers given, the pupil's name, the record copied as text and read
+// back from the clipboard, and the page printed to PDF on one sheet.
+//
+//   node --test web/test/
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { LESSONS, answerQuiz, openQuiz, settle, startBrowser } from '../testing.mjs';
+
+let run;
+before(async () => { run = await startBrowser(); });
+after(async () => { await run?.close(); });
+
+// Half the questions tried from A on, the others from D on: some are right
+// at the first try and some after one to three wrong letters.
+const order = (q) => (q % 2 ? 'DCBA' : 'ABCD');
+
+test('the end page records every answer, copies the record and prints on one sheet', async () => {
+  const lesson = LESSONS[0];
+  const page = await openQuiz(run, lesson, { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+  await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+  const asked = await answerQuiz(page, order);
+  await page.keyboard.press('Enter');
+  await settle(page);
+  await page.locator('#ended').waitFor({ state: 'visible' });
+
+  const rightFirst = asked.filter((q) => q.letters.length === 1).length;
+  assert.equal(await page.locator('#score').textContent(), `${rightFirst} out of 5 right at the first try`);
+  const rows = await page.locator('#answers tbody tr').evaluateAll((trs) =>
+    trs.map((tr) => [...tr.cells].map((c) => c.textContent)));
+  assert.equal(rows.length, 5);
+  rows.forEach(([number, problem, first, right, tries], q) => {
+    const { letters, words } = asked[q];
+    const what = `question ${q + 1}: ${rows[q].join(' | ')}`;
+    assert.equal(number, String(q + 1), what);
+    // The problem and the right choice as they were said when it was asked.
+    assert.ok(problem.length > 0 && words.includes(` ${problem} A: `), `${what} / ${words}`);
+    assert.equal(first, `${letters[0]}, ${letters.length === 1 ? 'right' : 'wrong'}`, what);
+    assert.ok(right.startsWith(`${letters[letters.length - 1]}: `) && words.includes(right), `${what} / ${words}`);
+    assert.equal(tries, String(letters.length), what);
+  });
+
+  // The controls are large enough for a finger.
+  for (const control of ['#pupil', '#copy', '#print']) {
+    const box = await page.locator(control).boundingBox();
+    assert.ok(box.height >= 48 && box.width >= 48, `${control}: ${box.width}x${box.height}`);
+  }
+
+  // The record as text, with the name typed above the table.
+  await page.locator('#pupil').fill('Ada\tLovelace');
+  await page.getByRole('button', { name: 'Copy the results' }).click();
+  await page.getByRole('status').filter({ hasText: 'The results are copied.' }).waitFor();
+  const lines = (await page.evaluate(() => navigator.clipboard.readText())).trimEnd().split('\n');
+  assert.deepEqual(lines[0].split('\t'), ['Lesson', 'Date', 'Name', 'Score', 'Question', 'Problem', 'First try',
+                                         'Right at the first try', 'Right answer', 'Tries']);
+  assert.equal(lines.length, 6);
+  lines.slice(1).forEach((line, q) => {
+    const fields = line.split('\t');
+    assert.equal(fields.length, 10, line);
+    const [, problem, first, right, tries] = rows[q];
+    assert.deepEqual([fields[0], fields[2], fields[3]], [`Level ${lesson}`, 'Ada Lovelace', `${rightFirst}/5`], line);
+    assert.match(fields[1], /^2026-03-02 \d\d:\d\d$/, line);
+    assert.deepEqual(fields.slice(4), [String(q + 1), problem, first.split(',')[0],
+                                       first.endsWith('right') ? 'yes' : 'no', right, tries], line);
+  });
+
+  // Print: the browser's dialog, and the end page alone on one sheet.
+  await page.evaluate(() => { window.printed = 0; window.print = () => { window.printed += 1; }; });
+  await page.getByRole('button', { name: 'Print' }).click();
+  assert.equal(await page.evaluate(() => window.printed), 1);
+  await page.emulateMedia({ media: 'print' });
+  for (const hidden of ['#again', '#copy', '#sound', '#keys'])
+    assert.ok(await page.locator(hidden).isHidden(), `${hidden} is not printed`);
+  assert.ok(await page.locator('#answers').isVisible());
+  const pdf = (await page.pdf({ format: 'A4' })).toString('latin1');
+  assert.equal(pdf.match(/\/Type\s*\/Page(?!s)/g).length, 1, 'one sheet');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});
