@@ -6,10 +6,12 @@
 // time the kernel kept it waiting for a processor after the end had woken it
 // (on a busy machine) is left out.
 //
-//   signal_end PID SIGNAL [TIMEOUT_MS]
+//   signal_end PID SIGNAL [TIMEOUT_MS [AGAIN_MS]]
 //       sends SIGNAL (a number or a name: TERM, INT, ...) to PID, waits for it
 //       to end (at most TIMEOUT_MS, default 2000) and prints the whole
-//       milliseconds from the signal to the end.
+//       milliseconds from the signal to the end. With AGAIN_MS the signal is
+//       sent a second time that long after the first, if PID still runs
+//       (a key pressed twice); the time still counts from the first.
 // Exit code 0 when it ended, 1 when it still ran at the timeout (the time
 // waited is printed), 2 on a usage error or when no signal could be sent.
 #include <poll.h>
@@ -32,6 +34,11 @@ int64_t NowNs() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+timespec Timeout(int64_t ns) {
+    if (ns < 0) ns = 0;
+    return {time_t(ns / 1'000'000'000), long(ns % 1'000'000'000)};
 }
 
 int SignalNumber(const std::string& name) {
@@ -63,13 +70,14 @@ bool Ended(pid_t pid) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: signal_end PID SIGNAL [TIMEOUT_MS]\n");
+    if (argc < 3 || argc > 5) {
+        std::fprintf(stderr, "usage: signal_end PID SIGNAL [TIMEOUT_MS [AGAIN_MS]]\n");
         return 2;
     }
     const pid_t pid = pid_t(std::atol(argv[1]));
     const int sig = SignalNumber(argv[2]);
-    const int64_t timeoutNs = (argc == 4 ? std::atol(argv[3]) : 2000) * int64_t(1'000'000);
+    const int64_t timeoutNs = (argc >= 4 ? std::atol(argv[3]) : 2000) * int64_t(1'000'000);
+    int64_t againNs = (argc == 5 ? std::atol(argv[4]) : 0) * int64_t(1'000'000);
     if (pid <= 0 || sig < 0) {
         std::fprintf(stderr, "signal_end: bad pid or signal\n");
         return 2;
@@ -85,12 +93,21 @@ int main(int argc, char** argv) {
     if (fd >= 0) {
         pollfd p{fd, POLLIN, 0};
         for (;;) {
-            const int64_t left = t0 + timeoutNs - NowNs();
-            if (left <= 0) break;
+            if (againNs > 0 && NowNs() >= t0 + againNs) {
+                againNs = 0;
+                (void)kill(pid, sig);  // when it ended meanwhile, the poll says so
+            }
+            const int64_t until = againNs > 0 ? t0 + againNs : t0 + timeoutNs;
+            const int64_t left = until - NowNs();
+            if (left <= 0 && againNs == 0) break;
             // Only the wait inside poll counts: before it, this program's own
             // wait for a processor went by while the process ran on.
             const int64_t waited = WaitedForACoreNs();
-            const int n = poll(&p, 1, int((left + 999'999) / 1'000'000));
+            // The second signal's moment is awaited to the microsecond, not
+            // rounded up to a whole millisecond.
+            const timespec wait = Timeout(left);
+            const int n = againNs > 0 ? ppoll(&p, 1, &wait, nullptr)
+                                      : poll(&p, 1, int((left + 999'999) / 1'000'000));
             if (n > 0) {
                 lateNs = WaitedForACoreNs() - waited;
                 ended = true;
@@ -100,6 +117,10 @@ int main(int argc, char** argv) {
         }
     } else {
         while (!(ended = Ended(pid)) && NowNs() - t0 < timeoutNs) {
+            if (againNs > 0 && NowNs() >= t0 + againNs) {
+                againNs = 0;
+                kill(pid, sig);
+            }
             const timespec ms{0, 1'000'000};
             nanosleep(&ms, nullptr);
         }

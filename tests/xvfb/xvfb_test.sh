@@ -28,6 +28,7 @@
 
 set -u
 GROUP=${1:-desktop}
+ulimit -c 0   # a lesson ended by SIGQUIT leaves no core file behind
 
 . "$(dirname "$0")/../need_tool.sh"
 need_tool Xvfb xdotool
@@ -171,16 +172,17 @@ AFTER=""   # a check run_case makes after the program ended (set just before it)
 
 now_us() { echo "${EPOCHREALTIME/./}"; }
 
-# term_within MS [SIGNAL]: sends SIGTERM (or SIGNAL) and fails unless the
-# program has ended MS milliseconds later (run_case then checks its exit code).
+# term_within MS [SIGNAL [AGAIN_MS]]: sends SIGTERM (or SIGNAL; with AGAIN_MS
+# a second time that long after the first) and fails unless the program has
+# ended MS milliseconds after the first (run_case then checks its exit code).
 # The time is taken by $SIGNAL_END from the signal to the program's end as
 # the kernel reports it, so this script's own delays on a busy machine are
 # not counted against the program.
 term_within() {
-    local limit=$1 sig=${2:-TERM} ms
-    ms=$("$SIGNAL_END" "$PROG_PID" "$sig" 2000)
+    local limit=$1 sig=${2:-TERM} again=${3:-} ms
+    ms=$("$SIGNAL_END" "$PROG_PID" "$sig" 2000 $again)
     case $? in
-        0) say "ended $ms ms after SIG$sig" ;;
+        0) say "ended $ms ms after SIG$sig${again:+ (twice, $again ms apart)}" ;;
         1) say "still running $ms ms after SIG$sig"; return 1 ;;
         *) say "SIG$sig could not be sent"; return 1 ;;
     esac
@@ -249,7 +251,8 @@ int_steps() {
     wait_color $YELLOW || return 1
     kill -INT "$PROG_PID"
 }
-# A background job of a script starts with SIGINT ignored; give it the default.
+# A background job of a script starts with SIGINT and SIGQUIT ignored; the
+# cases that send them give them the default.
 run_case sigint 130 int_steps --default-signal=INT -- "$DEMO" keys
 
 no_display_steps() { :; }
@@ -550,19 +553,28 @@ audio_check() {
         { say "the recording does not end in silence after a ramp, or a tone lasts too long"; return 1; }
 }
 
+# Every ending signal takes that path (SIGHUP: the terminal that started the
+# lesson closed), and a second signal 5 ms after the first (Ctrl+C pressed
+# twice) does not cut the ramp short.
 tone_signal_case() {
-    local mode=$1 sig=$2 delay=$3 code=$4
-    eval "tone_${mode}_${sig}_steps() { wait_line $mode 2 && sleep $delay && term_within 100 $sig; }"
-    eval "tone_${mode}_${sig}_audio() { audio_check \"\$WORK/$mode-$sig.raw\" 600; }"
-    AFTER=tone_${mode}_${sig}_audio
-    run_case "$mode-sig$sig" "$code" "tone_${mode}_${sig}_steps" --default-signal=INT SDL_AUDIODRIVER=disk \
-        SDL_DISKAUDIOFILE="$WORK/$mode-$sig.raw" -- "$DEMO" "$mode"
+    local mode=$1 sig=$2 delay=$3 code=$4 again=${5:-}
+    local id="${mode}_${sig}${again:+_twice}"
+    eval "tone_${id}_steps() { wait_line $mode 2 && sleep $delay && term_within 100 $sig $again; }"
+    eval "tone_${id}_audio() { audio_check \"\$WORK/$id.raw\" 600; }"
+    AFTER=tone_${id}_audio
+    run_case "$mode-sig$sig${again:+-twice}" "$code" "tone_${id}_steps" --default-signal=INT,QUIT SDL_AUDIODRIVER=disk \
+        SDL_DISKAUDIOFILE="$WORK/$id.raw" -- "$DEMO" "$mode"
 }
-#               mode  signal  into the tone  exit code
+#               mode  signal  into the tone  exit code  again after (ms)
 tone_signal_case buzz TERM    0.2            143
 tone_signal_case buzz INT     0.2            130
-tone_signal_case beep TERM    0.1            143   # the first beep
-tone_signal_case beep INT     0.33           130   # the second beep
+tone_signal_case buzz HUP     0.2            129
+tone_signal_case buzz QUIT    0.2            131
+tone_signal_case buzz INT     0.2            130        5
+tone_signal_case buzz TERM    0.2            143        5
+tone_signal_case beep TERM    0.1            143                 # the first beep
+tone_signal_case beep INT     0.33           130                 # the second beep
+tone_signal_case beep HUP     0.33           129
 
 # Stopped for 5 s, 0.1 s into a buzz: the buzz sounds at most its own length
 # (0.51 s; 0.6 s leaves room for a late wake-up on a busy machine).

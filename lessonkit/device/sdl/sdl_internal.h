@@ -6,7 +6,7 @@
 //   sdl_audio.cpp     the square-wave speaker
 //   sdl_events.cpp    the event pump
 //   sdl_clock.cpp     the clock and the sleeps
-//   sdl_signals.cpp   SIGINT and SIGTERM
+//   sdl_signals.cpp   the ending signals: SIGINT, SIGTERM, SIGHUP, SIGQUIT
 //   sdl_watchdog.cpp  the ending that comes in time when the main thread cannot
 //   sdl_exit.cpp      the orderly exit
 //   sdl_console.cpp   console text, failure lines
@@ -131,9 +131,9 @@ struct AudioState {
 // sdl_signals.cpp.
 struct SignalsState {
     volatile sig_atomic_t signal = 0;  // written by the handler: the signal to end by
-    // The actions of SIGINT and SIGTERM before ours, given back by Reset.
-    bool installed[2] = {};
-    struct sigaction previous[2] = {};
+    // The actions of the ending signals before ours, given back by Reset.
+    bool installed[4] = {};
+    struct sigaction previous[4] = {};
 };
 
 // sdl_watchdog.cpp. The signal handler writes to the pipe; the watchdog
@@ -223,7 +223,11 @@ void WakeMainThread();
 
 // ---- sdl_signals.cpp ----
 
-// Installs our handlers for SIGINT and SIGTERM.
+// The signals that end a lesson in order: an interrupt (Ctrl+C), a request
+// to end, the terminal closed, a quit (Ctrl+\).
+inline constexpr int kEndingSignals[4] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// Installs our handlers for the ending signals (kEndingSignals).
 void InstallSignalHandlers();
 
 // The actions before ours given back and no signal recorded (Reset).

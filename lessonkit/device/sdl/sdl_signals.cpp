@@ -1,6 +1,7 @@
-// sdl_signals.cpp - SIGINT and SIGTERM on the desktop backend.
+// sdl_signals.cpp - the ending signals on the desktop backend: SIGINT,
+// SIGTERM, SIGHUP (the terminal that started the lesson closed) and SIGQUIT.
 //
-// Both are taken by our own handler (SDL's are switched off). Until the
+// All four are taken by our own handler (SDL's are switched off). Until the
 // first tone the speaker has never sounded, and the signal's default action
 // comes at once. From then on the handler records the signal and wakes the
 // watchdog (sdl_watchdog.cpp), which ramps the tone down and wakes the main
@@ -8,7 +9,8 @@
 // closes the audio device and re-raises the signal with its default action,
 // so the program dies by that signal as the convention has it, speaker off,
 // some 40 ms after it came (SDL's closing of the device alone waits 30 ms
-// for it to drain). The window is left to the display server to close with
+// for it to drain). A second signal while that ending is under way (Ctrl+C
+// pressed twice) does not cut it short. The window is left to the display server to close with
 // the connection (asking a window manager to take it out of full screen
 // first can take a fifth of a second).
 
@@ -24,13 +26,17 @@
 namespace device::sdl {
 namespace {
 
-constexpr int kSignals[2] = {SIGINT, SIGTERM};
+constexpr const int* kSignals = kEndingSignals;
+constexpr int kSignalCount = int(sizeof kEndingSignals / sizeof kEndingSignals[0]);
 
 extern "C" void OnSignal(int sig) {
-    // A second signal before the pump saw the first: die now. Before the
-    // first tone (and the watchdog that comes with it) there is nothing to
-    // put in order, so the signal's own action comes at once as well.
-    if (gSdl.signals.signal != 0 || !WatchdogRunning()) DieBySignal(sig);
+    // Before the first tone (and the watchdog that comes with it) there is
+    // nothing to put in order, so the signal's own action comes at once.
+    if (!WatchdogRunning()) DieBySignal(sig);
+    // A second signal (Ctrl+C pressed twice) while the first's ending is
+    // under way changes nothing: the tone still fades out, and the
+    // watchdog's deadline ends the program should the ending be held up.
+    if (gSdl.signals.signal != 0) return;
     gSdl.signals.signal = sig;
     WatchdogOnSignal(sig);
 }
@@ -39,7 +45,7 @@ extern "C" void OnSignal(int sig) {
 
 void InstallSignalHandlers() {
     SignalsState& s = gSdl.signals;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < kSignalCount; ++i) {
         const int sig = kSignals[i];
         struct sigaction old {};
         sigaction(sig, nullptr, &old);
@@ -59,7 +65,7 @@ void InstallSignalHandlers() {
 
 void ResetSignals() {
     SignalsState& s = gSdl.signals;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < kSignalCount; ++i) {
         if (s.installed[i]) sigaction(kSignals[i], &s.previous[i], nullptr);
         s.installed[i] = false;
     }

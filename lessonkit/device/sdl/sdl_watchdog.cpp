@@ -1,7 +1,7 @@
 // sdl_watchdog.cpp - the desktop backend's watchdog: an ending that must
 // come in time even when the main thread is held up.
 //
-// After SIGINT or SIGTERM the watchdog ramps the tone down and wakes the main
+// After an ending signal (sdl_signals.cpp) the watchdog ramps the tone down and wakes the main
 // thread, which ends the program in order, speaker off (sdl_signals.cpp).
 // When it has not come to that 50 ms after the signal (blocked in a call to
 // the display or the sound server), the watchdog thread ends the program by
@@ -107,8 +107,7 @@ void StartWatchdog() {
     // to the watchdog.
     sigset_t block, old;
     sigemptyset(&block);
-    sigaddset(&block, SIGINT);
-    sigaddset(&block, SIGTERM);
+    for (const int sig : kEndingSignals) sigaddset(&block, sig);
     pthread_sigmask(SIG_BLOCK, &block, &old);
     try {
         std::thread(Watch, wake[0]).detach();
