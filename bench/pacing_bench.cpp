@@ -21,7 +21,8 @@
 //   pacing_bench audio   only the audio figures, on the audio driver SDL
 //                        chooses itself (a sound server, or ALSA), with
 //                        audio_driver NAME ("none" when no device opened)
-#include "graph/console.h"
+#include "console/speaker.h"
+#include "console/terminal.h"
 #include "graph/graph.h"
 #include "runtime/pacing.h"
 

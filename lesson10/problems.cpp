@@ -3,7 +3,7 @@
 // its answer in lowest terms, and the problem row typeset on the quiz page.
 #include <string>
 
-#include "graph/console.h"
+#include "console/random.h"
 #include "graph/graph.h"
 #include "lesson10/lesson10.h"
 #include "runtime/page_parts.h"

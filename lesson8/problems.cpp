@@ -3,7 +3,7 @@
 // the problem line typeset on the quiz page.
 #include <string>
 
-#include "graph/console.h"
+#include "console/random.h"
 #include "graph/graph.h"
 #include "lesson8/lesson8.h"
 #include "runtime/page_parts.h"

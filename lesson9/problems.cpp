@@ -4,7 +4,7 @@
 // fraction itself is drawn here too; the introduction pages use it as well.
 #include <string>
 
-#include "graph/console.h"
+#include "console/random.h"
 #include "graph/graph.h"
 #include "lesson9/lesson9.h"
 #include "runtime/page.h"

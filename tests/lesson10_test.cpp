@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "device/headless/headless.h"
-#include "graph/console.h"
+#include "console/random.h"
 #include "graph/graph.h"
 #include "lesson10/lesson10.h"
 #include "runtime/page.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "device/headless/headless.h"
-#include "graph/console.h"
+#include "console/random.h"
 #include "graph/graph.h"
 #include "lesson8/lesson8.h"
 #include "runtime/page.h"

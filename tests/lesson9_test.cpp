@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "device/headless/headless.h"
-#include "graph/console.h"
+#include "console/random.h"
 #include "graph/graph.h"
 #include "lesson9/lesson9.h"
 #include "runtime/page.h"

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "device/headless/headless.h"
-#include "graph/console.h"
+#include "console/keyboard.h"
+#include "console/random.h"
 #include "graph/graph.h"
 #include "runtime/pacing.h"
 #include "runtime/page.h"

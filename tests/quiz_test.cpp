@@ -12,7 +12,7 @@
 
 #include "device/headless/headless.h"
 #include "device/keybuffer.h"
-#include "graph/console.h"
+#include "console/random.h"
 #include "graph/graph.h"
 #include "runtime/page.h"
 #include "runtime/quiz.h"

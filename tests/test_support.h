@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "device/headless/headless.h"
-#include "graph/console.h"
+#include "console/random.h"
 #include "graph/graph.h"
 #include "runtime/language.h"
 #include "runtime/lesson_list.h"

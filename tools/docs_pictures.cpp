@@ -12,7 +12,7 @@
 #include <stdexcept>
 
 #include "device/headless/headless.h"
-#include "graph/console.h"
+#include "console/random.h"
 #include "graph/graph.h"
 #include "runtime/language.h"
 #include "runtime/lesson.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "device/headless/headless.h"
-#include "graph/console.h"
+#include "console/random.h"
 #include "graph/graph.h"
 #include "runtime/lesson.h"
 #include "runtime/lesson_list.h"

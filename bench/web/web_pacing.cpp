@@ -3,7 +3,7 @@
 // each, by the lessons' own WipeScreen on the web device. The benchmark
 // times each step's picture as it reaches the canvas; the program ends
 // (exit code 0) after the last wipe.
-#include "graph/console.h"
+#include "console/terminal.h"
 #include "graph/graph.h"
 #include "runtime/pacing.h"
 

@@ -3,7 +3,7 @@
 // over sevenths to add, and the record that makes them a lesson.
 #include <string>
 
-#include "graph/console.h"
+#include "console/random.h"
 #include "graph/graph.h"
 #include "runtime/lesson.h"
 #include "runtime/pacing.h"

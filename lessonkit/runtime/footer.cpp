@@ -1,7 +1,9 @@
 // footer.cpp - the footer that ends every screen of a page: its band, kept
 // clear while the page is drawn, the prompt, the wait for Enter (or a tap),
 // and the wipe or, where the page goes on, a clear screen.
-#include "graph/console.h"
+#include "console/keyboard.h"
+#include "console/random.h"
+#include "console/taps.h"
 #include "graph/graph.h"
 #include "runtime/language.h"
 #include "runtime/pacing.h"

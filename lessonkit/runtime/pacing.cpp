@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-#include "graph/console.h"
+#include "console/clock.h"
+#include "console/speaker.h"
 #include "graph/graph.h"
 #include "runtime/spoken.h"
 

@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "graph/console.h"
+#include "console/random.h"
 #include "graph/graph.h"
 #include "runtime/pacing.h"
 #include "runtime/page.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "device/device.h"
-#include "graph/console.h"
+#include "console/terminal.h"
 #include "runtime/icon.h"
 #include "runtime/lesson.h"
 

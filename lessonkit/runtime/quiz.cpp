@@ -7,7 +7,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "graph/console.h"
+#include "console/clock.h"
+#include "console/keyboard.h"
+#include "console/random.h"
+#include "console/screen_reader.h"
+#include "console/taps.h"
 #include "graph/graph.h"
 #include "runtime/language.h"
 #include "runtime/pacing.h"

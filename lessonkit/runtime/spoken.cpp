@@ -2,7 +2,7 @@
 // the device's screen-reader channel.
 #include "runtime/spoken.h"
 
-#include "graph/console.h"
+#include "console/screen_reader.h"
 #include "runtime/language.h"
 
 namespace {

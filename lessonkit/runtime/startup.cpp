@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
-#include "graph/console.h"
+#include "console/keyboard.h"
+#include "console/random.h"
+#include "console/terminal.h"
 #include "graph/graph.h"
 #include "runtime/language.h"
 #include "runtime/page.h"

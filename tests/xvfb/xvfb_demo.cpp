@@ -20,7 +20,10 @@
 //
 // When graphics cannot start it prints "Graphics error: MESSAGE" and exits 1.
 
-#include "graph/console.h"
+#include "console/clock.h"
+#include "console/keyboard.h"
+#include "console/speaker.h"
+#include "console/terminal.h"
 #include "graph/graph.h"
 #include "runtime/pacing.h"
 

@@ -1,0 +1,8 @@
+// terminal.cpp - console text and the exit on the device.
+#include "console/terminal.h"
+
+#include "device/device.h"
+
+bool WriteLine(const std::string& text) { return device::ConsoleWrite(text + "\n"); }
+
+void Halt(int code) { device::Exit(code); }
