@@ -91,12 +91,21 @@ var LessonPage = (function () {
   // lesson; a button pressed from the keyboard keeps the focus.
   function byPointer(e) { return e.detail > 0; }
 
+  // The whole page goes into full screen: with a mouse or a keyboard the bar
+  // on top is put away (Escape, Alt+Enter or F11 leave it), on a touch screen
+  // it stays, smaller, for Sound, All lessons and the way out.
   function toggleFullscreen() {
     if (document.fullscreenElement) {
       document.exitFullscreen();
-    } else if (stage.requestFullscreen) {
-      stage.requestFullscreen().catch(function () {});
+    } else if (document.body.requestFullscreen) {
+      document.body.requestFullscreen().catch(function () {});
     }
+  }
+
+  function showFullscreen() {
+    var button = $('fullscreen');
+    // TRANSLATORS: The full-screen button while the page is in full screen
+    button.textContent = document.fullscreenElement ? tr('Leave full screen') : tr('Full screen');
   }
 
   // The on-screen keys: shown from the start on a touch screen, else from
@@ -105,11 +114,22 @@ var LessonPage = (function () {
   function showKeys() {
     if (!keys.hidden) return;
     keys.hidden = false;
+    document.body.classList.add('touch');
     fit();
   }
 
-  function pressKey(code) {
-    if (window.lessonkitPressKey) window.lessonkitPressKey(code);
+  // A key is live while the lesson waits for it (at a footer Enter, at a
+  // question the letters, as a tap on the picture would type them); the
+  // others are dimmed, and a press of one is no key at all.
+  function showLiveKeys(codes) {
+    keys.querySelectorAll('button[data-code]').forEach(function (key) {
+      key.setAttribute('aria-disabled', String(codes.indexOf(Number(key.dataset.code)) < 0));
+    });
+  }
+
+  function pressKey(key) {
+    if (key.getAttribute('aria-disabled') === 'true') return;
+    if (window.lessonkitPressKey) window.lessonkitPressKey(Number(key.dataset.code));
   }
 
   // ---- sound ----
@@ -133,10 +153,12 @@ var LessonPage = (function () {
     soundSwitch.querySelector('.state').textContent = on ? tr('on') : tr('off');
   }
 
+  // A tone sounding at the switch's press fades out at once (or is heard).
   function toggleSound() {
     soundOn = !sound();
     try { localStorage.setItem(SOUND_SETTING, soundOn ? 'on' : 'off'); } catch (e) {}
     showSound();
+    if (window.lessonkitSoundChanged) window.lessonkitSoundChanged();
   }
 
   // Once the frame that shows the first picture has been drawn.
@@ -274,6 +296,7 @@ var LessonPage = (function () {
     consoleText.textContent = '';
     consoleText.hidden = true;
     play.hidden = false;
+    showLiveKeys([]);
     document.body.dataset.state = 'running';
     focusLesson();
     createLesson({
@@ -308,8 +331,9 @@ var LessonPage = (function () {
   }).observe(consoleText, { childList: true, characterData: true, subtree: true });
   window.addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', function () {
+    showFullscreen();
     fit();
-    // The header is not part of full screen: the keyboard goes to the lesson.
+    // In full screen the keyboard goes to the lesson.
     if (document.fullscreenElement) focusLesson();
   });
 
@@ -336,7 +360,7 @@ var LessonPage = (function () {
   keys.addEventListener('click', function (e) {
     var key = e.target.closest('button[data-code]');
     if (!key) return;
-    pressKey(Number(key.dataset.code));
+    pressKey(key);
     if (byPointer(e)) focusLesson();
   });
   $('again').addEventListener('click', start);
@@ -354,6 +378,7 @@ var LessonPage = (function () {
   $('print').addEventListener('click', function () { window.print(); });
   // Leaving the page ends the platform's session.
   if (lms) window.addEventListener('pagehide', LessonLms.end);
+  document.addEventListener('lessonkit:keys', function (e) { showLiveKeys(e.detail.codes); });
 
   return { start: start };
 })();

@@ -252,7 +252,8 @@ test('the screen is the largest sharp 4:3 box in the window, at any size and in 
              sw: s.width, sh: s.height,
              rendering: getComputedStyle(document.getElementById('screen')).imageRendering,
              upright: getComputedStyle(document.getElementById('turn')).display !== 'none',
-             fullscreen: document.fullscreenElement?.id ?? null };
+             fullscreen: document.fullscreenElement?.tagName ?? null,
+             bar: document.querySelector('header').getClientRects().length > 0 };
   });
   const check = (b, what) => {
     assert.equal(b.rendering, 'pixelated', what);
@@ -273,7 +274,8 @@ test('the screen is the largest sharp 4:3 box in the window, at any size and in 
   await page.waitForFunction(() => document.fullscreenElement !== null);
   await page.waitForTimeout(50);
   const full = await box();
-  assert.equal(full.fullscreen, 'stage');
+  assert.equal(full.fullscreen, 'BODY');
+  assert.ok(!full.bar, 'with a mouse, full screen puts the bar away');
   check(full, 'full screen');
   // Alt+Enter leaves full screen again and never reaches the lesson.
   await altEnterFullScreen(page, false, await canvasPicture(page));

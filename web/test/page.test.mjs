@@ -121,19 +121,30 @@ describe('the keyboard', { concurrency: true }, () => {
   });
 });
 
-test('the sound switch silences the tones and is remembered for the next lesson', async () => {
+test('the sound switch silences the tones, one sounding too, and is remembered for the next lesson', async () => {
   const page = await openQuiz('8');
   const sound = page.getByRole('switch', { name: 'Sound' });
+  const gain = () => page.evaluate(() => globalThis.lessonkitSpeaker.gain.gain.value);
   assert.equal(await sound.getAttribute('aria-checked'), 'true', 'sound is on at first');
+  // A wrong try's buzz, switched off while it sounds (the lesson's clock
+  // stands still, so the buzz would go on): it fades out at once (its ramp
+  // is silent within 20 ms; the audio clock is real, and the wait leaves room
+  // for the audio's own latency).
+  await page.keyboard.press('x');
+  await page.clock.runFor(20);
+  await page.waitForTimeout(150);
+  assert.ok((await gain()) > 0.05, `the buzz sounds (${await gain()})`);
   await sound.click();
+  await page.waitForTimeout(60);
+  assert.ok((await gain()) < 0.001, `silent at once (${await gain()})`);
+  await settle(page);
   assert.equal(await sound.getAttribute('aria-checked'), 'false');
   assert.equal(await focused(page), 'lesson', 'a click on the switch leaves the keyboard to the lesson');
   // A wrong try, read while its buzz would sound (the audio clock is real).
   await page.keyboard.press('x');
   await page.clock.runFor(20);
   await page.waitForTimeout(150);
-  const gain = await page.evaluate(() => globalThis.lessonkitSpeaker.gain.gain.value);
-  assert.ok(gain < 0.001, `silent (${gain})`);
+  assert.ok((await gain()) < 0.001, `silent (${await gain()})`);
   await settle(page);
   // The next lesson in the same browser starts silent (the switch shows it
   // once the title is up).

@@ -159,3 +159,113 @@ describe('each lesson by taps alone', { concurrency: true }, () => {
     test(`lesson ${lesson} by ${what}, ${how}`, () => playByTaps(lesson, options, byKeys, rightFirst));
   }
 });
+
+// ---- on-screen keys count only while the lesson waits ----
+
+// A fingerprint of what the canvas shows.
+const shownNow = async (page) => (await canvasPicture(page)).data.toString('base64');
+
+// Takes Level 8 by its on-screen keys to its end page, pressing the wrong
+// letter first at the questions `wrongFirst` names, and gives back what was
+// shown at each wait and the score. With `doubled`, every press is a double
+// tap, and more taps come while the lesson is busy: while the next page is
+// still being written after Enter, during the pause after every try; none of
+// them may count, and the keys the lesson does not wait for show dimmed.
+// Both runs let the lesson's clock run alike (the quiz takes its questions
+// from the clock).
+async function playByKeys(doubled, wrongFirst) {
+  const page = await openLesson(run, '8', '', PHONE);
+  const [title] = await pngPictures(page, snapshots(run.work, '8', ''));
+  const hasFooter = footerSeer(title);
+  await waitForScreen(page);
+  const key = (name) => page.getByRole('group', { name: 'Lesson keys' }).getByRole('button', { name, exact: true });
+  const dimmed = async () => {
+    const out = [];
+    for (const name of ['Enter', ...LETTERS]) if ((await key(name).getAttribute('aria-disabled')) === 'true') out.push(name);
+    return out.join(' ');
+  };
+  // The second tap lands where the first did, whatever the page shows by then.
+  const press = async (name) => {
+    const box = await key(name).boundingBox();
+    await key(name).tap({ force: true });
+    await page.clock.runFor(30);
+    if (doubled) await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+  };
+  // Taps while the lesson is busy, after `ms` of its time.
+  const busyTaps = async (ms, names) => {
+    await page.clock.runFor(ms);
+    if (!doubled) return;
+    assert.equal(await dimmed(), 'Enter A B C D', 'every key dimmed while the lesson is busy');
+    for (const name of names) await key(name).tap({ force: true });
+  };
+  const seen = [];
+  let question = 0;
+  while ((await state(page)) !== 'ended') {
+    assert.ok(seen.length < 40, 'every page is left by a key');
+    const shown = await canvasPicture(page);
+    seen.push(shown.data.toString('base64'));
+    if (hasFooter(shown)) {
+      assert.equal(await dimmed(), 'A B C D', 'at a footer only Enter is live');
+      await press('Enter');
+      // The next page is being written (or the lesson ends).
+      if ((await state(page)) !== 'ended') await busyTaps(300, ['Enter', 'A']);
+      await settle(page);
+      continue;
+    }
+    ++question;
+    assert.equal(await dimmed(), 'Enter', `question ${question}: the letters are live`);
+    const right = rightSlot(spokenChoices(await page.locator('#words').innerText()));
+    const tries = wrongFirst.includes(question) ? [(right + 1) % 4, right] : [right];
+    for (const slot of tries) {
+      await press(LETTERS[slot]);
+      // The pause after the try: its feedback is up.
+      await busyTaps(TAP_SHOWS_MS, [LETTERS[right], LETTERS[(right + 2) % 4], 'Enter']);
+      await settle(page);
+      if (slot !== right) seen.push(await shownNow(page));
+    }
+  }
+  const score = await page.locator('#score').textContent();
+  assert.deepEqual(page.errors, [], 'console errors');
+  await page.context().close();
+  return { seen, score, questions: question };
+}
+
+test('a double tap, or a tap while the lesson is busy, counts as one tap: the same pages and score', async () => {
+  const wrongFirst = [2, 4];
+  const [single, doubled] = await Promise.all([playByKeys(false, wrongFirst), playByKeys(true, wrongFirst)]);
+  assert.equal(single.questions, 5);
+  assert.equal(single.score, '3 out of 5 right at the first try');
+  assert.equal(doubled.score, single.score, 'the score of single taps');
+  assert.equal(doubled.seen.length, single.seen.length, 'as many pages, questions and tries as single taps');
+  doubled.seen.forEach((shown, i) => assert.ok(shown === single.seen[i], `wait ${i + 1} shows what single taps show`));
+});
+
+// ---- full screen on a touch screen ----
+
+test('full screen on a tablet keeps a bar for Sound, All lessons and the way out; a tapped control keeps no highlight', async () => {
+  const page = await openLesson(run, '9', '', TABLET);
+  await waitForScreen(page);
+  const title = await canvasPicture(page);
+  const sound = page.getByRole('switch', { name: 'Sound' });
+  const look = (control) => control.evaluate((e) => {
+    const s = getComputedStyle(e);
+    return `${s.backgroundColor} ${s.borderColor} ${s.outlineStyle}`;
+  });
+  const resting = await look(sound);
+  await page.getByRole('button', { name: 'Full screen' }).tap();
+  await page.waitForFunction(() => document.fullscreenElement !== null);
+  await settle(page);
+  assert.ok(sameRows(await canvasPicture(page), title), 'the title is still shown');
+  const leave = page.getByRole('button', { name: 'Leave full screen' });
+  await leave.waitFor();
+  for (const control of [sound, page.getByRole('link', { name: 'All lessons' })])
+    assert.ok(await control.isVisible(), `${await control.textContent()} in full screen`);
+  await sound.tap();
+  assert.equal(await sound.getAttribute('aria-checked'), 'false', 'the switch works in full screen');
+  assert.equal(await look(sound), resting, 'no highlight left on the tapped switch');
+  await leave.tap();
+  await page.waitForFunction(() => document.fullscreenElement === null);
+  await page.getByRole('button', { name: 'Full screen', exact: true }).waitFor();
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+});

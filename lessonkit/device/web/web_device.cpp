@@ -32,8 +32,14 @@
 // Taps: the page's pointer events on the canvas arrive through WebTap as the
 // framebuffer pixel under the pointer (web_device.js maps the page's point
 // onto the canvas) and type the key of the tap area there (taps.h); the page's
-// on-screen keys push their codes through WebPressKey. Both wake a waiting
-// ReadKey like a key event.
+// on-screen keys push their codes through WebPressKey. Both count only while
+// the lesson waits for a key and none is waiting to be read: a tap, unlike a
+// typed key, is never kept for later, so a double tap or a tap while a page
+// is still being written costs nothing. An on-screen key is taken only when
+// a tap on the picture could type it (Enter at a footer, the letters at a
+// question); the page is told which keys those are as the areas change
+// (lk_keys_live), to show the others dimmed. Both wake a waiting ReadKey like
+// a key event.
 //
 // Words: SayText, ReportScore and ReportAnswer become the events
 // "lessonkit:say", "lessonkit:score" and "lessonkit:answer" on the page's
@@ -57,6 +63,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -80,6 +87,7 @@ void lk_say(const char* text, int length);
 void lk_score(int score, int total, const char* rating, int length);
 void lk_answer(int number, const char* problem, const char* firstKey, int firstRight, const char* rightLetter,
                const char* rightAnswer, int tries, int latencyCentis, int elapsedCentis);
+void lk_keys_live(const uint8_t* codes, int count);
 
 // For web_device.js: where it writes a key event's names (KeyboardEvent.code,
 // then the character the key types or nothing, each ending in a 0 byte), and
@@ -90,11 +98,14 @@ EMSCRIPTEN_KEEPALIVE char* WebKeyNames();
 EMSCRIPTEN_KEEPALIVE int WebKeyDown(int shift, int ctrl, int alt, int numLock, int repeat);
 
 // For web_device.js: a tap at the framebuffer pixel (x, y); 1 when it typed
-// a key (it was inside a tap area), else 0.
-EMSCRIPTEN_KEEPALIVE int WebTap(int x, int y);
+// a key, else 0. An area smaller than minW x minH framebuffer pixels (a
+// finger's size on the page) takes taps that far around it, centred on it;
+// where two such reach over each other, the nearer one's centre wins.
+EMSCRIPTEN_KEEPALIVE int WebTap(int x, int y, int minW, int minH);
 // For web_device.js: a key code (1 to 255) from the page's on-screen keys
-// into the keyboard buffer; 1 when it went in, 0 when the buffer was full or
-// the code is not a key's.
+// into the keyboard buffer; 1 when it went in, 0 when the lesson does not
+// wait for that key now (no tap area types it, or a key is already waiting
+// to be read).
 EMSCRIPTEN_KEEPALIVE int WebPressKey(int code);
 }
 
@@ -215,7 +226,13 @@ bool KeyPressed() {
 
 // ---- taps and words ----
 
-void SetTapAreas(const std::vector<TapArea>& areas) { g.tapAreas = areas; }
+void SetTapAreas(const std::vector<TapArea>& areas) {
+    g.tapAreas = areas;
+    std::vector<uint8_t> live;
+    for (const TapArea& area : areas)
+        if (std::find(live.begin(), live.end(), area.key) == live.end()) live.push_back(area.key);
+    lk_keys_live(live.data(), int(live.size()));
+}
 
 void SayText(const std::string& words) { lk_say(words.data(), int(words.size())); }
 
@@ -306,13 +323,31 @@ int WebKeyDown(int shift, int ctrl, int alt, int numLock, int repeat) {
     return 0;
 }
 
-int WebTap(int x, int y) {
+int WebTap(int x, int y, int minW, int minH) {
+    if (!device::g.keys.Empty()) return 0;
     uint8_t key = 0;
-    if (!device::TapKeyAt(device::g.tapAreas, x, y, key)) return 0;
+    if (!device::TapKeyAt(device::g.tapAreas, x, y, key)) {
+        // Not on an area: the nearest one whose finger-sized reach holds it.
+        int64_t best = INT64_MAX;
+        for (const device::TapArea& area : device::g.tapAreas) {
+            const device::Rect& r = area.rect;
+            const int growX = std::max(0, minW - (r.right - r.left + 1) + 1) / 2;
+            const int growY = std::max(0, minH - (r.bottom - r.top + 1) + 1) / 2;
+            if (x < r.left - growX || x > r.right + growX || y < r.top - growY || y > r.bottom + growY) continue;
+            const int64_t dx = 2 * x - (r.left + r.right), dy = 2 * y - (r.top + r.bottom);
+            if (dx * dx + dy * dy < best) {
+                best = dx * dx + dy * dy;
+                key = area.key;
+            }
+        }
+        if (best == INT64_MAX) return 0;
+    }
     return device::g.keys.PushChar(key) ? 1 : 0;
 }
 
 int WebPressKey(int code) {
-    if (code < 1 || code > 255) return 0;
+    if (code < 1 || code > 255 || !device::g.keys.Empty()) return 0;
+    const auto& areas = device::g.tapAreas;
+    if (std::none_of(areas.begin(), areas.end(), [code](const device::TapArea& a) { return a.key == code; })) return 0;
     return device::g.keys.PushChar(uint8_t(code)) ? 1 : 0;
 }

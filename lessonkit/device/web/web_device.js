@@ -19,9 +19,13 @@
 // browser and resume the program from a timer or an event.
 //
 // For the page around the canvas:
+//   window.lessonkitSoundChanged()  the page's sound switch has changed:
+//                                   a tone sounding now fades out (within
+//                                   a few milliseconds) or is heard again
 //   window.lessonkitPressKey(code)  types the key code (Enter 13, 'A' 65...)
-//                                   into the lesson's keyboard buffer, as the
-//                                   on-screen keys do
+//                                   as the on-screen keys do: taken, like a
+//                                   tap on the picture, only while the lesson
+//                                   waits for that key ('lessonkit:keys')
 //   'lessonkit:say' on document     CustomEvent, detail {text}: words that
 //                                   just appeared on the picture, for a
 //                                   screen reader; text '' clears them (a
@@ -35,6 +39,10 @@
 //                                   elapsedMs}: one quiz question as it was
 //                                   answered (device.h, AnswerRecord), once
 //                                   its right letter has been typed
+//   'lessonkit:keys' on document    CustomEvent, detail {codes}: the key
+//                                   codes lessonkitPressKey takes now (the
+//                                   lesson waits for them); none while it
+//                                   is busy
 // A pointer press on the canvas (mouse, pen or touch) is turned into the key
 // of the tap area under it by the lesson itself (WebTap in web_device.cpp).
 
@@ -48,6 +56,7 @@ mergeInto(LibraryManager.library, {
     frameDue: false,    // a frame asked for by PresentFrame is still to come
     ended: false,
     ctx: null,          // the canvas's 2D context
+    hertz: 0,           // the tone the lesson sounds now, 0 for none
     init: function () {
       if (Module['adapter']) {
         Module['preRun'] = [].concat(Module['preRun'] || [], function () {
@@ -63,6 +72,7 @@ mergeInto(LibraryManager.library, {
       window.addEventListener('keydown', LK.onKeyDown, true);
       LK.onPointerDown = function (e) { LK.pointerDown(e); };
       window['lessonkitPressKey'] = function (code) { LK.pressKey(code); };
+      window['lessonkitSoundChanged'] = function () { LK.tone(LK.hertz); };
     },
     // Resumes a ReadKey that waits for a key.
     wake: function () {
@@ -78,14 +88,17 @@ mergeInto(LibraryManager.library, {
       LK.startAudio();
       if (LK.wakeLine) {
         // The console reads a line: only Enter ends it.
-        if (code === 13) {
-          var wakeLine = LK.wakeLine;
-          LK.wakeLine = null;
-          wakeLine();
-        }
+        if (code === 13) LK.endLine();
         return;
       }
       if (Module['_WebPressKey'](code | 0)) LK.wake();
+    },
+    // Enter ends the console's line.
+    endLine: function () {
+      var wakeLine = LK.wakeLine;
+      LK.wakeLine = null;
+      LK.announce('lessonkit:keys', { codes: [] });
+      wakeLine();
     },
     // A press on the canvas: the framebuffer pixel under it (the canvas holds
     // one pixel per framebuffer pixel and is scaled by the page) becomes the
@@ -101,7 +114,9 @@ mergeInto(LibraryManager.library, {
       var x = Math.floor((e.clientX - box.left - canvas.clientLeft) * canvas.width / w);
       var y = Math.floor((e.clientY - box.top - canvas.clientTop) * canvas.height / h);
       if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height) return;
-      if (Module['_WebTap'](x, y)) LK.wake();
+      // A finger's size, 48 CSS pixels, in framebuffer pixels each way.
+      var minW = Math.ceil(48 * canvas.width / w), minH = Math.ceil(48 * canvas.height / h);
+      if (Module['_WebTap'](x, y, minW, minH)) LK.wake();
     },
     // Sends one of the page's events on document.
     announce: function (name, detail) {
@@ -123,9 +138,7 @@ mergeInto(LibraryManager.library, {
         // The console reads a line: only Enter ends it.
         if (e.key === 'Enter') {
           e.preventDefault();
-          var wakeLine = LK.wakeLine;
-          LK.wakeLine = null;
-          wakeLine();
+          LK.endLine();
         }
         return;
       }
@@ -170,7 +183,10 @@ mergeInto(LibraryManager.library, {
       }
       if (a.context.state === 'suspended') a.context.resume();
     },
+    // Sounds `hertz` (0: silence), heard only while the page's switch is on;
+    // a tone stops with a ramp of a 2 ms time constant, silent within 20 ms.
     tone: function (hertz) {
+      LK.hertz = hertz;
       var a = globalThis.lessonkitSpeaker;
       if (!a) return;
       var t = a.context.currentTime;
@@ -184,6 +200,7 @@ mergeInto(LibraryManager.library, {
     },
     stop: function () {
       LK.ended = true;
+      LK.announce('lessonkit:keys', { codes: [] });
       window.removeEventListener('keydown', LK.onKeyDown, true);
       var canvas = Module['canvas'];
       if (canvas) canvas.removeEventListener('pointerdown', LK.onPointerDown);
@@ -277,12 +294,18 @@ mergeInto(LibraryManager.library, {
   lk_console_read_line: function () {
     Asyncify.handleSleep(function (wakeUp) {
       LK.wakeLine = function () { wakeUp(); };
+      LK.announce('lessonkit:keys', { codes: [13] });
     });
   },
 
   lk_say__deps: ['$LK'],
   lk_say: function (text, length) {
     LK.announce('lessonkit:say', { text: UTF8ToString(text, length) });
+  },
+
+  lk_keys_live__deps: ['$LK'],
+  lk_keys_live: function (codes, count) {
+    LK.announce('lessonkit:keys', { codes: Array.from(HEAPU8.subarray(codes, codes + count)) });
   },
 
   lk_score__deps: ['$LK'],
