@@ -263,9 +263,106 @@ test('full screen on a tablet keeps a bar for Sound, All lessons and the way out
   await sound.tap();
   assert.equal(await sound.getAttribute('aria-checked'), 'false', 'the switch works in full screen');
   assert.equal(await look(sound), resting, 'no highlight left on the tapped switch');
+  assert.equal(await look(leave), resting, 'nor on the tapped full-screen button');
   await leave.tap();
   await page.waitForFunction(() => document.fullscreenElement === null);
   await page.getByRole('button', { name: 'Full screen', exact: true }).waitFor();
   assert.deepEqual(page.errors, []);
   await page.context().close();
+});
+
+// ---- targets a finger reaches ----
+
+const SIZES = [
+  ['tablet', TABLET],
+  ['tablet upright', { ...TABLET, viewport: { width: 768, height: 1024 } }],
+  ['phone', PHONE],
+  ['phone on its side', { ...PHONE, viewport: { width: 844, height: 390 } }],
+  ['small phone on its side', { ...PHONE, viewport: { width: 568, height: 320 } }],
+  ['board', { viewport: { width: 1920, height: 1080 }, hasTouch: true }],
+];
+
+// Every control the page shows now (links set in running prose aside, as
+// for any text), its box in CSS pixels.
+const controlBoxes = (page) => page.evaluate(() => [...document.querySelectorAll('a, button, select, input')]
+  .filter((e) => e.getClientRects().length > 0 && !e.closest('p:not(.again):not(.keep):not(.pupil):not(.language)'))
+  .map((e) => {
+    const r = e.getBoundingClientRect();
+    // Where it stands in its scrolled page (or box).
+    let y = r.y + window.scrollY;
+    for (let p = e.parentElement; p; p = p.parentElement) y += p.scrollTop;
+    return { name: (e.textContent || e.id || e.tagName).trim().replace(/\s+/g, ' '), x: r.x, y, w: r.width, h: r.height };
+  }));
+
+// The faults of the controls' boxes: under 48x48, closer than 8 pixels to
+// another (or over it), off the screen (across; up and down too on a page
+// that does not scroll, the lesson's).
+function targetFaults(boxes, viewport, where, scrolls = false) {
+  const faults = [];
+  for (const b of boxes) {
+    if (b.w < 48 || b.h < 48) faults.push(`${where}: "${b.name}" is ${b.w}x${b.h}`);
+    if (b.x < 0 || b.x + b.w > viewport.width + 0.5 || (!scrolls && (b.y < 0 || b.y + b.h > viewport.height + 0.5)))
+      faults.push(`${where}: "${b.name}" leaves the screen`);
+  }
+  for (let i = 0; i < boxes.length; ++i)
+    for (let j = i + 1; j < boxes.length; ++j) {
+      const a = boxes[i], b = boxes[j];
+      const apart = Math.max(b.x - (a.x + a.w), a.x - (b.x + b.w), b.y - (a.y + a.h), a.y - (b.y + b.h));
+      if (apart < 8 - 0.5) faults.push(`${where}: "${a.name}" and "${b.name}" ${apart < 0 ? 'overlap' : `${apart} apart`}`);
+    }
+  return faults;
+}
+
+describe('every control at least 48 pixels each way and 8 apart, at every size', { concurrency: true }, () => {
+  for (const [size, options] of SIZES) {
+    test(size, async () => {
+      const faults = [];
+      const page = await openLesson(run, '8', '', options);
+      const { viewport } = options;
+      const [title] = await pngPictures(page, snapshots(run.work, '8', ''));
+      const hasFooter = footerSeer(title);
+      await waitForScreen(page);
+      faults.push(...targetFaults(await controlBoxes(page), viewport, 'lesson'));
+      await page.getByRole('button', { name: 'Full screen' }).tap();
+      await page.getByRole('button', { name: 'Leave full screen' }).waitFor();
+      faults.push(...targetFaults(await controlBoxes(page), viewport, 'full screen'));
+      await page.getByRole('button', { name: 'Leave full screen' }).tap();
+      await page.getByRole('button', { name: 'Full screen' }).waitFor();
+      // To the first question, where a choice takes taps a finger's height
+      // round it: 22 pixels above and below its middle (one of the wrong
+      // choices, so that the question stays).
+      while (hasFooter(await canvasPicture(page))) {
+        await tapKey(page, 'Enter');
+        await settle(page);
+      }
+      const shown = await canvasPicture(page);
+      const right = rightSlot(spokenChoices(await page.locator('#words').innerText()));
+      const box = await page.locator('#screen').boundingBox();
+      for (const [slot, place] of choices(shown).entries()) {
+        if (slot === right) continue;
+        const x = box.x + (place.x + 0.5) * box.width / shown.width;
+        const y = box.y + (place.y + 0.5) * box.height / shown.height;
+        for (const dy of [-22, 22]) {
+          const before = await canvasPicture(page);
+          await page.touchscreen.tap(x, y + dy);
+          await page.clock.runFor(TAP_SHOWS_MS);
+          if (sameRows(await canvasPicture(page), before)) faults.push(`choice ${LETTERS[slot]}: no try ${dy} pixels from its middle`);
+          await settle(page);
+        }
+      }
+      // The end page, reached by the keyboard.
+      for (let turns = 0; (await state(page)) !== 'ended' && turns < 60; ++turns) {
+        await page.locator('#area').focus();
+        await page.keyboard.press(hasFooter(await canvasPicture(page)) ? 'Enter' : LETTERS[turns % 4]);
+        await settle(page);
+      }
+      await page.locator('#ended').waitFor({ state: 'visible' });
+      faults.push(...targetFaults(await controlBoxes(page), viewport, 'end page', true));
+      await page.goto(`${run.url}index.html`);
+      faults.push(...targetFaults(await controlBoxes(page), viewport, 'index', true));
+      assert.deepEqual(faults, []);
+      assert.deepEqual(page.errors, []);
+      await page.context().close();
+    });
+  }
 });
