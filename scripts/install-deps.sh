@@ -26,12 +26,15 @@ case "${1:-}" in
     packages+=(clang libclang-rt-dev clang-tidy)
     # The browser test: Debian's Chromium, driven by playwright-core.
     packages+=(chromium)
+    # The learning platforms' test unpacks the lessons' packages.
+    packages+=(unzip)
     web=true
     ;;
   --web) web=true ;;  # the index's pictures: the native snapshot tool, built without SDL2's programs
 esac
 if $web; then
-  packages+=(emscripten)
+  # zip packs the lessons for learning platforms.
+  packages+=(emscripten zip)
   command -v node >/dev/null || packages+=(nodejs)
   command -v npm >/dev/null || packages+=(npm)
 fi
@@ -48,9 +51,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The browser test drives Chromium with playwright-core (never a browser of its
-# own) and checks the pages with axe-core.
-if [ "${1:-}" = "--tests" ] && { [ ! -d web/node_modules/playwright-core ] || [ ! -d web/node_modules/axe-core ]; }; then
-  echo "Installing playwright-core and axe-core into web/node_modules"
+# The web build makes its service worker with workbox-build; the browser test
+# drives Chromium with playwright-core (never a browser of its own), checks the
+# pages with axe-core and plays a learning platform with scorm-again.
+if $web && { [ ! -d web/node_modules/workbox-build ] ||
+  { [ "${1:-}" = "--tests" ] && { [ ! -d web/node_modules/playwright-core ] || [ ! -d web/node_modules/axe-core ] ||
+    [ ! -d web/node_modules/scorm-again ]; }; }; }; then
+  echo "Installing the web build's and tests' npm packages into web/node_modules"
   PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --prefix web --no-audit --no-fund --loglevel=error
 fi

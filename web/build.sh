@@ -30,7 +30,7 @@ jobs=$(nproc)
 if [ ! -f "$native/CMakeCache.txt" ]; then
   cmake -S . -B "$native" -DLESSONKIT_BACKEND=none -DLESSONS_TESTS=OFF >/dev/null
 fi
-cmake --build "$native" -j"$jobs" --target lesson-snapshots >/dev/null
+cmake --build "$native" -j"$jobs" --target lesson-snapshots lesson-icon >/dev/null
 
 emcmake cmake -S . -B build-web >/dev/null
 cmake --build build-web -j"$jobs"
@@ -39,7 +39,12 @@ pictures=$(mktemp -d)
 trap 'rm -rf "$pictures"' EXIT
 rm -rf "$site"
 mkdir -p "$site/img"
-cp web/style.css web/language.js web/index.js "$site/"
+cp web/style.css web/language.js web/index.js web/offline.js "$site/"
+# The licences, which the site and the learning platforms' packages carry: the
+# programs' own, and the copyright file with the stroke fonts' notice.
+mkdir -p "$site/licences"
+cp LICENSE "$site/licences/LICENSE.txt"
+cp packaging/copyright "$site/licences/copyright.txt"
 # The pages' texts: each catalogue with only the pages' messages, compiled.
 scripts/update-pot.sh --web "$pictures/web.pot"
 for po in po/*.po; do
@@ -60,6 +65,13 @@ while IFS=$'\t' read -r n program about; do
   node web/inline-scripts.mjs "$site/$program.html" "$pictures/scripts"
   LC_ALL=C "$native/tools/lesson-snapshots" --lesson "$n" --keys '' --out "$pictures/$n" >/dev/null 2>&1
   cp "$pictures/$n/page-01.png" "$site/img/$program.png"
+  # The lesson's icon, for the app's manifest.
+  color=$(sed -e 's/#.*//' lessons.txt | while read -r dir; do
+    [ -n "$dir" ] && sed -n "s/.*add_lesson($n .*COLOR \([0-9A-Fa-f]\{6\}\).*/\1/p" "$dir/CMakeLists.txt"
+  done | head -n 1)
+  for size in 192 512; do
+    "$native/tools/lesson-icon" "$n" "$color" "$size" "$site/img/icon-$program-$size.png"
+  done
   # The title page in each other language (its footer is the language's).
   for po in po/*.po; do
     lang=$(basename "$po" .po)
@@ -69,9 +81,15 @@ while IFS=$'\t' read -r n program about; do
   items+="  <li data-lesson=\"$n\"><a href=\"$program.html\"><img src=\"img/$program.png\" width=\"640\" height=\"480\" alt=\"Title page of Level $n\">
     <strong data-tr=\"Level {level}\">Level $n</strong> <span data-tr=\"$(html "$about")\">$(html "${about,}")</span></a></li>
 "
-  json+="${json:+,}{\"number\": $n, \"program\": \"$program\"}"
+  json+="${json:+,}{\"number\": $n, \"program\": \"$program\", \"summary\": \"${about//\"/\\\"}\"}"
 done <build-web/lessons.tsv
 # The index: web/index.html with the list of lessons in place of its marker line.
 ITEMS="$items" awk '/<!-- lessons -->/ { printf "%s", ENVIRON["ITEMS"]; next } { print }' web/index.html >"$site/index.html"
 echo "[$json]" >"$site/lessons.json"
+# Installable and offline: the app's manifests, then the service worker that
+# keeps every file of the site (made last: it lists them all).
+node web/app-manifest.mjs "$site"
+node web/service-worker.mjs "$site" >/dev/null
+# Each lesson packed for learning platforms, in SCORM 1.2 and 2004.
+node web/lms-package.mjs "$site" "$(dirname "$site")/lms"
 echo "web site: $site"

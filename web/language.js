@@ -76,6 +76,10 @@ var LessonLanguage = (function () {
   // English puts back what the page was written with.
   function translatePage(code) {
     use(code);
+    // The app's name and shortcuts in the same language (web/app-manifest.mjs).
+    var manifest = document.querySelector('link[rel="manifest"]');
+    var manifestFile = code === 'en' ? 'manifest.webmanifest' : 'manifest-' + code + '.webmanifest';
+    if (manifest && manifest.getAttribute('href') !== manifestFile) manifest.setAttribute('href', manifestFile);
     missing = [];
     if (document.documentElement.lang !== code) document.documentElement.lang = code;
     // A page still as it was written is already in English.

@@ -234,14 +234,14 @@ export async function axe(page, { fakeClock = false } = {}) {
     .map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`);
 }
 
-// Answers the five questions of the quiz shown in `frame` (the page, or a
-// frame of it that holds the lesson): for question q (from 0) the letters of
+// Answers the first `count` questions of the quiz shown in `frame` (the page,
+// or a frame of it that holds the lesson): for question q (from 0) the letters of
 // order(q) are tried in turn until the picture changes (a wrong letter leaves
 // it as it was). Gives back, for each question, the letters tried and the
 // words said for a screen reader when it was asked.
-export async function answerQuiz(page, order = () => 'ABCD', frame = page) {
+export async function answerQuiz(page, order = () => 'ABCD', frame = page, count = 5) {
   const questions = [];
-  for (let q = 0; q < 5; ++q) {
+  for (let q = 0; q < count; ++q) {
     const shown = await canvasPicture(frame);
     const words = await frame.locator('#words').textContent();
     const letters = [];
