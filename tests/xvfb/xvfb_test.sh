@@ -853,9 +853,10 @@ held_steps() {
 run_case key-held 143 held_steps -- "$QUIZ"
 
 # A display server that accepts and then says nothing, one byte, 64 bytes of
-# garbage or half a reply, and no more: at start-up the program says so with
-# the usual failure lines and exit code 1 within 5 s, and a signal meanwhile
-# ends it at once.
+# garbage or half a reply, and no more, or one that gives its whole set-up
+# reply (relayed from this group's Xvfb) and then stalls: at start-up the
+# program says so with the usual failure lines and exit code 1 within 5 s,
+# and a signal meanwhile ends it at once.
 hung_display_output() {
     grep -q "^Graphics error: " "$OUT" && grep -qxF "Program aborted..." "$OUT" ||
         { say "the failure was not reported:"; sed 's/^/      /' "$OUT"; return 1; }
@@ -872,11 +873,13 @@ ends_within() {
 }
 hung_steps() { ends_within 5000; }
 hung_term_steps() { sleep 0.5; term_within 100; }
-for says in "" byte garbage half; do
+for says in "" byte garbage half relay; do
     hung_display=""
+    upstream=""
+    [ "$says" = relay ] && upstream="/tmp/.X11-unix/X${DISPLAY#:}"
     for n in $(seq 90 140); do
         [ -e "/tmp/.X11-unix/X$n" ] && continue
-        silent_server "@/tmp/.X11-unix/X$n" $says && { hung_display=":$n"; break; }
+        silent_server "@/tmp/.X11-unix/X$n" $says $upstream && { hung_display=":$n"; break; }
     done
     if [ -z "$hung_display" ]; then
         say "no free display number for a server that stalls"
@@ -885,8 +888,10 @@ for says in "" byte garbage half; do
     fi
     AFTER=hung_display_output
     run_case "display-stalls${says:+-after-$says}" 1 hung_steps DISPLAY="$hung_display" -- "$QUIZ"
-    [ -z "$says" ] &&
-        run_case display-stalls-sigterm 143 hung_term_steps DISPLAY="$hung_display" -- "$QUIZ"
+    case $says in
+        "") run_case display-stalls-sigterm 143 hung_term_steps DISPLAY="$hung_display" -- "$QUIZ" ;;
+        relay) run_case display-stalls-after-relay-sigterm 143 hung_term_steps DISPLAY="$hung_display" -- "$QUIZ" ;;
+    esac
 done
 
 # A sound server that accepts and never answers: the first tone's device is

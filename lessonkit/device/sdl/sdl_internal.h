@@ -9,6 +9,7 @@
 //   sdl_signals.cpp   the ending signals: SIGINT, SIGTERM, SIGHUP, SIGQUIT
 //   sdl_watchdog.cpp  the ending that comes in time when the main thread cannot
 //   sdl_exit.cpp      the orderly exit
+//   sdl_start_deadline.cpp  the deadline over the display's start
 //   sdl_console.cpp   console text, failure lines
 //   sdl_taps.cpp      taps and clicks on the picture
 //   sdl_state.cpp     the backend's state in one record, and its reset
@@ -220,6 +221,16 @@ void WaitEvents(int64_t untilNs);
 
 // Wakes the main thread from WaitEvents (any thread).
 void WakeMainThread();
+
+// ---- sdl_start_deadline.cpp ----
+
+// Ends the program with the failure lines and exit code 1 unless
+// DisarmStartDeadline comes within `afterNs`: the display's start (the
+// check, SDL's connection, the window, the first frame) stalled.
+void ArmStartDeadline(int64_t afterNs);
+
+// The start finished (or failed in its own way): no deadline any more.
+void DisarmStartDeadline();
 
 // ---- sdl_signals.cpp ----
 

@@ -41,6 +41,8 @@ constexpr char kTitle[] = "Fraction lessons";
 constexpr int64_t kFrameNs = 16'000'000;  // PresentFrame pacing (~60 Hz)
 constexpr int kWindowedMaxH = 720;        // windowed size: 960 x 720 at most
 constexpr int kWindowMinW = 320, kWindowMinH = 240;
+constexpr int64_t kStartDeadlineNs = 4'000'000'000;  // the display's whole start
+constexpr int64_t kDisplayCheckNs = 3'000'000'000;   // its first answer, within that
 
 WindowState& g = gSdl.window;
 
@@ -81,6 +83,8 @@ void Render() {
         result = SDL_UpdateWindowSurfaceRects(g.window, &r, 1);
     }
     if (result != 0) ReportOnce("SDL_UpdateWindowSurface");
+    // The first frame has gone to the display: its start is over.
+    DisarmStartDeadline();
     // Hiding the pointer makes the X server a cursor (about a millisecond):
     // done once the title is on the screen, not before.
     if (g.hideCursor) {
@@ -136,6 +140,7 @@ void DestroyWindow() {
 }
 
 void ResetWindow() {
+    DisarmStartDeadline();
     DestroyWindow();
     if (g.videoReady) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     g = WindowState{};
@@ -221,12 +226,21 @@ void NameWindow(const WindowName& name) {
 bool DisplayAvailable() {
     EnsureSdl();
     if (g.videoReady) return true;
-    // An X server that accepts and never answers would hold SDL's start
-    // for good: it counts as no display.
-    if (!DisplayAnswers(3'000'000'000)) return false;
+    // From here to the first frame the display has 4 s (the failure lines
+    // come within 5 s of the program's start): a server that answers the
+    // check and then stalls would hold SDL's start for good.
+    ArmStartDeadline(kStartDeadlineNs);
+    // An X server that accepts and never answers counts as no display.
+    if (!DisplayAnswers(kDisplayCheckNs)) {
+        DisarmStartDeadline();
+        return false;
+    }
     QuietStderr quiet;
     CatchXErrors();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        DisarmStartDeadline();
+        return false;
+    }
     // Without a display server SDL falls back to drivers that show nothing;
     // they count as a display only when asked for by name (SDL_VIDEODRIVER).
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -236,6 +250,7 @@ bool DisplayAvailable() {
                                       SDL_strcmp(driver, "evdev") == 0);
     if (invisible && !(asked && SDL_strcasestr(asked, driver))) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        DisarmStartDeadline();
         return false;
     }
     g.videoReady = true;
@@ -271,6 +286,7 @@ bool OpenDisplay(const Framebuffer* fb) {
     }
     if (!g.window) {
         g.fb = nullptr;
+        DisarmStartDeadline();
         return false;
     }
     g.fullscreen = true;
@@ -295,6 +311,7 @@ bool OpenDisplay(const Framebuffer* fb) {
 }
 
 void CloseDisplay() {
+    DisarmStartDeadline();
     DestroyWindow();
     g.fb = nullptr;
     if (g.videoReady) SDL_PumpEvents();
