@@ -168,9 +168,11 @@ export async function openPage(context) {
 }
 
 // A lesson's page in a new browser context (Playwright's context options:
-// viewport, hasTouch, isMobile...), on the fake clock.
+// viewport, hasTouch, isMobile...), on the fake clock. The site's service
+// worker is left out (the offline test has it), so that each page loads from
+// the server as a first visit does.
 export async function openLesson({ browser, url }, lesson, query = '', options = { viewport: { width: 960, height: 760 } }) {
-  const context = await browser.newContext(options);
+  const context = await browser.newContext({ serviceWorkers: 'block', ...options });
   const page = await openPage(context);
   await page.clock.install({ time: START });
   await page.clock.pauseAt(new Date(START.getTime() + 1000));
