@@ -17,6 +17,6 @@ struct ListedLesson {
 // The listed lessons, in the list's order.
 const std::vector<ListedLesson>& ListedLessons();
 
-// The tall pages of every listed lesson (TallPage, lesson.h), for the text
+// The tall pages of every listed lesson (TallPage, tall_page.h), for the text
 // scaler of every program.
 const std::vector<TallPage>& ListedTallPages();

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "device/device.h"
 #include "console/terminal.h"
+#include "console/window.h"
 #include "runtime/icon.h"
 #include "runtime/lesson.h"
 
@@ -47,11 +47,6 @@ void AnswerCommandLine(const ProgramInfo& program, int argc, const char* const* 
 
 void RunLesson(int argc, char** argv, const Lesson& lesson, const std::vector<TallPage>& tallPages) {
     AnswerCommandLine(ThisProgram, argc, argv);
-    device::WindowName name;
-    name.title = lesson.title;
-    name.className = ThisProgram.id;
-    name.iconSize = kWindowIconSize;
-    name.icon = ThisProgramsIcon;
-    device::NameWindow(name);
+    NameWindow(lesson.title, ThisProgram.id, kWindowIconSize, ThisProgramsIcon);
     RunLesson(lesson, tallPages);
 }

@@ -2,11 +2,10 @@
 #pragma once
 
 #include <string>
-
 #include <vector>
 
 #include "graph/graph.h"
-#include "runtime/lesson.h"
+#include "runtime/tall_page.h"
 
 // What the text scaler must leave room for on every screen that can hold
 // them: each tall page down to the foot of its last line in `language` ("en",
