@@ -282,7 +282,10 @@ var LessonPage = (function () {
     play.hidden = true;
     ended.hidden = false;
     document.body.dataset.state = 'ended';
-    $('again').focus();
+    // The page opens at its top, the score in sight, even where the record
+    // of the answers puts the button below the screen's edge.
+    $('again').focus({ preventScroll: true });
+    stage.scrollTop = 0;
   }
 
   function start() {

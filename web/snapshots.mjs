@@ -1,6 +1,6 @@
 // snapshots.mjs - pictures of the browser edition on a tablet and a phone, for
-// docs/web.md: a lesson's title, a quiz question with the on-screen keys, and
-// the end page with the score.
+// docs/web.md: a lesson's title, a quiz question with the on-screen keys, the
+// end page with the score, and the end page's record of the answers whole.
 //
 //   node web/snapshots.mjs [OUT]       (default: docs/snapshots/web)
 //
@@ -51,8 +51,12 @@ try {
     await page.locator('#ended').waitFor({ state: 'visible' });
     await page.locator('#again').blur();
     await shot('score');
+    // The record, with a pupil's name typed in, whole (the end page scrolls).
+    await page.locator('#pupil').fill('Ada');
+    await page.locator('#pupil').blur();
+    await page.locator('#ended').screenshot({ path: join(out, `${name}-record.png`) });
     await page.context().close();
-    console.log(`${name}: title, quiz and score pages in ${out}`);
+    console.log(`${name}: title, quiz, score and record pages in ${out}`);
   }
 } finally {
   await run.close();

@@ -24,6 +24,12 @@ test('the end page records every answer, copies the record and prints on one she
   await settle(page);
   await page.locator('#ended').waitFor({ state: 'visible' });
 
+  // On the phone the record reaches below the screen: the page opens with the
+  // score in sight all the same.
+  assert.ok(await page.locator('#score').evaluate((e) => {
+    const r = e.getBoundingClientRect();
+    return r.top >= 0 && r.bottom <= innerHeight;
+  }), 'the score is on the screen');
   const rightFirst = asked.filter((q) => q.letters.length === 1).length;
   assert.equal(await page.locator('#score').textContent(), `${rightFirst} out of 5 right at the first try`);
   const rows = await page.locator('#answers tbody tr').evaluateAll((trs) =>
