@@ -23,7 +23,7 @@ options="--from-code=UTF-8 --add-comments=TRANSLATORS: --package-name=fraction-l
 join=""
 if ! $web_only; then
   # shellcheck disable=SC2086 # one option or source a word
-  xgettext --language=C++ --keyword=Tr --keyword=Prose $options -o "$out" $sources
+  xgettext --language=C++ --keyword=Tr --keyword=TrN:1,2 --keyword=Prose $options -o "$out" $sources
   join=--join-existing
 fi
 pages=$(mktemp --suffix=.po)
@@ -31,7 +31,7 @@ trap 'rm -f "$pages"' EXIT
 # shellcheck disable=SC2046,SC2086 # one file a word
 scripts/web-messages.pl web/lesson.html web/index.html $(for d in $lessons; do echo "$d/CMakeLists.txt"; done) >"$pages"
 # shellcheck disable=SC2086 # one option a word
-xgettext $join --keyword=tr $options -o "$out" "$pages" web/language.js web/lesson.js web/index.js
+xgettext $join --keyword=tr --keyword=trn:1,2 $options -o "$out" "$pages" web/language.js web/lesson.js web/index.js
 if [ "$#" -eq 0 ]; then
   for po in po/*.po; do
     msgmerge --quiet --update --backup=none --no-wrap --no-fuzzy-matching "$po" "$out"

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -72,36 +73,49 @@ TEST(LanguageChoice, TextsFollowTheLanguageInUse) {
 
 // ---- the catalogues ----
 
-// The message ids of po/lessons.pot, the template made from the code.
-std::vector<std::string> TemplateIds() {
+// A message of po/lessons.pot, the template made from the code: its id, and
+// whether it is a counted one (with a plural).
+struct TemplateMessage {
+    std::string id;
+    bool counted = false;
+};
+
+std::vector<TemplateMessage> TemplateMessages() {
     std::ifstream in(std::string(PO_DIR) + "/lessons.pot");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<std::string> ids;
+    std::vector<TemplateMessage> messages;
     std::string current;
     bool inId = false;
-    std::istringstream lines(text.str());
-    for (std::string line; std::getline(lines, line);) {
+    const auto unquote = [](const std::string& quoted) {
+        std::string unescaped;
+        for (std::size_t i = 1; i + 1 < quoted.size(); ++i) {
+            if (quoted[i] == '\\' && i + 2 < quoted.size()) {
+                ++i;
+                unescaped += quoted[i] == 'n' ? '\n' : quoted[i];
+            } else {
+                unescaped += quoted[i];
+            }
+        }
+        return unescaped;
+    };
+    for (std::string line; std::getline(in, line);) {
         const bool starts = line.rfind("msgid ", 0) == 0;
         if (starts || (inId && line.rfind('"', 0) == 0)) {
-            const std::string quoted = line.substr(starts ? 6 : 0);
-            std::string unescaped;
-            for (std::size_t i = 1; i + 1 < quoted.size(); ++i) {
-                if (quoted[i] == '\\' && i + 2 < quoted.size()) {
-                    ++i;
-                    unescaped += quoted[i] == 'n' ? '\n' : quoted[i];
-                } else {
-                    unescaped += quoted[i];
-                }
-            }
-            current = starts ? unescaped : current + unescaped;
+            current = starts ? unquote(line.substr(6)) : current + unquote(line);
             inId = true;
-        } else if (inId) {
-            if (!current.empty()) ids.push_back(current);
-            current.clear();
-            inId = false;
+            continue;
         }
+        if (inId && !current.empty()) messages.push_back({current});
+        if (line.rfind("msgid_plural ", 0) == 0 && inId && !current.empty()) messages.back().counted = true;
+        current.clear();
+        inId = false;
     }
+    return messages;
+}
+
+// The message ids of the template.
+std::vector<std::string> TemplateIds() {
+    std::vector<std::string> ids;
+    for (const TemplateMessage& m : TemplateMessages()) ids.push_back(m.id);
     return ids;
 }
 
@@ -145,6 +159,59 @@ TEST(Catalogues, TranslationsKeepEmphasisAndPunctuation) {
         }
 }
 
+// A message with a count in it ({score}, {total}: any placeholder but the
+// lesson's number, {level}) is a counted one, whose catalogues give a form
+// per plural of their language ("1 bonne réponse", "2 bonnes réponses"), and
+// each catalogue's Plural-Forms header is its language's rule, which picks
+// the forms.
+TEST(Catalogues, CountedMessagesHavePluralsByTheLanguagesRule) {
+    const std::regex count(R"(\{(?!level\})\w+\})");
+    int counted = 0;
+    for (const TemplateMessage& m : TemplateMessages()) {
+        const bool hasCount = std::regex_search(m.id, count);
+        EXPECT_EQ(m.counted, hasCount) << "\"" << m.id << "\""
+                                       << (hasCount ? " has a count but no plural (TrN, trn)" : " is plural without a count");
+        counted += m.counted;
+    }
+    EXPECT_GT(counted, 0);
+
+    // The rules of the languages' schools and of gettext's own catalogues:
+    // French, and Brazil's Portuguese, count 0 as singular.
+    const std::map<std::string, std::string> rules = {
+        {"es", "nplurals=2; plural=(n != 1);"}, {"fr", "nplurals=2; plural=(n > 1);"},
+        {"de", "nplurals=2; plural=(n != 1);"}, {"it", "nplurals=2; plural=(n != 1);"},
+        {"pt", "nplurals=2; plural=(n > 1);"}};
+    for (const std::string& code : CarriedLanguages()) {
+        const char* header = TranslationIn(code, "");
+        ASSERT_NE(header, nullptr) << code;
+        const std::string text = header;
+        const std::size_t at = text.find("Plural-Forms: ");
+        ASSERT_NE(at, std::string::npos) << code << ": no Plural-Forms header";
+        const std::string rule = text.substr(at + 14, text.find('\n', at) - at - 14);
+        ASSERT_TRUE(rules.count(code)) << code << ": no plural rule known for this language";
+        EXPECT_EQ(rule, rules.at(code)) << code;
+        const int forms = std::stoi(rule.substr(rule.find('=') + 1));
+        for (const CatalogueMessage& m : CatalogueMessages(code)) {
+            if (m.plural.empty()) continue;
+            EXPECT_EQ(static_cast<int>(m.forms.size()), forms) << code << ": \"" << m.english << "\"";
+            // The program picks the form the rule gives: 0 and 1 alike in French.
+            for (unsigned long n : {0ul, 1ul, 2ul, 5ul}) {
+                const bool singular = rules.at(code).find("n > 1") != std::string::npos ? n <= 1 : n == 1;
+                const char* form = PluralIn(code, m.english.c_str(), n);
+                ASSERT_NE(form, nullptr) << code << ": \"" << m.english << "\" for " << n;
+                EXPECT_EQ(form, m.forms.at(singular ? 0 : 1)) << code << ": \"" << m.english << "\" for " << n;
+            }
+        }
+    }
+    // English's own: the singular for one, else the plural.
+    ASSERT_TRUE(SetLanguage("en"));
+    EXPECT_STREQ(TrN("one apple", "{n} apples", 1), "one apple");
+    EXPECT_STREQ(TrN("one apple", "{n} apples", 0), "{n} apples");
+    ASSERT_TRUE(SetLanguage("fr"));
+    EXPECT_STREQ(TrN("one apple", "{n} apples", 1), "one apple") << "untranslated: English's own";
+    SetLanguage("en");
+}
+
 // Every character of every catalogue is drawn by every face: no text shows
 // with a letter missing.
 TEST(Catalogues, EveryFaceDrawsEveryCharacterOfEveryCatalogue) {
@@ -157,13 +224,14 @@ TEST(Catalogues, EveryFaceDrawsEveryCharacterOfEveryCatalogue) {
         ASSERT_TRUE(strokefont::Parse(face.item->data, face.item->size, font, error)) << error;
         for (const std::string& code : CarriedLanguages())
             for (const CatalogueMessage& m : CatalogueMessages(code))
-                for (std::size_t i = 0; i < m.translation.size();) {
-                    const std::size_t at = i;
-                    const char32_t c = strokefont::NextCodePoint(m.translation, i);
-                    EXPECT_TRUE(strokefont::HasCharacter(font, c))
-                        << face.name << " cannot draw \"" << m.translation.substr(at, i - at) << "\" of " << code
-                        << ": \"" << m.translation << "\"";
-                }
+                for (const std::string& text : m.forms.empty() ? std::vector<std::string>{m.translation} : m.forms)
+                    for (std::size_t i = 0; i < text.size();) {
+                        const std::size_t at = i;
+                        const char32_t c = strokefont::NextCodePoint(text, i);
+                        EXPECT_TRUE(strokefont::HasCharacter(font, c))
+                            << face.name << " cannot draw \"" << text.substr(at, i - at) << "\" of " << code << ": \""
+                            << text << "\"";
+                    }
     }
 }
 

@@ -51,18 +51,34 @@ var LessonLanguage = (function () {
   var missing = [];  // the marked texts the last translatePage found no translation of
   var translatedBefore = false;  // whether the page's texts have been put into any language
 
+  var pluralOf = function (n) { return n === 1 ? 0 : 1; };  // the plural rule in use
+
   function use(code) {
     var all = window.LessonTexts || {};
+    var rules = window.LessonPlurals || {};
     texts = Object.prototype.hasOwnProperty.call(all, code) ? all[code] : {};
+    pluralOf = Object.prototype.hasOwnProperty.call(rules, code) ? rules[code] : function (n) { return n === 1 ? 0 : 1; };
   }
 
   // The text in the language in use (the English where the catalogue has
   // none), with each {name} replaced by values[name].
-  function tr(english, values) {
-    var text = Object.prototype.hasOwnProperty.call(texts, english) && texts[english] ? texts[english] : english;
+  // (asIs: `english` is already the text to show.)
+  function tr(english, values, asIs) {
+    var own = Object.prototype.hasOwnProperty.call(texts, english) ? texts[english] : null;
+    var text = !asIs && typeof own === 'string' && own ? own : english;
     return text.replace(/\{(\w+)\}/g, function (whole, name) {
       return values && values[name] !== undefined ? String(values[name]) : whole;
     });
+  }
+
+  // A counted text (its English singular and plural) in the language in use:
+  // the catalogue's form for the count n, by the catalogue's plural rule
+  // (LessonPlurals[code], from its Plural-Forms), else English's own; each
+  // {name} replaced as tr does.
+  function trn(singular, plural, n, values) {
+    var forms = Object.prototype.hasOwnProperty.call(texts, singular) ? texts[singular] : null;
+    var form = forms && Array.isArray(forms) ? forms[pluralOf(n)] : null;
+    return tr(form || (n === 1 ? singular : plural), values, true);
   }
 
   function squeeze(text) { return text.replace(/\s+/g, ' ').trim(); }
@@ -117,7 +133,7 @@ var LessonLanguage = (function () {
   }
 
   return {
-    NAMES: NAMES, known: known, pick: pick, choose: choose, tr: tr, translatePage: translatePage,
+    NAMES: NAMES, known: known, pick: pick, choose: choose, tr: tr, trn: trn, translatePage: translatePage,
     untranslated: function () { return missing.slice(); },
   };
 })();

@@ -275,7 +275,8 @@ var LessonPage = (function () {
     result.hidden = !(code === 0 && score);
     if (score) {
       // TRANSLATORS: The end page's score: {score} questions of {total} answered right at the first try
-      $('score').textContent = tr('{score} out of {total} right at the first try', score);
+      $('score').textContent = LessonLanguage.trn('{score} out of {total} right at the first try',
+                                                  '{score} out of {total} right at the first try', score.score, score);
       $('rating').textContent = score.rating;
       showRecord();
     }

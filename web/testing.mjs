@@ -147,13 +147,20 @@ export function snapshots(work, lesson, keys, adapter, language = 'en') {
 // translation (every text in English).
 export function textsIn(work, language) {
   let messages = {};
+  let pluralOf = (n) => (n === 1 ? 0 : 1);
   if (language !== 'en') {
     const mo = join(mkdtempSync(join(work, `po-${language}-`)), `${language}.mo`);
     execFileSync('msgfmt', ['-o', mo, join(root, 'po', `${language}.po`)]);
-    messages = readCatalogue(mo);
+    const catalogue = readCatalogue(mo);
+    messages = catalogue.messages;
+    pluralOf = new Function(`return ${catalogue.plural};`)();
   }
-  return (english, values = {}) => (messages[english] || english)
-    .replace(/\{(\w+)\}/g, (whole, name) => (name in values ? String(values[name]) : whole));
+  const fill = (text, values) => text.replace(/\{(\w+)\}/g, (whole, name) => (name in values ? String(values[name]) : whole));
+  const tr = (english, values = {}) => fill(typeof messages[english] === 'string' && messages[english] || english, values);
+  // A counted message (one whose English singular and plural are alike) in
+  // the form for n.
+  tr.n = (english, n, values = {}) => fill(Array.isArray(messages[english]) ? messages[english][pluralOf(n)] : english, values);
+  return tr;
 }
 
 // ---- pages ----

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -27,17 +28,22 @@ std::uint32_t Word(const EmbeddedCatalogue& c, std::size_t at, bool swapped) {
 }
 
 // The string of table entry `index` (length, offset) at `table`, or null
-// when it does not lie inside the catalogue with its terminating NUL.
-const char* Entry(const EmbeddedCatalogue& c, std::uint32_t table, std::uint32_t index, bool swapped) {
+// when it does not lie inside the catalogue with its terminating NUL; its
+// length in `length` when asked (a counted message's forms are strings one
+// after another, their NULs inside that length).
+const char* Entry(const EmbeddedCatalogue& c, std::uint32_t table, std::uint32_t index, bool swapped,
+                  std::uint32_t* length = nullptr) {
     const std::size_t at = table + std::size_t{index} * 8;
-    const std::uint32_t length = Word(c, at, swapped), offset = Word(c, at + 4, swapped);
-    if (at + 8 > c.size || std::size_t{offset} + length >= c.size || c.data[offset + length] != 0) return nullptr;
+    const std::uint32_t size = Word(c, at, swapped), offset = Word(c, at + 4, swapped);
+    if (at + 8 > c.size || std::size_t{offset} + size >= c.size || c.data[offset + size] != 0) return nullptr;
+    if (length != nullptr) *length = size;
     return reinterpret_cast<const char*>(c.data + offset);
 }
 
-// The translation of `english` in a compiled catalogue: its originals are
-// sorted, so a binary search finds it.
-const char* Lookup(const EmbeddedCatalogue& c, const char* english) {
+// The translation of `english` (a counted message's singular) in a compiled
+// catalogue, with its length: its originals are sorted by their first (or
+// only) string, so a binary search finds it.
+const char* Lookup(const EmbeddedCatalogue& c, const char* english, std::uint32_t* length = nullptr) {
     const std::uint32_t magic = Word(c, 0, false);
     const bool swapped = magic == 0xde120495u;
     if (!swapped && magic != 0x950412deu) return nullptr;
@@ -50,13 +56,27 @@ const char* Lookup(const EmbeddedCatalogue& c, const char* english) {
         if (original == nullptr) return nullptr;
         const int order = std::strcmp(original, english);
         if (order == 0) {
-            const char* translation = Entry(c, translations, mid, swapped);
+            const char* translation = Entry(c, translations, mid, swapped, length);
             return translation != nullptr && *translation != 0 ? translation : nullptr;
         }
         if (order < 0) low = mid + 1;
         else high = mid;
     }
     return nullptr;
+}
+
+// The form for `n` of the counted message `singular`, or null: the form the
+// catalogue's plural rule picks, where the translation has that many.
+const char* PluralForm(const EmbeddedCatalogue& c, const char* singular, unsigned long n) {
+    std::uint32_t length = 0;
+    const char* forms = Lookup(c, singular, &length);
+    if (forms == nullptr) return nullptr;
+    const char* const end = forms + length;
+    for (unsigned long form = c.plural(n); form > 0; --form) {
+        forms += std::strlen(forms) + 1;
+        if (forms >= end) return nullptr;
+    }
+    return *forms != 0 ? forms : nullptr;
 }
 
 // The language an entry such as "de_AT.UTF-8" names: "de".
@@ -113,6 +133,16 @@ const char* Tr(const char* english) {
     return translation != nullptr ? translation : english;
 }
 
+const char* TrN(const char* singular, const char* plural, unsigned long n) {
+    const char* translation = gCatalogue != nullptr ? PluralForm(*gCatalogue, singular, n) : nullptr;
+    return translation != nullptr ? translation : n == 1 ? singular : plural;
+}
+
+const char* PluralIn(const std::string& code, const char* singular, unsigned long n) {
+    const EmbeddedCatalogue* c = CatalogueOf(code);
+    return c != nullptr ? PluralForm(*c, singular, n) : nullptr;
+}
+
 const char* TranslationIn(const std::string& code, const char* english) {
     const EmbeddedCatalogue* c = CatalogueOf(code);
     return c != nullptr ? Lookup(*c, english) : nullptr;
@@ -126,9 +156,17 @@ std::vector<CatalogueMessage> CatalogueMessages(const std::string& code) {
     const std::uint32_t count = Word(*c, 8, swapped), originals = Word(*c, 12, swapped),
                         translations = Word(*c, 16, swapped);
     for (std::uint32_t i = 0; i < count; ++i) {
-        const char* english = Entry(*c, originals, i, swapped);
-        const char* translation = Entry(*c, translations, i, swapped);
-        if (english != nullptr && translation != nullptr && *english != 0) messages.push_back({english, translation});
+        std::uint32_t englishLength = 0, length = 0;
+        const char* english = Entry(*c, originals, i, swapped, &englishLength);
+        const char* translation = Entry(*c, translations, i, swapped, &length);
+        if (english == nullptr || translation == nullptr || *english == 0) continue;
+        CatalogueMessage m{english, translation, {}, {}};
+        if (std::strlen(english) < englishLength) {
+            m.plural = english + std::strlen(english) + 1;
+            for (const char* form = translation; form < translation + length; form += std::strlen(form) + 1)
+                m.forms.push_back(form);
+        }
+        messages.push_back(std::move(m));
     }
     return messages;
 }

@@ -11,12 +11,15 @@
 #include <string>
 #include <vector>
 
-// A catalogue carried inside the program: a language code ("es") and its
-// compiled message catalogue (the .mo format).
+// A catalogue carried inside the program: a language code ("es"), its
+// compiled message catalogue (the .mo format) and its plural rule: which of
+// a counted message's forms a count takes (the catalogue's Plural-Forms
+// expression, compiled into the program with it).
 struct EmbeddedCatalogue {
     const char* language;
     const unsigned char* data;
     std::size_t size;
+    unsigned long (*plural)(unsigned long n);
 };
 extern const EmbeddedCatalogue Catalogues[];
 extern const int CatalogueCount;
@@ -46,13 +49,26 @@ const std::string& CurrentLanguage();
 // English text itself. For texts written in the code: Tr("Great Job!!!").
 const char* Tr(const char* english);
 
+// A counted text in the language in use: the catalogue's form of the
+// message for the count `n`, or English's own (`singular` for 1, else
+// `plural`). For texts with a number: TrN("{score} out of {total}", ..., score).
+const char* TrN(const char* singular, const char* plural, unsigned long n);
+
+// The form for `n` of the counted message `singular` in the catalogue of
+// `code`, or null when that catalogue does not translate it.
+const char* PluralIn(const std::string& code, const char* singular, unsigned long n);
+
 // The translation of `english` in the catalogue of `code`, or null when that
 // catalogue does not translate it (for tests and tools).
 const char* TranslationIn(const std::string& code, const char* english);
 
 // Every message of the catalogue of `code` as (English, translation), the
-// catalogue's header left out; empty for an unknown code.
+// catalogue's header left out; empty for an unknown code. A counted message
+// also has its English plural and every one of its forms (the first of them
+// its translation).
 struct CatalogueMessage {
     std::string english, translation;
+    std::string plural;
+    std::vector<std::string> forms;
 };
 std::vector<CatalogueMessage> CatalogueMessages(const std::string& code);

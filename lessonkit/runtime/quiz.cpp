@@ -5,6 +5,9 @@
 #include "runtime/quiz.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "console/clock.h"
@@ -168,6 +171,27 @@ const char* Rating(int score, int total) {
     return Tr("Better Try Again.");
 }
 
+// The words of a score line between "{score}" and "{total}" ("out of"),
+// the English ones where a translation has the numbers the other way round
+// (which the page's layout cannot show).
+std::string WordsBetweenNumbers(const std::string& line) {
+    const std::size_t score = line.find("{score}"), total = line.find("{total}");
+    if (score == std::string::npos || total == std::string::npos || total < score)
+        return "out of";
+    const std::size_t from = score + 7;
+    const std::size_t first = line.find_first_not_of(' ', from);
+    const std::size_t last = line.find_last_not_of(' ', total - 1);
+    return first >= total || last < first ? std::string() : line.substr(first, last - first + 1);
+}
+
+// The score line with its numbers in place.
+std::string WithNumbers(std::string line, int score, int total) {
+    for (const auto& [name, value] : {std::pair<const char*, int>{"{score}", score}, {"{total}", total}})
+        for (std::size_t at = line.find(name); at != std::string::npos; at = line.find(name))
+            line.replace(at, std::strlen(name), DigitText(value));
+    return line;
+}
+
 // The score page: the score out of the total (0 to 5, so each one digit of
 // DigitTable), the rating, and the exit prompt; then the lesson ends.
 [[noreturn]] void ShowScore(int score, int total) {
@@ -192,13 +216,18 @@ const char* Rating(int score, int total) {
     OutTextXY(x, y, Tr("Your score was"));
     Say(Tr("Your score was"));
 
-    // The two numbers stand under the two ends of the line above.
+    // The two numbers stand under the two ends of the line above, the words
+    // the score line has between them in the middle.
     y += step;
     const int half = TextWidth(Tr("Your score was")) / 2;
-    OutTextXY(x, y, Tr("out of"));
+    // TRANSLATORS: the score line, {score} questions of {total} answered right at the first try;
+    // the score page draws the words between the two numbers between them, the numbers
+    // under the ends of the line above.
+    const std::string line = TrN("{score} out of {total}", "{score} out of {total}", score);
+    OutTextXY(x, y, WordsBetweenNumbers(line).c_str());
     OutTextXY(x - half, y, DigitText(score));
     OutTextXY(x + half, y, DigitText(total));
-    Say(DigitText(score) + " " + Tr("out of") + " " + DigitText(total));
+    Say(WithNumbers(line, score, total));
 
     y += step;
     OutTextXY(x, y, Rating(score, total));

@@ -108,7 +108,7 @@ async function playWhole(lesson, language, query = '') {
   await assertEndedPage(page, tr('The lesson has ended.'), tr);
   if (hasQuiz) {
     assert.equal(await page.locator('#score').textContent(),
-                 tr('{score} out of {total} right at the first try', { score: rightFirst, total: 5 }));
+                 tr.n('{score} out of {total} right at the first try', rightFirst, { score: rightFirst, total: 5 }));
   }
   await page.getByRole('button', { name: tr('Start again'), exact: true }).click();
   await waitForScreen(page);
