@@ -159,18 +159,20 @@ TEST(Catalogues, TranslationsKeepEmphasisAndPunctuation) {
         }
 }
 
-// A message with a count in it ({score}, {total}: any placeholder but the
-// lesson's number, {level}) is a counted one, whose catalogues give a form
+// A message with a count in it ({score}, {total}: any placeholder but those
+// that name a thing, the lesson's number {level} and a key's letter {key}) is
+// a counted one, whose catalogues give a form
 // per plural of their language ("1 bonne réponse", "2 bonnes réponses"), and
 // each catalogue's Plural-Forms header is its language's rule, which picks
 // the forms.
 TEST(Catalogues, CountedMessagesHavePluralsByTheLanguagesRule) {
-    const std::regex count(R"(\{(?!level\})\w+\})");
+    const std::regex count(R"(\{(?!(level|key)\})\w+\})");
     int counted = 0;
     for (const TemplateMessage& m : TemplateMessages()) {
         const bool hasCount = std::regex_search(m.id, count);
         EXPECT_EQ(m.counted, hasCount) << "\"" << m.id << "\""
-                                       << (hasCount ? " has a count but no plural (TrN, trn)" : " is plural without a count");
+                                       << (hasCount ? " has a count but no plural (TrN, trn; or its placeholder names no count)"
+                                                  : " is plural without a count");
         counted += m.counted;
     }
     EXPECT_GT(counted, 0);
@@ -282,8 +284,11 @@ TEST_F(MeasuredProse, LinesAreFilledWithWholeWordsUpToTheWidth) {
                                                                  "*propiedad* *conmutativa*"));
         for (std::size_t k = 0; k < lines.size(); ++k) {
             EXPECT_LE(Width(lines[k]), width) << "line " << k + 1;
-            // Each line is full: its next line's first word would not fit.
-            if (k + 1 < lines.size()) {
+            // Each line is full: its next line's first word would not fit;
+            // but the line before a last one that took its first word down.
+            const bool tookDown = k + 2 == lines.size() && Joined({lines[k + 1]}, FigureColor).find(' ') != std::string::npos &&
+                                  Width(lines[k + 1]) <= width;
+            if (k + 1 < lines.size() && !tookDown) {
                 std::vector<EmphasisPiece> longer = lines[k];
                 const EmphasisPiece& first = lines[k + 1].front();
                 const std::string next = first.text.substr(0, first.text.find(' '));
@@ -294,15 +299,46 @@ TEST_F(MeasuredProse, LinesAreFilledWithWholeWordsUpToTheWidth) {
         }
     }
     // An emphasised run broken over two lines keeps its colour on both.
-    const auto narrow = ProseLines("aaa *bbb ccc ddd* eee", true, TextWidth("aaa bbb cc"));
+    const auto narrow = ProseLines("aaa *bbb ccc ddd* eee fff", true, TextWidth("aaa bbb cc"));
     ASSERT_EQ(narrow.size(), 3u);
     EXPECT_EQ(narrow[0].back().text, "bbb");
     EXPECT_EQ(narrow[0].back().color, FigureColor);
     ASSERT_EQ(narrow[1].size(), 1u);
     EXPECT_EQ(narrow[1][0].text, "ccc ddd");
     EXPECT_EQ(narrow[1][0].color, FigureColor);
-    EXPECT_EQ(narrow[2][0].text, "eee");
+    EXPECT_EQ(narrow[2][0].text, "eee fff");
     EXPECT_EQ(narrow[2][0].color, TextColor);
+}
+
+// A line is never broken at a no-break space, and a paragraph's last line
+// is not one word alone where the word before it fits beside it: that word
+// goes down, from the end of the text and before a forced break alike.
+TEST_F(MeasuredProse, NoBreakSpacesHoldAndALastWordIsNotLeftAlone) {
+    // Room for three words "xxx" and no more; a no-break space is as wide as
+    // a space, the narrow one narrower.
+    const int width = TextWidth("xxx xxx xxx");
+    const struct {
+        const char* text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"xxx xxx xxx xxx", {"xxx xxx", "xxx xxx"}},                          // the last word alone: one goes down
+        {"xxx xxx xxx xxx xxx", {"xxx xxx xxx", "xxx xxx"}},                  // no word alone: lines kept full
+        {"xxxxxxxx xxxxxxxx", {"xxxxxxxx", "xxxxxxxx"}},                      // the line above would be empty
+        {"xxx xxxxx xxxxxxx", {"xxx xxxxx", "xxxxxxx"}},                      // the two do not fit together
+        {"xxx xxx xxx xxx\nxxx xxx", {"xxx xxx", "xxx xxx", "xxx xxx"}},      // before a forced break too
+        {"xxx xxx\u00a0xxx xxx", {"xxx", "xxx\u00a0xxx xxx"}},                // joined words go down together
+        {"xxx xxx xxx\u202fxxx", {"xxx xxx", "xxx\u202fxxx"}},                // the narrow no-break space holds,
+                                                                             // and joined words are not one alone
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> lines;
+        for (const auto& line : ProseLines(c.text, true, width)) {
+            std::string text;
+            for (const EmphasisPiece& piece : line) text += (text.empty() ? "" : " ") + piece.text;
+            lines.push_back(text);
+        }
+        EXPECT_EQ(lines, c.lines) << c.text;
+    }
 }
 
 TEST_F(MeasuredProse, EnglishKeepsItsLinesAndAWordTooLongStandsAlone) {

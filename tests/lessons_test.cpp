@@ -235,6 +235,122 @@ std::vector<LessonOnScreen> EveryLessonTranslatedOnTallScreens() {
 INSTANTIATE_TEST_SUITE_P(TallScreens, TranslatedLesson, testing::ValuesIn(EveryLessonTranslatedOnTallScreens()),
                          LessonCaseName);
 
+// ---- prose broken as a typesetter breaks it ----
+
+// A text's words split at every space, the no-break ones (U+00A0, U+202F)
+// too, each with whether a no-break space comes before it; "*" left out.
+struct Token {
+    std::string text;
+    bool noBreakBefore;
+};
+std::vector<Token> Tokens(const std::string& text) {
+    std::vector<Token> tokens;
+    std::string word;
+    bool noBreak = false, pendingNoBreak = false;
+    const auto end = [&] {
+        if (!word.empty()) tokens.push_back({word, pendingNoBreak});
+        word.clear();
+        pendingNoBreak = noBreak;
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t nbsp = text.compare(i, 2, "\u00a0") == 0 ? 2 : text.compare(i, 3, "\u202f") == 0 ? 3 : 0;
+        if (nbsp > 0 || text[i] == ' ' || text[i] == '\n') {
+            noBreak = nbsp > 0;
+            end();
+            i += nbsp > 0 ? nbsp - 1 : 0;
+        } else if (text[i] != '*') {
+            if (word.empty()) pendingNoBreak = noBreak, noBreak = false;
+            word += text[i];
+        }
+    }
+    noBreak = false;
+    end();
+    return tokens;
+}
+
+class ProseBreaks : public EveryLesson {};
+
+// Every page of every lesson in each translation, on the 640-pixel screen
+// and the two 320-pixel ones: the rows of prose a translated message is
+// drawn in never end at one of its no-break spaces, and its last row is not
+// one word alone where the word before it fits beside it within the margin.
+TEST_P(ProseBreaks, NoRowEndsAtANoBreakSpaceNorLeavesAWordAloneThatNeedNot) {
+    std::vector<std::vector<Token>> messages;
+    for (const CatalogueMessage& m : CatalogueMessages(GetParam().language))
+        if (m.translation.find(' ') != std::string::npos) messages.push_back(Tokens(m.translation));
+    for (size_t p = 0; p < lesson().pages.size(); ++p) {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        DrawAlone(lesson().pages[p]);
+        // The rows of prose: texts in the prose face set from the left and
+        // top, those on one baseline one row.
+        struct Row {
+            int x, y, size;
+            std::string text;
+        };
+        std::vector<Row> rows;
+        for (const headless::Recorded& r : headless::Record()) {
+            const TraceEvent& e = r.event;
+            if (e.kind == TraceEvent::Key) break;
+            if (e.kind != TraceEvent::Text || e.font != TriplexFont || e.justV != TopText || e.justH != LeftText) continue;
+            if (!rows.empty() && rows.back().y == e.b && e.a > rows.back().x) rows.back().text += " " + e.text;
+            else rows.push_back({e.a, e.b, e.size, e.text});
+        }
+        std::vector<std::vector<Token>> rowTokens;
+        for (const Row& row : rows) rowTokens.push_back(Tokens(row.text));
+        for (size_t r = 0; r < rows.size();) {
+            // The message drawn from this row on, over the most rows: the
+            // token where each of its rows begins.
+            std::vector<size_t> best;
+            const std::vector<Token>* message = nullptr;
+            for (const std::vector<Token>& m : messages) {
+                std::vector<size_t> starts;
+                size_t t = 0;
+                for (size_t k = r; k < rows.size() && t < m.size(); ++k) {
+                    starts.push_back(t);
+                    for (const Token& token : rowTokens[k]) {
+                        if (t >= m.size() || m[t].text != token.text) { t = m.size() + 1; break; }
+                        ++t;
+                    }
+                }
+                if (t == m.size() && (message == nullptr || m.size() > message->size())) message = &m, best = starts;
+            }
+            if (message == nullptr) { ++r; continue; }
+            std::string shown;
+            for (size_t k = r; k < r + best.size(); ++k) shown += (k > r ? " / " : "") + rows[k].text;
+            for (size_t k = 1; k < best.size(); ++k)
+                EXPECT_FALSE((*message)[best[k]].noBreakBefore)
+                    << "a row ends at a no-break space: \"" << shown << "\"";
+            // The last row one word (no space of any kind in it) after a row
+            // of two words or more: the last of those must not fit beside it.
+            const Row& last = rows[r + best.size() - 1];
+            if (best.size() > 1 && rowTokens[r + best.size() - 1].size() == 1) {
+                const std::string& before = rows[r + best.size() - 2].text;
+                const std::size_t space = before.rfind(' ');
+                if (space != std::string::npos) {
+                    SetTextStyle(TriplexFont, HorizDir, last.size);
+                    const std::string together = before.substr(space + 1) + " " + last.text;
+                    EXPECT_GT(TextWidth(together.c_str()), GetMaxX() - 4 - last.x)
+                        << "\"" << last.text << "\" alone on the last row, though \"" << together
+                        << "\" fits: \"" << shown << "\"";
+                }
+            }
+            r += best.size();
+        }
+    }
+}
+
+std::vector<LessonOnScreen> EveryLessonTranslatedOnThreeScreens() {
+    std::vector<LessonOnScreen> cases;
+    for (const char* language : Languages())
+        if (std::string(language) != "en")
+            for (size_t i = 0; i < Lessons().size(); ++i)
+                for (const char* adapter : {"vga", "cga", "cga4"}) cases.push_back({i, adapter, language});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ProseBreaks, testing::ValuesIn(EveryLessonTranslatedOnThreeScreens()),
+                         LessonCaseName);
+
 // ---- every page on every screen ----
 
 // The screens of a page as the pupil sees each at its footer.

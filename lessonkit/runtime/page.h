@@ -91,7 +91,9 @@ void DrawEmphasisLine(std::initializer_list<EmphasisPiece> pieces, int gapBefore
 // DrawEmphasisLine. In English `text` is drawn as written, each of its lines
 // (split at "\n") a prose line. A translation is set from its words and
 // broken where the next word would pass the right margin (5 pixels from the
-// screen's right edge), and at any "\n" it holds; an emphasised word keeps
+// screen's right edge), and at any "\n" it holds, never at a no-break space
+// (U+00A0, U+202F); where its last line would be one word and the word
+// before fits beside it, that word goes down too. An emphasised word keeps
 // its colour on whichever line it falls. Each line is drawn as ProseLine or
 // DrawEmphasisLine draws it, so a sentence runs on over the lines alike.
 //   Prose("We know that \"two and one-third\" is\n"

@@ -95,19 +95,36 @@ std::vector<std::vector<EmphasisPiece>> ProseLines(const std::string& text, bool
         }
     }
     endWord();
-    std::vector<EmphasisPiece> line;
-    for (const Word& w : words) {
-        if (!line.empty()) {
-            std::vector<EmphasisPiece> longer = line;
-            AddWord(longer, w.text, w.color);
-            if (w.breakBefore || PiecesWidth(longer) > width) {
-                lines.push_back(line);
-                line.clear();
-            }
-        }
-        AddWord(line, w.text, w.color);
+    // Broken where the next word would pass the margin: `first[k]` is the
+    // first word of line k. A word holds its no-break spaces (U+00A0,
+    // U+202F: only an ASCII space separates words), so no line ends there.
+    const auto piecesOf = [&](std::size_t from, std::size_t to) {
+        std::vector<EmphasisPiece> pieces;
+        for (std::size_t i = from; i < to; ++i) AddWord(pieces, words[i].text, words[i].color);
+        return pieces;
+    };
+    std::vector<std::size_t> first;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (first.empty() || words[i].breakBefore || PiecesWidth(piecesOf(first.back(), i + 1)) > width)
+            first.push_back(i);
     }
-    if (!line.empty()) lines.push_back(line);
+    // A paragraph (up to a forced break or the end) does not end on a line of
+    // one word when the word before it fits on that line too: it goes down,
+    // as a typesetter balances the last lines. Words joined by a no-break
+    // space ("dos tercios.") are more than one word.
+    const auto joined = [](const std::string& word) {
+        return word.find("\u00a0") != std::string::npos || word.find("\u202f") != std::string::npos;
+    };
+    for (std::size_t k = 1; k < first.size(); ++k) {
+        const std::size_t end = k + 1 < first.size() ? first[k + 1] : words.size();
+        const bool lastOfParagraph = end == words.size() || words[end].breakBefore;
+        if (!lastOfParagraph || end - first[k] != 1 || words[first[k]].breakBefore || joined(words[first[k]].text))
+            continue;
+        if (first[k] - first[k - 1] < 2) continue;  // the line above would be left empty
+        if (PiecesWidth(piecesOf(first[k] - 1, end)) <= width) --first[k];
+    }
+    for (std::size_t k = 0; k < first.size(); ++k)
+        lines.push_back(piecesOf(first[k], k + 1 < first.size() ? first[k + 1] : words.size()));
     return lines;
 }
 
