@@ -343,7 +343,7 @@ TEST_P(Lesson10Quiz, ProblemRowBlankEchoAndTwoDigitChoicesStandWhereTheQuizPutsT
     EXPECT_EQ(echoes.front(), "A");
 }
 
-INSTANTIATE_TEST_SUITE_P(TallScreens, Lesson10Quiz, testing::Values("vga", "ega", "herc", "att", "pc3270"));
+INSTANTIATE_TEST_SUITE_P(TallScreens, Lesson10Quiz, testing::Values("vga", "ega", "herc", "att", "pc3270"), AdapterName);
 
 // ---- the five pages ----
 
@@ -535,7 +535,7 @@ TEST_P(Lesson10Pages, InstructionsSampleProblemChoicesAndLetter) {
     EXPECT_EQ(shown, (std::vector<std::string>{"3 1/3", "3 2/3", "2 5/6", "3 5/6"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(TallScreens, Lesson10Pages, testing::Values("vga", "ega", "herc", "att", "pc3270"));
+INSTANTIATE_TEST_SUITE_P(TallScreens, Lesson10Pages, testing::Values("vga", "ega", "herc", "att", "pc3270"), AdapterName);
 
 // Prose and footers in TextColor; digits, signs, the times sign, bars, the
 // blank, the sample's labels and its letter in FigureColor; one colour with
@@ -544,6 +544,6 @@ TEST_P(Lesson10PageColors, EachRoleHasItsColour) {
     ExpectEveryPageColoured([](size_t, const TraceEvent& e) { return IsProse(e); });
 }
 
-INSTANTIATE_TEST_SUITE_P(ColourCounts, Lesson10PageColors, testing::Values("vga", "cga4", "cga"));
+INSTANTIATE_TEST_SUITE_P(ColourCounts, Lesson10PageColors, testing::Values("vga", "cga4", "cga"), AdapterName);
 
 }  // namespace

@@ -129,6 +129,25 @@ struct ProblemCase {
     int blankDigits;  // the blank's x, in DigitWidths after x = 20
 };
 
+void PrintTo(const ProblemCase& c, std::ostream* os) { *os << '"' << c.reads << '"'; }
+
+// The case's name, from what its problem line reads: "1 1/6 - 5/6 =" is
+// "1_1over6_minus_5over6".
+std::string ProblemCaseName(const testing::TestParamInfo<ProblemCase>& info) {
+    std::string name;
+    for (const char* c = info.param.reads; *c != '\0'; ++c) {
+        switch (*c) {
+            case ' ': if (c[1] != '=' && c[1] != '\0') name += '_'; break;
+            case '/': name += "over"; break;
+            case '-': name += "minus"; break;
+            case '+': name += "plus"; break;
+            case '=': break;
+            default: name += *c;
+        }
+    }
+    return name;
+}
+
 class Lesson8ProblemLine : public testing::TestWithParam<ProblemCase> {
 protected:
     void SetUp() override { StartHeadless("vga"); }
@@ -185,7 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ProblemCase{{6, 1, 1, 0, 5, Level8Subtract}, "1 1/6 - 5/6 =", 9},
                     ProblemCase{{9, 1, 2, 0, 5, Level8Subtract}, "1 2/9 - 5/9 =", 9},
                     ProblemCase{{8, 2, 1, 1, 5, Level8Subtract}, "2 1/8 - 1 5/8 =", 10},
-                    ProblemCase{{7, 2, 2, 1, 4, Level8Add}, "2 2/7 + 1 4/7 =", 10}));
+                    ProblemCase{{7, 2, 2, 1, 4, Level8Add}, "2 2/7 + 1 4/7 =", 10}),
+    ProblemCaseName);
 
 // ---- the five pages ----
 
@@ -371,7 +391,7 @@ TEST_P(Lesson8Pages, HeaderEmphasisAndInstructionsSampleFollowTheMeasuredText) {
     EXPECT_EQ(ReadRow(page, dValue, choices, m), "3/4");
 }
 
-INSTANTIATE_TEST_SUITE_P(TallScreens, Lesson8Pages, testing::Values("vga", "ega", "herc", "att", "pc3270"));
+INSTANTIATE_TEST_SUITE_P(TallScreens, Lesson8Pages, testing::Values("vga", "ega", "herc", "att", "pc3270"), AdapterName);
 
 // Prose, headers and step labels in TextColor; expressions, bars, squares,
 // emphasised words and the sample in FigureColor; the same colour with two.
@@ -379,6 +399,6 @@ TEST_P(Lesson8PageColors, EachRoleHasItsColour) {
     ExpectEveryPageColoured(Scripts());
 }
 
-INSTANTIATE_TEST_SUITE_P(ColourCounts, Lesson8PageColors, testing::Values("vga", "cga4", "herc"));
+INSTANTIATE_TEST_SUITE_P(ColourCounts, Lesson8PageColors, testing::Values("vga", "cga4", "herc"), AdapterName);
 
 }  // namespace

@@ -286,7 +286,7 @@ TEST_P(Lesson9Typesetting, BlankStandsAtTheSameXForEveryProblem) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, Lesson9Typesetting, testing::Values("vga", "ega", "herc", "cga4"));
+INSTANTIATE_TEST_SUITE_P(Screens, Lesson9Typesetting, testing::Values("vga", "ega", "herc", "cga4"), AdapterName);
 
 // ---- the six pages ----
 
@@ -491,7 +491,7 @@ TEST_P(Lesson9Pages, InstructionsSampleIsLaidOutAsTheQuizLaysOutItsProblem) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(TallScreens, Lesson9Pages, testing::Values("vga", "ega", "herc", "att", "pc3270"));
+INSTANTIATE_TEST_SUITE_P(TallScreens, Lesson9Pages, testing::Values("vga", "ega", "herc", "att", "pc3270"), AdapterName);
 
 // Prose and headers in TextColor; expressions, bars, the emphasised words and
 // the whole sample in FigureColor; one colour with two.
@@ -499,6 +499,6 @@ TEST_P(Lesson9PageColors, EachRoleHasItsColour) {
     ExpectEveryPageColoured(Scripts());
 }
 
-INSTANTIATE_TEST_SUITE_P(ColourCounts, Lesson9PageColors, testing::Values("vga", "cga4", "herc"));
+INSTANTIATE_TEST_SUITE_P(ColourCounts, Lesson9PageColors, testing::Values("vga", "cga4", "herc"), AdapterName);
 
 }  // namespace

@@ -55,6 +55,10 @@ struct ColourCase {
     int textColor, figureColor;
 };
 
+void PrintTo(const ColourCase& c, std::ostream* os) {
+    *os << c.adapter << ": text " << c.textColor << ", figures " << c.figureColor;
+}
+
 class PageColours : public ::testing::TestWithParam<ColourCase> {};
 
 TEST_P(PageColours, FollowTheColourCountAndTheHeaderStartsAtFiveFive) {
@@ -240,7 +244,7 @@ TEST_P(Typesetting, NextRowAtColumnStartsTwoLinesLowerUnderTheColumn) {
     EXPECT_EQ(ExprCursor.y, row);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, Typesetting, ::testing::Values("vga", "cga4", "cga"));
+INSTANTIATE_TEST_SUITE_P(Screens, Typesetting, ::testing::Values("vga", "cga4", "cga"), AdapterName);
 
 // ---- prose ----
 
@@ -554,8 +558,7 @@ TEST(ShowPage, ResetLessonkitForgetsAPageCutOffAtAFooter) {
     EXPECT_EQ(Events(TraceEvent::Pause).size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(ShortScreens, ShortScreenPage, ::testing::Values("cga", "cga4"),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(ShortScreens, ShortScreenPage, ::testing::Values("cga", "cga4"), AdapterName);
 
 // ---- the Enter footer ----
 
@@ -613,7 +616,7 @@ TEST_P(Footer, SitsFiveAboveTheBottomWaitsForEnterAndWipes) {
     EXPECT_FALSE(KeyPressed());
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, Footer, ::testing::Values("vga", "cga4", "cga"));
+INSTANTIATE_TEST_SUITE_P(Screens, Footer, ::testing::Values("vga", "cga4", "cga"), AdapterName);
 
 TEST(FooterKeys, ASecondEnterTypedAheadPassesTheNextPrompt) {
     StartHeadless("vga");

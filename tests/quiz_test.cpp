@@ -509,6 +509,10 @@ struct ColourCase {
     int quizColor, scoreColor;
 };
 
+void PrintTo(const ColourCase& c, std::ostream* os) {
+    *os << c.adapter << ": quiz " << c.quizColor << ", score page " << c.scoreColor;
+}
+
 class QuizColours : public Quiz, public ::testing::WithParamInterface<ColourCase> {};
 
 TEST_P(QuizColours, QuizInTheTextColourAndScorePageOneBelow) {

@@ -34,6 +34,11 @@ inline void ResetLessonkit() {
     ResetRuntime();
 }
 
+// The name of a case of a test over adapters given by their setting
+// ("vga", "cga4", ...): the setting itself.
+//   INSTANTIATE_TEST_SUITE_P(Screens, Suite, testing::Values("vga", "cga"), AdapterName);
+inline std::string AdapterName(const testing::TestParamInfo<const char*>& info) { return info.param; }
+
 // Runs `body` until it ends the program; returns the exit code: -1 if it
 // returned instead, or if it waited for a key after the keys given ran out
 // (headless::OutOfKeys), which fails the test.
