@@ -129,34 +129,35 @@ struct DeviceState {
     std::vector<TapArea> tapAreas;
 };
 
-DeviceState g;
+// The browser tab's device, one record.
+DeviceState tab;
 
 // Shows what changed since the picture was last shown (all of it after the
 // display opened) on the canvas, one canvas pixel per framebuffer pixel.
 void Show() {
-    const Framebuffer* fb = g.fb;
-    const Rect part = g.needFull ? Rect{0, 0, fb->width - 1, fb->height - 1} : fb->changed;
-    g.needFull = false;
+    const Framebuffer* fb = tab.fb;
+    const Rect part = tab.needFull ? Rect{0, 0, fb->width - 1, fb->height - 1} : fb->changed;
+    tab.needFull = false;
     fb->changed = Rect{};
     const size_t size = size_t(fb->width) * size_t(fb->height);
-    if (g.rgbaSize != size) {
-        g.rgba.reset(new uint32_t[size]);
-        g.rgbaSize = size;
+    if (tab.rgbaSize != size) {
+        tab.rgba.reset(new uint32_t[size]);
+        tab.rgbaSize = size;
     }
     uint32_t colors[16];
     for (int i = 0; i < 16; ++i) {
         const uint32_t c = fb->palette[i];  // 0xRRGGBB to the bytes R, G, B, A
         colors[i] = 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
     }
-    const PixelTarget target{reinterpret_cast<uint8_t*>(g.rgba.get()), fb->width * 4, 4, fb->width, fb->height};
+    const PixelTarget target{reinterpret_cast<uint8_t*>(tab.rgba.get()), fb->width * 4, 4, fb->width, fb->height};
     const Rect sent = DrawScaled(*fb, colors, part, Placement{0, 0, fb->width, fb->height}, target);
     if (sent.Empty()) return;
-    lk_display_show(g.rgba.get(), fb->width, fb->height, sent.left, sent.top, sent.right - sent.left + 1,
+    lk_display_show(tab.rgba.get(), fb->width, fb->height, sent.left, sent.top, sent.right - sent.left + 1,
                     sent.bottom - sent.top + 1);
 }
 
 void PresentIfChanged() {
-    if (g.fb && (g.needFull || !g.fb->changed.Empty())) Show();
+    if (tab.fb && (tab.needFull || !tab.fb->changed.Empty())) Show();
 }
 
 // The time of day in hundredths since local midnight, and how far into the
@@ -170,7 +171,7 @@ uint32_t WebCentis(int64_t* nsInto) {
 // Gives the browser its thread for `ms` milliseconds.
 void Sleep(int ms) {
     lk_sleep(ms);
-    g.lastYieldNs = MonoNs();
+    tab.lastYieldNs = MonoNs();
 }
 
 }  // namespace
@@ -181,8 +182,8 @@ bool DisplayAvailable() { return true; }
 
 bool OpenDisplay(const Framebuffer* fb) {
     if (!fb) return false;
-    g.fb = fb;
-    g.needFull = true;
+    tab.fb = fb;
+    tab.needFull = true;
     lk_display_open(fb->width, fb->height);
     return true;
 }
@@ -191,13 +192,13 @@ bool OpenDisplay(const Framebuffer* fb) {
 void NameWindow(const WindowName&) {}
 
 void CloseDisplay() {
-    g.fb = nullptr;
+    tab.fb = nullptr;
     lk_display_close();
 }
 
 void PresentFrame() {
     lk_wait_frame();
-    g.lastYieldNs = MonoNs();
+    tab.lastYieldNs = MonoNs();
     PresentIfChanged();
 }
 
@@ -206,28 +207,28 @@ void PresentFrame() {
 uint8_t ReadKey() {
     for (;;) {
         PresentIfChanged();
-        if (!g.keys.Empty()) return g.keys.Pop();
+        if (!tab.keys.Empty()) return tab.keys.Pop();
         lk_wait_key();
-        g.lastYieldNs = MonoNs();
+        tab.lastYieldNs = MonoNs();
     }
 }
 
 bool KeyPressed() {
     PresentIfChanged();
-    if (!g.keys.Empty()) return true;
+    if (!tab.keys.Empty()) return true;
     // Polled in a loop: give the browser a moment between looks.
-    if (MonoNs() - g.lastEmptyPollNs < kPollGapNs) {
+    if (MonoNs() - tab.lastEmptyPollNs < kPollGapNs) {
         Sleep(10);
         PresentIfChanged();
     }
-    g.lastEmptyPollNs = MonoNs();
-    return !g.keys.Empty();
+    tab.lastEmptyPollNs = MonoNs();
+    return !tab.keys.Empty();
 }
 
 // ---- taps and words ----
 
 void SetTapAreas(const std::vector<TapArea>& areas) {
-    g.tapAreas = areas;
+    tab.tapAreas = areas;
     std::vector<uint8_t> live;
     for (const TapArea& area : areas)
         if (std::find(live.begin(), live.end(), area.key) == live.end()) live.push_back(area.key);
@@ -256,13 +257,13 @@ void ReportAnswer(const AnswerRecord& a) {
 uint32_t ClockCentis() {
     int64_t nsInto = 0;
     uint32_t centis = WebCentis(&nsInto);
-    if (centis == g.lastCentis && MonoNs() - g.lastYieldNs >= kClockGapNs) {
+    if (centis == tab.lastCentis && MonoNs() - tab.lastYieldNs >= kClockGapNs) {
         PresentIfChanged();
         Sleep(int((10'000'000 - nsInto + 999'999) / 1'000'000));
         PresentIfChanged();
         centis = WebCentis(&nsInto);
     }
-    g.lastCentis = centis;
+    tab.lastCentis = centis;
     return centis;
 }
 
@@ -315,7 +316,7 @@ int WebKeyDown(int shift, int ctrl, int alt, int numLock, int repeat) {
     gKeyNames[sizeof gKeyNames - 1] = 0;
     const char* code = gKeyNames;
     const char* text = code + std::strlen(code) + 1;
-    switch (device::web::TakeKeyEvent(code, text, shift, ctrl, alt, numLock, repeat, device::g.keys)) {
+    switch (device::web::TakeKeyEvent(code, text, shift, ctrl, alt, numLock, repeat, device::tab.keys)) {
     case device::KeyOutcome::ToggleFullscreen: return 2;
     case device::KeyOutcome::Buffered: return 1;
     case device::KeyOutcome::None: break;
@@ -324,12 +325,12 @@ int WebKeyDown(int shift, int ctrl, int alt, int numLock, int repeat) {
 }
 
 int WebTap(int x, int y, int minW, int minH) {
-    if (!device::g.keys.Empty()) return 0;
+    if (!device::tab.keys.Empty()) return 0;
     uint8_t key = 0;
-    if (!device::TapKeyAt(device::g.tapAreas, x, y, key)) {
+    if (!device::TapKeyAt(device::tab.tapAreas, x, y, key)) {
         // Not on an area: the nearest one whose finger-sized reach holds it.
         int64_t best = INT64_MAX;
-        for (const device::TapArea& area : device::g.tapAreas) {
+        for (const device::TapArea& area : device::tab.tapAreas) {
             const device::Rect& r = area.rect;
             const int growX = std::max(0, minW - (r.right - r.left + 1) + 1) / 2;
             const int growY = std::max(0, minH - (r.bottom - r.top + 1) + 1) / 2;
@@ -342,12 +343,12 @@ int WebTap(int x, int y, int minW, int minH) {
         }
         if (best == INT64_MAX) return 0;
     }
-    return device::g.keys.PushChar(key) ? 1 : 0;
+    return device::tab.keys.PushChar(key) ? 1 : 0;
 }
 
 int WebPressKey(int code) {
-    if (code < 1 || code > 255 || !device::g.keys.Empty()) return 0;
-    const auto& areas = device::g.tapAreas;
+    if (code < 1 || code > 255 || !device::tab.keys.Empty()) return 0;
+    const auto& areas = device::tab.tapAreas;
     if (std::none_of(areas.begin(), areas.end(), [code](const device::TapArea& a) { return a.key == code; })) return 0;
-    return device::g.keys.PushChar(uint8_t(code)) ? 1 : 0;
+    return device::tab.keys.PushChar(uint8_t(code)) ? 1 : 0;
 }
