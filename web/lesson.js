@@ -266,9 +266,63 @@ var LessonPage = (function () {
     });
   }
 
+  // ---- the end page ----
+  //
+  // It keeps the score until the pupil asks for a new run with a press made
+  // after it appeared: an Enter pressed twice or held on the score page's
+  // footer must not start the lesson again and hide the score. So the score
+  // and rating are said in the live region and the focus goes to them, not
+  // to "Start again"; and that button takes no auto-repeat, no key that was
+  // already down as the page appeared (until it is let go) and no tap or
+  // click whose press began before it.
+  var keysDown = {};     // KeyboardEvent.code -> true while that key is down
+  var heldAtEnd = {};    // the keys that were down as the end page appeared
+  var releasedHeld = false;  // the key just let go was one of those
+  var pressOnEndPage = false;  // the pointer's last press began on the end page
+  document.addEventListener('keydown', function (e) { keysDown[e.code] = true; }, true);
+  document.addEventListener('keyup', function (e) {
+    delete keysDown[e.code];
+    releasedHeld = e.code in heldAtEnd;
+    delete heldAtEnd[e.code];
+  }, true);
+  window.addEventListener('blur', function () { keysDown = {}; });
+  document.addEventListener('pointerdown', function () {
+    pressOnEndPage = document.body.dataset.state === 'ended';
+  }, true);
+
+  // Enter presses a button as it goes down, Space as it comes up.
+  var again = $('again');
+  again.addEventListener('keydown', function (e) {
+    if ((e.key === 'Enter' || e.key === ' ') && (e.repeat || e.code in heldAtEnd)) e.preventDefault();
+  });
+  again.addEventListener('keyup', function (e) {
+    if (e.key === ' ' && releasedHeld) e.preventDefault();
+  });
+  again.addEventListener('click', function (e) {
+    if (e.detail > 0 && !pressOnEndPage) return;  // a tap begun before the page appeared
+    start();
+  });
+
+  function showEnd() {
+    heldAtEnd = Object.assign({}, keysDown);
+    play.hidden = true;
+    ended.hidden = false;
+    document.body.dataset.state = 'ended';
+    words.textContent = '';
+    var shown = result.hidden ? endedText : $('score');
+    say(endedText.textContent);
+    if (!result.hidden) {
+      say($('score').textContent);
+      say($('rating').textContent);
+    }
+    shown.focus({ preventScroll: true });
+    // The page opens at its top, the score in sight, even where the record
+    // of the answers reaches below the screen's edge.
+    stage.scrollTop = 0;
+  }
+
   function onEnd(code) {
     canvas.hidden = true;
-    words.textContent = '';
     endedText.textContent = code === 0
       ? tr('The lesson has ended.')
       : tr('The lesson has ended: it could not start its graphics.');
@@ -280,13 +334,7 @@ var LessonPage = (function () {
       $('rating').textContent = score.rating;
       showRecord();
     }
-    play.hidden = true;
-    ended.hidden = false;
-    document.body.dataset.state = 'ended';
-    // The page opens at its top, the score in sight, even where the record
-    // of the answers puts the button below the screen's edge.
-    $('again').focus({ preventScroll: true });
-    stage.scrollTop = 0;
+    showEnd();
   }
 
   function start() {
@@ -367,7 +415,6 @@ var LessonPage = (function () {
     pressKey(key);
     if (byPointer(e)) focusLesson();
   });
-  $('again').addEventListener('click', start);
   document.addEventListener('lessonkit:say', function (e) { say(String(e.detail.text)); });
   document.addEventListener('lessonkit:score', function (e) {
     score = e.detail;

@@ -138,7 +138,8 @@ async function playByTaps(lesson, options, byKeys, rightFirst) {
   const rating = score === 5 ? 'Excellent!!!' : score > 2 ? 'Pretty Good!' : 'Better Try Again.';
   assert.equal(await page.locator('#rating').textContent(), rating);
   assert.ok(await page.getByRole('button', { name: 'Start again' }).isVisible());
-  assert.equal(await page.locator('#words').textContent(), '', 'the words are cleared with the lesson');
+  assert.deepEqual(await page.locator('#words p').allTextContents(), ['The lesson has ended.', `${score} out of 5 right at the first try`, rating],
+                   'the lesson\'s words make way for the end and the score');
   assert.equal(await page.evaluate(() => window.keyEvents), 0, 'no keyboard events');
   assert.deepEqual(await axe(page, { fakeClock: true }), [], 'axe-core on the end page');
   assert.deepEqual(page.errors, [], 'console errors');
