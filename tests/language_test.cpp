@@ -160,13 +160,14 @@ TEST(Catalogues, TranslationsKeepEmphasisAndPunctuation) {
 }
 
 // A message with a count in it ({score}, {total}: any placeholder but those
-// that name a thing, the lesson's number {level} and a key's letter {key}) is
-// a counted one, whose catalogues give a form
+// that name a thing: the lesson's number {level}, a key's letter {key}, the
+// program's name {program} and the lesson's summary {summary}) is a counted
+// one, whose catalogues give a form
 // per plural of their language ("1 bonne réponse", "2 bonnes réponses"), and
 // each catalogue's Plural-Forms header is its language's rule, which picks
 // the forms.
 TEST(Catalogues, CountedMessagesHavePluralsByTheLanguagesRule) {
-    const std::regex count(R"(\{(?!(level|key)\})\w+\})");
+    const std::regex count(R"(\{(?!(level|key|program|summary)\})\w+\})");
     int counted = 0;
     for (const TemplateMessage& m : TemplateMessages()) {
         const bool hasCount = std::regex_search(m.id, count);

@@ -4,9 +4,11 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "device/headless/headless.h"
+#include "runtime/language.h"
 #include "test_support.h"
 #include "runtime/icon.h"
 #include "runtime/lesson.h"
@@ -14,7 +16,7 @@
 
 // What the build writes for a lesson program, here for the Level 9 lesson.
 const ProgramInfo ThisProgram = {"lesson9", "fraction-lesson9", "1.0.0",
-                                 "A whole number times a fraction, multiplying and dividing fractions", 9,
+                                 "A whole number times a fraction, multiplying fractions, dividing by a fraction", 9,
                                  0x2A7A3B};
 
 namespace {
@@ -37,6 +39,7 @@ TEST(CommandLine, VersionAndHelpAnswerBeforeGraphicsAndEndWithZero) {
     EXPECT_EQ(headless::Screen(), nullptr);
 
     ResetLessonkit();
+    setenv("LC_ALL", "C", 1);
     const char* help[] = {"lesson9", "--help"};
     EXPECT_EQ(ExitCodeOf([&] { AnswerCommandLine(ThisProgram, 2, help); }), 0);
     const std::vector<std::string> lines = Lines(headless::ConsoleOutput());
@@ -48,6 +51,36 @@ TEST(CommandLine, VersionAndHelpAnswerBeforeGraphicsAndEndWithZero) {
     EXPECT_NE(lines[3].find("LESSONKIT_ADAPTER"), std::string::npos) << lines[3];
     EXPECT_NE(lines[4].find("LANG="), std::string::npos) << lines[4];
     EXPECT_TRUE(headless::Record().empty());
+    unsetenv("LC_ALL");
+}
+
+// --help speaks the locale's language, as the lesson would: its summary too.
+TEST(CommandLine, HelpIsInTheLocalesLanguage) {
+    const struct {
+        const char *lcAll, *lang, *language;
+        const char* code;
+        const char* usage;
+    } cases[] = {
+        {nullptr, "fr_FR.UTF-8", nullptr, "fr", "Utilisation\u00a0: lesson9 [--help | --version]"},
+        {nullptr, "C.UTF-8", "de", "de", "Aufruf: lesson9 [--help | --version]"},
+        {"es_ES.UTF-8", "de_DE.UTF-8", nullptr, "es", "Uso: lesson9 [--help | --version]"},
+    };
+    for (const auto& c : cases) {
+        ResetLessonkit();
+        for (const auto& [name, value] : {std::pair<const char*, const char*>{"LC_ALL", c.lcAll}, {"LANG", c.lang},
+                                          {"LANGUAGE", c.language}, {"LC_MESSAGES", nullptr}})
+            value != nullptr ? setenv(name, value, 1) : unsetenv(name);
+        const char* help[] = {"lesson9", "--help"};
+        EXPECT_EQ(ExitCodeOf([&] { AnswerCommandLine(ThisProgram, 2, help); }), 0);
+        const std::vector<std::string> lines = Lines(headless::ConsoleOutput());
+        ASSERT_EQ(lines.size(), 5u) << headless::ConsoleOutput();
+        EXPECT_EQ(lines[0], c.usage) << c.code;
+        const char* summary = TranslationIn(c.code, ThisProgram.summary);
+        ASSERT_NE(summary, nullptr) << c.code;
+        EXPECT_NE(lines[1].find(summary), std::string::npos) << lines[1];
+    }
+    for (const char* name : {"LC_ALL", "LANG", "LANGUAGE"}) unsetenv(name);
+    SetLanguage("en");
 }
 
 TEST(CommandLine, AnyOtherArgumentsLeaveTheLessonToRun) {
