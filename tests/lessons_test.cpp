@@ -374,11 +374,13 @@ bool InkIn(const std::vector<uint8_t>& pixels, const Box& b) {
 // each of its screens, from the footer's band (FooterClearance rows above
 // the footer's box) to the bottom, the picture holds exactly the footer
 // drawn alone; every text and shape stands whole above the band, with its
-// ink in the picture, nothing runs into anything else; and together the
-// screens show every text and shape the page draws, each once: on each
-// screen in the page's own order, all moved up by one amount, x unchanged,
-// and each screen's rows of the page below the screen's before. On the tall
-// screens a page is one screen.
+// ink in the picture, nothing runs into anything else; and the screens show
+// the page's steps in its own order, each once where it is introduced: each
+// screen draws first some of what the screens before it drew (the rows its
+// steps go on with) and then the page's next steps, none left out, the
+// first screen standing as the page and every later one with the page's
+// rows in their order from the top down, each moved up (x unchanged). On
+// the tall screens a page is one screen.
 TEST_P(EveryLessonFooter, EveryPageShowsAllOfItselfOnItsScreensAboveTheFooter) {
     for (size_t p = 0; p < lesson().pages.size(); ++p) {
         SCOPED_TRACE("page " + std::to_string(p + 1));
@@ -420,8 +422,10 @@ TEST_P(EveryLessonFooter, EveryPageShowsAllOfItselfOnItsScreensAboveTheFooter) {
         const std::vector<uint8_t> alone = headless::Screen()->pixels;
         const size_t bandStart = static_cast<size_t>(band) * (GetMaxX() + 1);
 
-        std::vector<bool> matched(wanted.size(), false);
-        int rowsBefore = -1;  // the lowest page row of the screens before
+        const auto same = [](const TraceEvent& page, const TraceEvent& screen) {
+            return page.kind == screen.kind && page.text == screen.text && page.a == screen.a && page.c == screen.c;
+        };
+        size_t next = 0;  // the page's first step not yet shown
         for (size_t k = 0; k < screens.size(); ++k) {
             SCOPED_TRACE("screen " + std::to_string(k + 1) + " of " + std::to_string(screens.size()));
             const std::vector<uint8_t>& picture = pictures[k];
@@ -433,42 +437,140 @@ TEST_P(EveryLessonFooter, EveryPageShowsAllOfItselfOnItsScreensAboveTheFooter) {
             std::vector<TraceEvent> shown;
             for (const TraceEvent& e : drawn[k])
                 if (!(e.kind == TraceEvent::Bar && e.fillColor == 0 && e.a == 0 && e.b == 0)) shown.push_back(e);
-            int shift = 1 << 30, lowest = -1, highest = 1 << 30;
-            size_t from = 0;  // in the page's own order on each screen
-            for (const TraceEvent& e : shown) {
+            // Its own steps: the longest run at its end that is the page's next.
+            size_t fresh = shown.size();
+            for (size_t f = 0; f < shown.size() && fresh == shown.size(); ++f) {
+                bool run = next + (shown.size() - f) <= wanted.size();
+                for (size_t j = f; run && j < shown.size(); ++j) run = same(wanted[next + j - f], shown[j]);
+                if (run) fresh = f;
+            }
+            // What comes before them is shown again, in the page's order.
+            std::vector<std::pair<int, int>> rows;  // per piece shown: its top on the page and on the screen
+            size_t from = 0;
+            for (size_t j = 0; j < shown.size(); ++j) {
+                const TraceEvent& e = shown[j];
                 const Box box = e.kind == TraceEvent::Text ? TextBox(e) : ShapeBox(e);
                 EXPECT_LT(box.y2, band) << "\"" << e.text << "\" at " << Show(box) << " reaches the footer's band";
                 if (!(e.kind == TraceEvent::Bar && e.fillColor == 0)) {
                     EXPECT_TRUE(InkIn(picture, box)) << "no ink of \"" << e.text << "\" at " << Show(box);
                 }
-                size_t i = from;
-                for (; i < wanted.size(); ++i)
-                    if (!matched[i] && wanted[i].kind == e.kind && wanted[i].text == e.text && wanted[i].a == e.a &&
-                        wanted[i].c == e.c && (shift == 1 << 30 || wanted[i].b - e.b == shift))
-                        break;
-                if (i == wanted.size()) {
-                    ADD_FAILURE() << "\"" << e.text << "\" at " << Show(box) << " is not the page's, or out of order";
-                    continue;
+                size_t i = j >= fresh ? next + (j - fresh) : from;
+                if (j < fresh) {
+                    while (i < next && !same(wanted[i], e)) ++i;
+                    if (i == next) {
+                        ADD_FAILURE() << "\"" << e.text << "\" at " << Show(box)
+                                      << " is not the page's next step nor shown before, or out of order";
+                        continue;
+                    }
+                    from = i + 1;
                 }
-                matched[i] = true;
-                from = i + 1;
-                shift = wanted[i].b - e.b;
+                const int shift = wanted[i].b - e.b;
+                if (k == 0) {
+                    EXPECT_EQ(shift, 0) << "the first screen stands as the page: \"" << e.text << "\"";
+                }
+                EXPECT_GE(shift, 0) << "\"" << e.text << "\" moved down";
                 const Box at = e.kind == TraceEvent::Text ? TextBox(wanted[i]) : ShapeBox(wanted[i]);
-                lowest = std::max(lowest, at.y2), highest = std::min(highest, at.y1);
+                rows.push_back({at.y1, box.y1});
             }
-            if (k == 0) {
-                EXPECT_EQ(shift == 1 << 30 ? 0 : shift, 0) << "the first screen stands as the page";
-            }
-            EXPECT_GT(highest, rowsBefore) << "rows of the page shown again, or out of order";
-            rowsBefore = lowest;
+            EXPECT_TRUE(k == 0 || fresh < shown.size()) << "a screen with no step of its own";
+            next += shown.size() - fresh;
+            std::sort(rows.begin(), rows.end());
+            for (size_t j = 1; j < rows.size(); ++j)
+                EXPECT_LE(rows[j - 1].second, rows[j].second) << "rows out of the page's order, at page row "
+                                                              << rows[j].first;
         }
-        for (size_t i = 0; i < wanted.size(); ++i)
-            EXPECT_TRUE(matched[i]) << "\"" << wanted[i].text << "\" at " << Show(TextBox(wanted[i]))
-                                    << " is on none of the page's screens";
+        EXPECT_EQ(next, wanted.size()) << "steps of the page on none of its screens, from \""
+                                       << (next < wanted.size() ? wanted[next].text : "") << "\"";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, EveryLessonFooter, testing::ValuesIn(EveryLessonOnEveryScreen(Languages())),
+                         LessonCaseName);
+
+// ---- the screens of 200 lines ----
+
+std::vector<LessonOnScreen> EveryLessonOnShortScreens() {
+    std::vector<LessonOnScreen> cases;
+    for (const char* language : Languages())
+        for (size_t i = 0; i < Lessons().size(); ++i)
+            for (const char* adapter : {"cga", "cga4"}) cases.push_back({i, adapter, language});
+    return cases;
+}
+
+class ShortScreenLesson : public EveryLesson {};
+
+// Whether a text is a typeset item (a digit, a sign, a choice's label)
+// rather than prose or a step label.
+bool IsItem(const TraceEvent& e) { return e.kind == TraceEvent::Text && e.text.size() <= 2; }
+
+// What a screen shows besides prose: a shape drawn (a fraction's bar, an
+// answer blank, a drawing) or a typeset item.
+bool ShowsMoreThanProse(const Page& screen) {
+    for (const TraceEvent& e : screen.drawn)
+        if ((IsShape(e) && e.fillColor != 0) || e.kind == TraceEvent::Line || IsItem(e)) return true;
+    return false;
+}
+
+// Whether a screen shows an answer blank: a level line.
+bool ShowsBlank(const Page& screen) {
+    return std::any_of(screen.shapes.begin(), screen.shapes.end(),
+                       [](const TraceEvent& e) { return e.kind == TraceEvent::Line && e.b == e.d; });
+}
+
+// The lessons as they read on a screen of 200 lines, page by page: a screen
+// after a page's first that shows a row of a working going on under its "="
+// column shows the working's row that it goes on from (its "=" in that
+// column, with what stands left of it); from the first screen with a
+// fraction on (the quiz's have them all) no screen shows prose alone, but
+// for the instructions page's first; and the instructions page's last pause,
+// before the letter pressed, runs on a screen that shows the sample.
+TEST_P(ShortScreenLesson, SecondScreensShowTheirWorkingAndNoneShowsProseAlone) {
+    bool fractionsBegun = false;
+    for (size_t p = 0; p < lesson().pages.size(); ++p) {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        headless::ClearRecord();
+        headless::PushKeys(std::string(8, '\r'));
+        ShowPage(lesson().pages[p]);
+        const std::vector<Page> screens = SplitPages(true);
+        // The instructions page: the last, with its sample's answer blank.
+        const bool instructions = p + 1 == lesson().pages.size() && std::any_of(screens.begin(), screens.end(), ShowsBlank);
+        for (size_t k = 0; k < screens.size(); ++k) {
+            SCOPED_TRACE("screen " + std::to_string(k + 1) + " of " + std::to_string(screens.size()));
+            const Page& screen = screens[k];
+            if (fractionsBegun && !(instructions && k == 0)) {
+                EXPECT_TRUE(ShowsMoreThanProse(screen)) << "prose alone, from \"" << screen.texts.front().text << "\"";
+            }
+            for (const TraceEvent& e : screen.shapes) fractionsBegun = fractionsBegun || e.kind == TraceEvent::Bar;
+            for (const TraceEvent& sign : screen.texts) {
+                if (k == 0 || sign.text != "=") continue;
+                const auto onRow = [&](const TraceEvent& e, const TraceEvent& on) {
+                    return IsItem(e) && e.a < on.a && std::abs(e.b - on.b) <= on.textH;
+                };
+                if (std::any_of(screen.texts.begin(), screen.texts.end(),
+                                [&](const TraceEvent& e) { return onRow(e, sign); }))
+                    continue;  // not the first item of its row
+                const bool workingShown =
+                    std::any_of(screen.texts.begin(), screen.texts.end(), [&](const TraceEvent& head) {
+                        return head.text == "=" && head.a == sign.a && head.b < sign.b &&
+                               std::any_of(screen.texts.begin(), screen.texts.end(),
+                                           [&](const TraceEvent& e) { return onRow(e, head); });
+                    });
+                EXPECT_TRUE(workingShown) << "a row under the \"=\" at x = " << sign.a << ", y = " << sign.b
+                                          << " without the row it goes on from";
+            }
+        }
+        if (instructions) {
+            // Where the last pause ran: on the screen whose pauses hold it.
+            size_t last = screens.size();
+            for (size_t k = 0; k < screens.size(); ++k)
+                if (!screens[k].pauses.empty()) last = k;
+            ASSERT_LT(last, screens.size());
+            EXPECT_TRUE(ShowsBlank(screens[last])) << "the pause before the letter runs without the sample's answer blank";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ShortScreens, ShortScreenLesson, testing::ValuesIn(EveryLessonOnShortScreens()),
                          LessonCaseName);
 
 // ---- the whole program ----

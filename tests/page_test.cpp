@@ -456,7 +456,8 @@ TEST_P(ShortScreenPage, KeepsSentencesAndRowsWhole) {
             } else {
                 ProseLine(c.then);
             }
-            // Drawn last, higher up: it stays on the first screen.
+            // Drawn last, higher up: it comes on the second screen, after
+            // what it follows, and stands above it as on the page.
             TextCursor.y = 5 + LineHeight;
             ProseLine("Higher up.");
         });
@@ -465,17 +466,89 @@ TEST_P(ShortScreenPage, KeepsSentencesAndRowsWhole) {
         for (const TraceEvent& e : screens[0].texts) first.push_back(e.text);
         for (const TraceEvent& e : screens[1].texts) second.push_back(e.text);
         EXPECT_EQ(first.front(), "The line above.");
-        EXPECT_EQ(first.back(), "Higher up.");
+        EXPECT_EQ(second.back(), "Higher up.");
         EXPECT_EQ(std::count(first.begin(), first.end(), c.line), c.lineStays ? 1 : 0);
         EXPECT_EQ(std::count(second.begin(), second.end(), c.line), c.lineStays ? 0 : 1);
-        if (!c.lineStays) {
-            EXPECT_EQ(screens[1].texts.front().b, 5) << "the moved line starts at the top";
-        }
+        EXPECT_EQ(screens[1].texts.back().b, 5) << "the second screen's highest row starts at the top";
+        for (const TraceEvent& e : screens[1].texts)
+            EXPECT_GE(e.b, screens[1].texts.back().b) << e.text << " stands above the row drawn higher up";
         if (square) {
-            EXPECT_TRUE(second.empty() || second.front() == c.line);
+            EXPECT_EQ(second.front(), c.line);
         }
         for (const Screen& screen : screens)
             for (const TraceEvent& e : screen.texts) EXPECT_TRUE(Inked(screen.pixels, e)) << e.text;
+    }
+}
+
+// The texts of a screen at one height, in the order drawn.
+std::vector<std::string> TextsAt(const Screen& screen, int y) {
+    std::vector<std::string> out;
+    for (const TraceEvent& e : screen.texts)
+        if (e.b == y) out.push_back(e.text);
+    return out;
+}
+
+// A row that the page goes on with after prose that only the next screen
+// holds: the next screen shows it again at the top, as far as it was drawn,
+// then the prose, then the rest of the row on it; the first screen shows
+// nothing drawn after that prose.
+TEST_P(ShortScreenPage, ARowGoingOnOnTheNextScreenIsShownThereAgainFirst) {
+    int row = 0;
+    const std::vector<Screen> screens = ShowOnScreens(GetParam(), [&] {
+        ProseLine("Let's solve:");
+        row = StartRow(5 + 2 * LineHeight);
+        DrawItems("1/2 + 1/4 =");
+        Pause(100);
+        TextCursor.y = FooterBand - TextHeight("A") + 1;  // one row into the footer's band
+        ProseLine("And then we add.");
+        Pause(100);
+        DrawItems("3/4");
+    });
+    ASSERT_EQ(screens.size(), 2u);
+    std::vector<std::string> first, second;
+    for (const TraceEvent& e : screens[0].texts) first.push_back(e.text);
+    for (const TraceEvent& e : screens[1].texts) second.push_back(e.text);
+    EXPECT_EQ(first, (std::vector<std::string>{"Let's solve:", "1", "2", "+", "1", "4", "="}));
+    EXPECT_EQ(second, (std::vector<std::string>{"1", "2", "+", "1", "4", "=", "And then we add.", "3", "4"}));
+    EXPECT_EQ(screens[1].texts.front().b, 5) << "the row shown again stands at the top";
+    EXPECT_EQ(TextsAt(screens[1], 5), (std::vector<std::string>{"1", "1", "3"})) << "the numerators, on one row";
+    const TraceEvent& prose = screens[1].texts[6];
+    EXPECT_GT(prose.b, screens[1].texts[1].b) << "the prose under the row";
+    EXPECT_LT(prose.b + TextHeight("A"), FooterBand) << "the prose moved up with it";
+}
+
+// A working whose rows go on under its "=" column: where it fits whole on
+// the next screen it moves there whole; where it does not, the next screen
+// shows its first row again above the rows that follow there.
+TEST_P(ShortScreenPage, AWorkingMovesWholeOrShowsItsFirstRowAgain) {
+    for (const int rows : {3, 12}) {
+        SCOPED_TRACE(std::to_string(rows) + " rows");
+        const std::vector<Screen> screens = ShowOnScreens(GetParam(), [&] {
+            ProseLine("Here are more examples:");
+            int row = StartRow(5 + 2 * LineHeight);
+            DrawItems("1/3 + 1/6 = 1/2");
+            row = StartRow(FooterBand - 4 * LineHeight);
+            DrawItems("2 1/2 - 5/6");
+            const int equalsX = ExprCursor.x;
+            DrawItems("= 6/6");
+            for (int i = 1; i < rows; ++i) row = NextRowAtColumn(row, equalsX, "= " + std::to_string(i) + "/6");
+        });
+        ASSERT_GE(screens.size(), 2u);
+        const std::vector<std::string> top = TextsAt(screens[1], 5);
+        if (rows == 3) {
+            ASSERT_EQ(screens.size(), 2u);
+            EXPECT_EQ(TextsAt(screens[0], 5 + 2 * LineHeight), (std::vector<std::string>{"1", "1", "1"}));
+            EXPECT_EQ(screens[0].texts.size(), 1u + 8u) << "the first example alone stays";
+            EXPECT_EQ(top, (std::vector<std::string>{"1", "5", "6"})) << "the working from its first row";
+            EXPECT_EQ(screens[1].texts.size(), 9u + 2u * 3u);
+        } else {
+            for (std::size_t k = 1; k < screens.size(); ++k) {
+                SCOPED_TRACE("screen " + std::to_string(k + 1));
+                EXPECT_EQ(TextsAt(screens[k], 5), (std::vector<std::string>{"1", "5", "6"}))
+                    << "the working's first row, again at the top";
+                EXPECT_EQ(screens[k].texts[0].text, "2") << "its whole number first";
+            }
+        }
     }
 }
 

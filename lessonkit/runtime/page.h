@@ -41,14 +41,22 @@ inline Cursor& ExprCursor = PageNow.exprCursor;
 // Shows a page: runs `page`, a procedure that begins with BeginPage and ends
 // with ContinuePrompt, on as many screens as it needs. A page that does not
 // fit above the footer's band continues on the next screen: the footer, a
-// wait for Enter, a clear screen without a wipe, and the rest of the page
-// from the top, every later row moved up by the same amount so that the
-// first of them starts where the page's first line did (x unchanged). The
-// page is split by rows: the items of one row, a sentence that runs on over
-// lines, and a line with the row or drawing it introduces stay on one
-// screen; a pause runs on the screen where the step before it is drawn. The
-// page's last screen ends with its own footer and wipe. On a screen tall
-// enough for the page this is one screen, drawn as `page()` alone would.
+// wait for Enter, a clear screen without a wipe, and the rest of the page.
+// The screens follow the order in which the page draws its steps, so that
+// nothing appears before the step that introduces it: a screen ends before
+// the first step that does not fit. What must be read together stays on one
+// screen: the items of a row drawn one after another, a sentence that runs
+// on over lines, a line with the row or drawing it introduces (and what
+// KeepWithPrevious keeps). A later screen first shows again the rows its
+// steps go on with, as far as they were drawn (a row growing to the right,
+// the first row of a working going on under its "=" column, see
+// ContinueWorking), and a working that fits whole on the next screen moves
+// there whole. On each later screen the rows shown keep the page's order and
+// x, moved up so that the first starts where the page's first line did, the
+// room of the rows not shown there taken out. A pause runs on the screen
+// where the step before it is drawn. The page's last screen ends with its
+// own footer and wipe. On a screen tall enough for the page this is one
+// screen, drawn as `page()` alone would.
 //
 // It runs `page` once more than it has screens (the first time drawing
 // nothing, to measure), so a page procedure draws no random numbers and
@@ -145,6 +153,13 @@ void SayWithItem(const std::string& words);
 // The next item, line or drawing stands on the same screen as the one drawn
 // last (a row of answer choices with the problem above it).
 void KeepWithPrevious();
+
+// The next row goes on with the working of the row drawn last, under its
+// "=" column (NextRowAtColumn says so): where a page goes on on another
+// screen, the working's first row is shown again above the rows of it that
+// follow there, and a working that fits whole on the next screen moves there
+// whole.
+void ContinueWorking();
 
 // The short line on which an answer is expected: (x, y) to (x + DigitWidth, y).
 void AnswerBlank(int x, int y);

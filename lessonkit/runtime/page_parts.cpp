@@ -47,6 +47,7 @@ int StartRow(int y) {
 int NextRowAtColumn(int rowY, int equalsX, const std::string& items) {
     const int row = rowY + 2 * LineHeight;
     ExprCursor = {equalsX, row};
+    ContinueWorking();
     DrawItems(items);
     return row;
 }

@@ -61,6 +61,7 @@ int StartRow(int y);
 // The next row of a working whose "=" signs stand in one column: ExprCursor
 // goes to (equalsX, rowY + 2 LineHeights), the items are drawn from there
 // (usually starting with "=") and ExprCursor is left after them, so the row
-// can go on with DrawItems. Gives back the new row's y.
+// can go on with DrawItems. The row belongs to the working of the row above
+// (ContinueWorking). Gives back the new row's y.
 //   row = NextRowAtColumn(row, equalsX, "= 3 + 6/4");
 int NextRowAtColumn(int rowY, int equalsX, const std::string& items);
