@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -41,6 +43,25 @@ int Entries(const char* folder) {
         closedir(d);
     }
     return n;
+}
+
+// Time slices run so far by all of this process's threads: each wake-up
+// starts one.
+long TimeSlices() {
+    long total = 0;
+    if (DIR* d = opendir("/proc/self/task")) {
+        while (dirent* e = readdir(d)) {
+            if (e->d_name[0] == '.') continue;
+            long long run = 0, wait = 0, slices = 0;
+            const std::string stat = std::string("/proc/self/task/") + e->d_name + "/schedstat";
+            if (FILE* f = std::fopen(stat.c_str(), "r")) {
+                if (std::fscanf(f, "%lld %lld %lld", &run, &wait, &slices) == 3) total += long(slices);
+                std::fclose(f);
+            }
+        }
+        closedir(d);
+    }
+    return total;
 }
 
 // SDL's file audio driver, writing to a file of its own.
@@ -155,6 +176,55 @@ TEST_F(SdlAudio, TonesLastAsTheClockCountedAndTheDevicePausesWhenSilent) {
     EXPECT_GE(last[0].length, 21 * rate / 100 - ms2);
     EXPECT_LE(last[0].length, 22 * rate / 100 + ms2 + long(waitedNs * rate / 1'000'000'000))
         << "waited " << waitedNs / 1'000'000 << " ms for a core";
+}
+
+// A sound server that stops taking audio: the file driver writes into a pipe
+// that holds a few buffers and is never read, so the device's thread stands
+// still in a write with the last tone not played out. The lesson keeps its
+// pace, and once the tone's time is past, nothing wakes for the audio.
+TEST_F(SdlAudio, AServerThatTakesNoAudioCostsNoWakeUpsAndNoTime) {
+    char fifo[] = "/tmp/sdl_audio_test_pipe_XXXXXX";
+    ASSERT_NE(mkdtemp(fifo), nullptr);
+    const std::string pipePath = std::string(fifo) + "/audio";
+    ASSERT_EQ(mkfifo(pipePath.c_str(), 0600), 0);
+    const int reader = open(pipePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    fcntl(reader, F_SETPIPE_SZ, 4096);  // about four buffers
+    setenv("SDL_DISKAUDIOFILE", pipePath.c_str(), 1);
+
+    ASSERT_TRUE(OpenWithATone()) << "the disk audio device did not open";
+    // A tone long enough to fill the pipe: the server stalls while it sounds.
+    device::Sound(440);
+    Pause(20);
+    device::NoSound();
+    // The buzz's pause then keeps the clock's pace.
+    const int64_t t0 = device::MonoNs();
+    device::Sound(120);
+    Pause(50);
+    device::NoSound();
+    const int64_t lasted = device::MonoNs() - t0;
+    EXPECT_GE(lasted, 500'000'000);
+    EXPECT_LE(lasted, 530'000'000 + WaitedForACoreNs()) << "the stalled server held the pause up";
+
+    Pause(30);  // the track's time has passed: the device is let be
+    const long before = TimeSlices();
+    Pause(100);
+    const long woke = TimeSlices() - before;
+    // The pause's own end, and the reading of the count.
+    EXPECT_LE(woke, 4) << "threads woke " << woke << " times in a second with the server stalled";
+
+    // The pipe read again, so that the device's thread can end.
+    fcntl(reader, F_SETFL, 0);
+    std::thread drain([reader] {
+        char buffer[4096];
+        while (read(reader, buffer, sizeof buffer) > 0) {
+        }
+    });
+    device::sdl::Reset();
+    drain.join();
+    close(reader);
+    unlink(pipePath.c_str());
+    rmdir(fifo);
 }
 
 }  // namespace

@@ -106,8 +106,20 @@ TEST(ToneTrack, SilentOnlyOnceTheLastRampHasRun) {
     track.Set(0, 20 * kMs);
     EXPECT_EQ(track.Hertz(), 0);
     EXPECT_FALSE(track.Silent());  // the stop is still ahead in the stream
-    for (int i = 0; i < 8; ++i) track.Render(chunk.data(), 512);
+    EXPECT_EQ(track.SamplesToSilence(), -1) << "the stop not yet taken up by the stream";
+    track.Render(chunk.data(), 512);
+    // What is left, once the stream has the stop: silent after exactly that
+    // many more samples.
+    const int64_t left = track.SamplesToSilence();
+    ASSERT_GT(left, 1);
+    std::vector<int16_t> rest(size_t(left - 1));
+    track.Render(rest.data(), int(left - 1));
+    EXPECT_FALSE(track.Silent());
+    EXPECT_EQ(track.SamplesToSilence(), 1);
+    track.Render(chunk.data(), 1);
     EXPECT_TRUE(track.Silent());
+    EXPECT_EQ(track.SamplesToSilence(), 0);
+    track.Render(chunk.data(), 512);
     EXPECT_TRUE(std::all_of(chunk.begin(), chunk.end(), [](int16_t s) { return s == 0; }));
 }
 

@@ -102,6 +102,15 @@ int64_t ToneTrack::Position() const {
     return position_;
 }
 
+int64_t ToneTrack::SamplesToSilence() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (SilentLocked()) return 0;
+    if (due_.empty()) return on_ ? -1 : int64_t(amp_ * ramp_) + 1;  // a tone on sounds on; a ramp ends
+    const Switch& last = due_.back();
+    if (last.sample < 0 || last.hertz > 0) return -1;
+    return last.sample - position_ + 1;
+}
+
 void ToneTrack::Hush() {
     std::lock_guard<std::mutex> lock(mutex_);
     due_.clear();

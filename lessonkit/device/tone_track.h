@@ -49,6 +49,11 @@ public:
     // The number of samples rendered so far.
     int64_t Position() const;
 
+    // The samples still to render before the track is silent: 0 when it is,
+    // -1 while a switch waits for the stream to take it up (the callback
+    // has not run since it came).
+    int64_t SamplesToSilence() const;
+
     // Stops everything at once, due switches included, without a ramp (the
     // last resort when the program must end now).
     void Hush();

@@ -18,7 +18,13 @@
 //
 // Wake-ups: the main thread, asleep in an event wait, is woken by an event
 // when the opening thread is done, and sleeps no longer than AudioDueNs
-// says while the device is still to be paused; otherwise the audio side
+// says while the device is still to be paused: at the time the last tone's
+// track has long been played out by the clock, and where the stream runs
+// behind the clock but moves, once more at the time its own pace says the
+// rest takes. A sound server that took no audio since the look before (a
+// suspended sink, a server that reads nothing) is not waited for: what is
+// left of the track is dropped and the device paused all the same, so it
+// costs no wake-ups and never the lesson's pace. Otherwise the audio side
 // asks for no wake-up at all.
 
 #include "device/clock.h"
@@ -41,7 +47,6 @@ constexpr int kRampSamples = kRate / 250;         // 4 ms
 constexpr int kQuietEndSamples = kRate / 200;     // 5 ms of silence to end on
 constexpr int64_t kPauseAfterNs = 250'000'000;    // silence before the device is paused
 constexpr int64_t kQuietOpeningNs = 1'000'000'000;
-constexpr int64_t kLookAgainNs = 10'000'000;       // the last ramp still playing: look again then
 
 void AudioCallback(void* userdata, Uint8* stream, int len) {
     auto* track = static_cast<ToneTrack*>(userdata);
@@ -152,9 +157,13 @@ void Switch(int hertz) {
     AudioState& a = gSdl.audio;
     a.hertz = hertz;
     if (hertz > 0 && a.phase.load() == AudioPhase::Closed) StartOpening();
+    // No look at the track for this switch's pump: its time starts now.
+    a.lookAtNs = MonoNs() + kPauseAfterNs;
     AudioPump();
     if (!a.attached) return;  // not ready yet: AudioPump passes the state on
     a.lastSwitchNs = MonoNs();
+    a.lookAtNs = a.lastSwitchNs + kPauseAfterNs;
+    a.lookedPosition = a.track->Position();
     a.track->Set(hertz, SwitchTime());
     if (hertz > 0 && a.paused) {
         SDL_PauseAudioDevice(a.dev, 0);
@@ -174,6 +183,8 @@ void AudioPump() {
         a.attached = true;
         if (a.hertz > 0) {  // a tone sounds already: heard from now on
             a.lastSwitchNs = MonoNs();
+            a.lookAtNs = a.lastSwitchNs + kPauseAfterNs;
+            a.lookedPosition = a.track->Position();
             a.track->Set(a.hertz, a.lastSwitchNs);
             SDL_PauseAudioDevice(a.dev, 0);
             a.paused = false;
@@ -183,7 +194,20 @@ void AudioPump() {
         }
         return;
     }
-    if (!a.paused && a.hertz == 0 && MonoNs() - a.lastSwitchNs > kPauseAfterNs && a.track->Silent()) {
+    if (!a.paused && a.hertz == 0 && MonoNs() >= a.lookAtNs) {
+        // The track ends within the latency and a ramp of the last switch,
+        // far sooner than this by the clock. A stream that has moved since
+        // the last look but is not through is given the time its own pace
+        // says the rest takes; one that has stood still is a sound server
+        // not taking audio, and the track's time has passed.
+        const int64_t left = a.track->SamplesToSilence();
+        const int64_t position = a.track->Position();
+        if (left > 0 && position != a.lookedPosition) {
+            a.lookedPosition = position;
+            a.lookAtNs = MonoNs() + (left + kBufferSamples) * 1'000'000'000 / kRate;
+            return;
+        }
+        if (left != 0) a.track->Hush();
         SDL_PauseAudioDevice(a.dev, 1);
         a.paused = true;
         if (SDL_GetAudioDeviceStatus(a.dev) != SDL_AUDIO_PAUSED && !a.pauseReported) {
@@ -203,9 +227,7 @@ int64_t AudioDueNs() {
     if (state != AudioPhase::Open) return -1;
     if (!a.attached) return now;
     if (a.paused || a.hertz != 0) return -1;
-    const int64_t due = a.lastSwitchNs + kPauseAfterNs;
-    if (due > now) return due;
-    return a.track->Silent() ? now : now + kLookAgainNs;
+    return a.lookAtNs > now ? a.lookAtNs : now;
 }
 
 bool AudioOpening() { return gSdl.audio.phase.load() == AudioPhase::Opening; }
@@ -263,6 +285,8 @@ void ResetAudio() {
     a.held = false;
     a.hertz = 0;
     a.lastSwitchNs = 0;
+    a.lookAtNs = 0;
+    a.lookedPosition = 0;
     a.openingSinceNs = 0;
     a.pauseReported = false;
 }

@@ -20,6 +20,15 @@ void SleepNs(int64_t ns) {
     nanosleep(&d, nullptr);  // a signal cuts it short; callers pump and look again
 }
 
+void SleepUntilNs(int64_t untilNs) {
+    if (untilNs <= MonoNs()) return;
+    // To the instant, not for a length: no time is lost between reading the
+    // clock and falling asleep, and the kernel's timer slack for the thread
+    // (50 us) is all it may add.
+    timespec at{time_t(untilNs / 1'000'000'000), long(untilNs % 1'000'000'000)};
+    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);  // a signal cuts it short, as above
+}
+
 }  // namespace device::sdl
 
 namespace device {

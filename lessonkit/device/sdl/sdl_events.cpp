@@ -65,25 +65,42 @@ void Pump() {
     HandleSignal();
 }
 
+// The last stretch of a timed wait that is slept to the instant rather than
+// waited in SDL's event wait: that one counts whole milliseconds, and the
+// kernel lets a wait of t in it end up to t/1000 late (the timer slack it
+// gives long waits), 2 ms for a Pause(200). Events that come in the last
+// stretch are taken as soon as it ends.
+namespace {
+int64_t LastStretchNs(int64_t left) { return 1'000'000 + left / 500; }
+}  // namespace
+
 void WaitEvents(int64_t untilNs) {
     const int64_t due = AudioDueNs();
     if (due >= 0 && (untilNs < 0 || due < untilNs)) untilNs = due;
-    // Milliseconds, rounded up: the wait ends at or just after its time.
     const int64_t left = untilNs < 0 ? -1 : untilNs - MonoNs();
     if (untilNs >= 0 && left <= 0) {
         Pump();
         return;
     }
-    const int64_t msLong = left < 0 ? -1 : (left + 999'999) / 1'000'000;
-    const int ms = msLong > INT32_MAX ? INT32_MAX : int(msLong);
     if (!VideoReady()) {
-        if (ms >= 0) SleepNs(int64_t(ms) * 1'000'000);
+        if (untilNs >= 0) SleepUntilNs(untilNs);
         HandleSignal();
         AudioPump();
         return;
     }
     SDL_Event ev;
-    if (ms < 0 ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, ms)) HandleEvent(ev);
+    if (untilNs < 0) {
+        if (SDL_WaitEvent(&ev)) HandleEvent(ev);
+    } else {
+        // Whole milliseconds, rounded down, that end before the last stretch.
+        const int64_t ms = (left - LastStretchNs(left)) / 1'000'000;
+        const int waitMs = ms > INT32_MAX ? INT32_MAX : int(ms);
+        if (waitMs > 0 && SDL_WaitEventTimeout(&ev, waitMs)) {
+            HandleEvent(ev);
+        } else {
+            SleepUntilNs(untilNs);
+        }
+    }
     if (WindowGone()) QuitAndExit(0);
     Pump();
 }

@@ -122,6 +122,10 @@ struct AudioState {
     bool held = false;  // the device's lock is held: its thread sleeps
     int hertz = 0;      // the speaker as the program set it
     int64_t lastSwitchNs = 0;
+    // When the speaker is off and the device still to be paused: the next
+    // look at the track, and how far the stream had come at the one before.
+    int64_t lookAtNs = 0;
+    int64_t lookedPosition = 0;
     int64_t openingSinceNs = 0;
     bool pauseReported = false;  // a pause that failed, reported once
     // Standard error while the libraries are opened: sent to /dev/null, and
@@ -203,6 +207,10 @@ uint8_t ReadConsoleKey();
 
 // Sleeps `ns` (cut short by a signal: callers pump and look again).
 void SleepNs(int64_t ns);
+
+// Sleeps until the monotonic clock reaches `untilNs` (cut short by a signal
+// likewise).
+void SleepUntilNs(int64_t untilNs);
 
 // ---- sdl_events.cpp ----
 
