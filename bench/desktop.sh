@@ -4,8 +4,12 @@
 # palette picture converted and scaled onto its surface, sent once.
 #
 #   bench/desktop.sh [BUILD_DIR]      (RUNS=N runs of each program, default 21;
-#                                      PIN=CPUS runs every program under
-#                                      taskset -c CPUS, e.g. PIN=2,3)
+#                                      PIN=CPUS runs every program, the X
+#                                      server and the window managers under
+#                                      taskset -c CPUS, e.g. PIN=2,3;
+#                                      DISPLAY_NUMBER=N runs the X server
+#                                      on :N instead of a number it picks;
+#                                      WAKE_S=S wake-up windows, default 20)
 #
 # BUILD_DIR is a built tree with lesson8, bench/ and tests/xvfb/xprobe
 # (default: the first build*/ beside the sources that has them). Needs Xvfb;
@@ -21,9 +25,9 @@
 #                (bench/xdamage_first): not the first picture that is not
 #                black, which under a window manager can be an empty frame
 #   peak memory  VmHWM from /proc/PID/status, half a second after that
-#   wake-ups     (lesson8, the first three rounds) how often a second its
-#                threads woke while it waited at the title's prompt: the time
-#                slices of /proc/PID/task/*/schedstat over two seconds
+#   wake-ups     (lesson8, the first round) how often a second its threads
+#                woke while it waited at the title's prompt: the time slices
+#                of /proc/PID/task/*/schedstat over WAKE_S seconds
 # Then bench/pacing_bench (at 1024x768, with the manager): how late Pause
 # ends against n hundredths (beside clock_nanosleep), the time of a wipe step,
 # the CPU share of the program and the X server while wipes run, the
@@ -33,6 +37,7 @@
 
 set -u
 RUNS=${RUNS:-21}
+WAKE_S=${WAKE_S:-20}
 here=$(cd "$(dirname "$0")" && pwd)
 src=$(dirname "$here")
 
@@ -54,8 +59,11 @@ command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; exit 2; }
 
 XPROBE=$BUILD/tests/xvfb/xprobe
 PIN=${PIN:-}
+export XSERVER_PIN=$PIN  # the X server and xprobe's manager (tests/xvfb/xserver.sh)
+pin=()
+[ -z "$PIN" ] || pin=(taskset -c "$PIN")
 # Runs a program in place of the (sub)shell that calls it, pinned if asked.
-run_pinned() { if [ -n "$PIN" ]; then exec taskset -c "$PIN" "$@"; else exec "$@"; fi; }
+run_pinned() { exec "${pin[@]}" "$@"; }
 WM_NAME="xprobe's window manager"
 command -v openbox >/dev/null && WM_NAME=openbox
 DAMAGE=$BUILD/bench/xdamage_first
@@ -77,7 +85,7 @@ stop_xserver() {
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
     wait 2>/dev/null
     WM_PID="" XVFB_PID=""
-    rm -f "$WORK/display"
+    rm -f "$WORK/display" "$WORK/display.fd"
 }
 stop_wm() {
     [ -n "$WM_PID" ] && { kill "$WM_PID"; wait "$WM_PID" 2>/dev/null; }
@@ -95,7 +103,7 @@ slices() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $3 } END { 
 start_openbox() {
     [ "$WM_NAME" = openbox ] || return 0
     stop_wm
-    openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+    "${pin[@]}" openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
     WM_PID=$!
     local id
     for _ in $(seq 100); do
@@ -115,7 +123,7 @@ measure() {
     local key=$1 wake=$2
     shift 2
     "$XPROBE" wait-black 5000 >/dev/null
-    "$DAMAGE" 10000 300 >"$WORK/damage.out" 2>/dev/null &
+    "${pin[@]}" "$DAMAGE" 10000 300 >"$WORK/damage.out" 2>/dev/null &
     DPID=$!
     for _ in $(seq 200); do grep -q ready "$WORK/damage.out" && break; sleep 0.01; done
     local t0=$EPOCHREALTIME
@@ -132,7 +140,7 @@ measure() {
     if [ "$wake" = 1 ]; then
         local s0 s1 w0 w1
         s0=$(slices "$PID") w0=$EPOCHREALTIME
-        sleep 2
+        sleep "$WAKE_S"
         s1=$(slices "$PID") w1=$EPOCHREALTIME
         awk -v a="$s0" -v b="$s1" -v t0="$w0" -v t1="$w1" 'BEGIN { printf "%.2f\n", (b - a) / (t1 - t0) }' \
             >>"$WORK/$key.wake"
@@ -141,6 +149,26 @@ measure() {
     wait "$PID" 2>/dev/null
     PID=""
     awk -v a="$t0" -v b="${t1:-NaN}" -v h="${hwm:-0}" 'BEGIN { printf "%.1f %d\n", (b - a) * 1000, h }' >>"$WORK/$key"
+}
+
+# prompt_wakeups KEY [VAR=VALUE...]: pacing_bench at a prompt after a tone,
+# with those variables set; appends "DRIVER WAKEUPS_A_SECOND" to $WORK/KEY.
+prompt_wakeups() {
+    local key=$1
+    shift
+    (export "$@" && run_pinned "$BUILD/bench/pacing_bench" prompt) >"$WORK/prompt.out" 2>/dev/null </dev/null &
+    PID=$!
+    for _ in $(seq 200); do grep -q ready "$WORK/prompt.out" && break; sleep 0.05; done
+    sleep 1
+    local s0 s1 w0 w1
+    s0=$(slices "$PID") w0=$EPOCHREALTIME
+    sleep "$WAKE_S"
+    s1=$(slices "$PID") w1=$EPOCHREALTIME
+    awk -v d="$(awk '$1 == "audio_driver" { print $2 }' "$WORK/prompt.out")" -v a="$s0" -v b="$s1" \
+        -v t0="$w0" -v t1="$w1" 'BEGIN { printf "%s %.2f\n", (d == "" ? "none" : d), (b - a) / (t1 - t0) }' >>"$WORK/$key"
+    kill -TERM "$PID" 2>/dev/null
+    wait "$PID" 2>/dev/null
+    PID=""
 }
 
 # median KEY COLUMN
@@ -170,14 +198,14 @@ for size in 1024x768 1920x1080; do
                 if ((round % 2)); then j=$(((round + i) % n)); else j=$(((round + n - 1 - i) % n)); fi
                 p=${programs[$j]}
                 wake=0
-                [ "$p" = lesson8 ] && ((round <= 3)) && wake=1
+                [ "$p" = lesson8 ] && ((round == 1)) && wake=1
                 # shellcheck disable=SC2046
                 measure "$size.$wm.$p" "$wake" $(run_of "$p")
             done
         done
     done
     if [ "$size" = 1024x768 ]; then
-        "$XPROBE" wm >"$WORK/wm.out" 2>&1 &
+        "${pin[@]}" "$XPROBE" wm >"$WORK/wm.out" 2>&1 &
         WM_PID=$!
         for _ in $(seq 100); do grep -q ready "$WORK/wm.out" 2>/dev/null && break; sleep 0.05; done
         start_openbox || exit 1
@@ -186,14 +214,19 @@ for size in 1024x768 1920x1080; do
         # The audio side on the driver SDL picks itself: here, without a
         # sound server, and with pulseaudio (a private one) where installed.
         (run_pinned "$BUILD/bench/pacing_bench" audio) >"$WORK/audio.none" 2>/dev/null </dev/null
-        if command -v pulseaudio >/dev/null; then
+        echo "$size: the prompt after a tone" >&2
+        prompt_wakeups prompt.disk SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
+        if command -v pulseaudio >/dev/null && command -v pactl >/dev/null; then
             mkdir -m 700 "$WORK/run"
-            XDG_RUNTIME_DIR=$WORK/run pulseaudio -n --daemonize=no --exit-idle-time=-1 \
-                -L module-null-sink -L module-native-protocol-unix >"$WORK/pulse.log" 2>&1 &
+            XDG_RUNTIME_DIR=$WORK/run "${pin[@]}" pulseaudio -n --daemonize=no --exit-idle-time=-1 \
+                -L "module-null-sink sink_name=bench" -L module-native-protocol-unix >"$WORK/pulse.log" 2>&1 &
             PULSE_PID=$!
             for _ in $(seq 50); do [ -S "$WORK/run/pulse/native" ] && break; sleep 0.05; done
             (export XDG_RUNTIME_DIR=$WORK/run && run_pinned "$BUILD/bench/pacing_bench" audio) \
                 >"$WORK/audio.pulse" 2>/dev/null </dev/null
+            prompt_wakeups prompt.pulse XDG_RUNTIME_DIR="$WORK/run"
+            XDG_RUNTIME_DIR=$WORK/run pactl suspend-sink bench 1
+            prompt_wakeups prompt.suspended XDG_RUNTIME_DIR="$WORK/run"
             kill "$PULSE_PID" 2>/dev/null
             wait "$PULSE_PID" 2>/dev/null
         fi
@@ -243,13 +276,25 @@ for size in 1024x768 1920x1080; do
     done
 done
 echo "| wake-ups a second in a Pause(300), besides its end: before a tone / after one | $(fig pause_wakeups) / $(fig pause_wakeups_after_tone) | 0 | - | 0 |"
-row "Pause(n) ends late, median, ms" "$(fig pause_median)" "$(fig sleep_median)" "under 6"
-row "Pause(n) ends late, worst, ms" "$(fig pause_worst)" "$(fig sleep_worst)" "under 12"
+for n in 1 10 200; do
+    row "Pause($n) ends late against its end by the lessons' clock, median / worst, ms" \
+        "$(fig pause${n}_median) / $(fig pause${n}_worst)" "$(fig sleep${n}_median) / $(fig sleep${n}_worst)" "under 0.5"
+done
 row "wipe style 0, ms a step" "$(fig wipe0_step)" 40 "40 ± 2"
 row "wipe style 1, ms a step" "$(fig wipe1_step)" 40 "40 ± 2"
-echo "| CPU while wipes run, % of a core: lesson / X server | $(fig wipe_cpu) / $(fig xserver_cpu) | - | - | under 5 |"
+echo "| CPU while wipes run (the scheduler's run time), % of a core: lesson / X server | $(fig wipe_cpu) / $(fig xserver_cpu) | - | - | under 5 |"
 echo "| audio device's wake-ups a second, speaker off (SDL's file audio driver) | $(fig audio_wakeups) | 0 | - | 0 |"
 echo "| wake-ups a second in a Pause(300) after a tone, no sound server (SDL's audio driver: $(fig audio_driver "$WORK/audio.none")) | $(fig pause_wakeups_after_tone "$WORK/audio.none") | 0 | - | 0 |"
 if [ -s "$WORK/audio.pulse" ]; then
     echo "| the same with a sound server (driver: $(fig audio_driver "$WORK/audio.pulse")) | $(fig pause_wakeups_after_tone "$WORK/audio.pulse") | 0 | - | 0 |"
+fi
+prompt_row() {  # KEY LABEL
+    [ -s "$WORK/$1" ] || return 0
+    echo "| wake-ups a second at the prompt after a tone, ${WAKE_S} s, $2 (driver $(cut -d' ' -f1 "$WORK/$1")) | $(cut -d' ' -f2 "$WORK/$1") | 0 | - | 0 |"
+}
+prompt_row prompt.disk "SDL's file audio driver"
+prompt_row prompt.pulse "pulseaudio's null sink"
+prompt_row prompt.suspended "pulseaudio's null sink suspended"
+if ! command -v pulseaudio >/dev/null; then
+    echo "(no pulseaudio: the prompt after a tone on a sound server was not measured)"
 fi

@@ -1,11 +1,13 @@
 // pacing_bench - how the lessons' pacing runs on the desktop backend, on the
 // real clock, in a real window (run by bench/desktop.sh under Xvfb):
 //
-//   pause  Pause(n) for n in 0, 3, 6, 20, 50, started at random moments: how
-//          much longer than n hundredths each lasted (ms), and the same for
-//          clock_nanosleep of n hundredths, the floor
+//   pause  Pause(n) for n in 1, 10 and 200, started at random moments: how
+//          late each ended (ms) against its end by the lessons' clock, the
+//          start of the hundredth n + 1 after the one it began in, and the
+//          same for clock_nanosleep to that instant, the floor
 //   wipe   wipe styles 0 and 1 over a full picture: ms per step, and the CPU
-//          share of one core this program and the X server (XVFB_PID) used
+//          share of one core this program and the X server (XVFB_PID) used,
+//          from the scheduler's run times (to the nanosecond, not in ticks)
 //   wake   how often a second the program's threads woke during a Pause(300),
 //          besides the wake-up that ends it (the time slices that
 //          /proc/self/task/*/schedstat counts)
@@ -14,13 +16,18 @@
 //          which writes as a sound card is fed), and all threads during a
 //          Pause(300) then
 //
-// Prints "NAME VALUE" lines: pause_median, pause_worst, sleep_median,
-// sleep_worst, wipe0_step, wipe1_step, wipe_cpu, xserver_cpu, pause_wakeups,
-// audio_wakeups, pause_wakeups_after_tone.
+// Prints "NAME VALUE" lines: pauseN_median, pauseN_worst, sleepN_median,
+// sleepN_worst (N = 1, 10, 200), wipe0_step, wipe1_step, wipe_cpu,
+// xserver_cpu, pause_wakeups, audio_wakeups, pause_wakeups_after_tone.
 //
 //   pacing_bench audio   only the audio figures, on the audio driver SDL
 //                        chooses itself (a sound server, or ALSA), with
 //                        audio_driver NAME ("none" when no device opened)
+//   pacing_bench prompt  the double beep, then a page's prompt: prints
+//                        "audio_driver NAME" and "ready" once the beep's
+//                        track has had its time, then waits for a key (the
+//                        caller counts the wake-ups from outside)
+#include "console/keyboard.h"
 #include "console/speaker.h"
 #include "console/terminal.h"
 #include "graph/graph.h"
@@ -28,10 +35,10 @@
 
 #include <SDL.h>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -49,36 +56,41 @@ double NowMs() {
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
-double CpuMs() {
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
-    return (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3 + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e3;
-}
+double CpuMs();  // this program's, likewise (below)
 
-// utime + stime of another process in ms, or -1.
+// The time all threads of another process have run, in ms, from the
+// scheduler's own count (/proc/PID/task/*/schedstat), or -1.
 double ProcessCpuMs(const char* pid) {
     if (!pid) return -1;
-    std::ifstream f(std::string("/proc/") + pid + "/stat");
-    std::string s((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    const size_t close = s.rfind(')');
-    if (close == std::string::npos) return -1;
-    std::vector<std::string> fields;
-    std::string field;
-    for (size_t i = close + 2; i <= s.size(); ++i) {
-        if (i == s.size() || s[i] == ' ') {
-            fields.push_back(field);
-            field.clear();
-        } else {
-            field += s[i];
-        }
+    const std::string tasks = std::string("/proc/") + pid + "/task";
+    DIR* d = opendir(tasks.c_str());
+    if (!d) return -1;
+    long long total = 0;
+    while (const dirent* t = readdir(d)) {
+        if (t->d_name[0] == '.') continue;
+        long long run = 0;
+        std::ifstream(tasks + "/" + t->d_name + "/schedstat") >> run;
+        total += run;
     }
-    if (fields.size() < 13) return -1;
-    return (std::atof(fields[11].c_str()) + std::atof(fields[12].c_str())) * 1e3 / double(sysconf(_SC_CLK_TCK));
+    closedir(d);
+    return double(total) / 1e6;
 }
 
-void SleepMs(double ms) {
-    timespec d{time_t(ms / 1e3), long((ms - 1e3 * time_t(ms / 1e3)) * 1e6)};
-    clock_nanosleep(CLOCK_MONOTONIC, 0, &d, nullptr);
+double CpuMs() {
+    static const std::string self = std::to_string(getpid());
+    return ProcessCpuMs(self.c_str());
+}
+
+int64_t RealNs() {
+    timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+void SleepUntilRealNs(int64_t ns) {
+    timespec at{time_t(ns / 1'000'000'000), long(ns % 1'000'000'000)};
+    while (clock_nanosleep(CLOCK_REALTIME, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+    }
 }
 
 // Context switches so far of this program's threads whose names start with
@@ -153,7 +165,8 @@ void AudioFigures() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool audioOnly = argc > 1 && std::string(argv[1]) == "audio";
+    const std::string task = argc > 1 ? argv[1] : "";
+    const bool audioOnly = task == "audio" || task == "prompt";
     if (!audioOnly) {
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
@@ -167,6 +180,16 @@ int main(int argc, char** argv) {
     // measured after them, as a lesson's are.
     PresentFrame();
     Pause(50);
+    if (task == "prompt") {
+        SoundRight();
+        Pause(60);  // the track's time, a quarter of a second, has passed
+        const char* driver = SDL_GetCurrentAudioDriver();
+        std::printf("audio_driver %s\nready\n", driver ? driver : "none");
+        std::fflush(stdout);
+        ReadKey();
+        CloseGraph();
+        Halt(0);
+    }
     if (audioOnly) {
         AudioFigures();
         // No driver left: no device opened, and SDL's audio was shut down.
@@ -175,24 +198,34 @@ int main(int argc, char** argv) {
         CloseGraph();
         Halt(0);
     }
+    // The lessons' clock counts hundredths of the time of day: a Pause(n)
+    // begun in one hundredth ends, by that clock, at the start of the
+    // hundredth n + 1 later. Each starts at a random moment clear of a
+    // hundredth's edges, so that the reading it begins from is the one the
+    // end is reckoned from here.
     std::mt19937 rng(12345);
-    std::uniform_real_distribution<double> phase(0.0, 10.0);
-
-    std::vector<double> pause, sleep;
-    for (int n : {0, 3, 6, 20, 50}) {
-        for (int i = 0; i < 24; ++i) {
-            SleepMs(phase(rng));
-            double t0 = NowMs();
-            Pause(static_cast<uint16_t>(n));
-            pause.push_back(NowMs() - t0 - 10.0 * n);
-            SleepMs(phase(rng));
-            t0 = NowMs();
-            SleepMs(10.0 * n);
-            sleep.push_back(NowMs() - t0 - 10.0 * n);
+    std::uniform_int_distribution<int64_t> into(500'000, 9'000'000);
+    constexpr int64_t kCenti = 10'000'000;
+    for (int n : {1, 10, 200}) {
+        std::vector<double> pause, sleep;
+        const int samples = n >= 100 ? 8 : 24;
+        for (int i = 0; i < samples; ++i) {
+            for (bool floor : {false, true}) {
+                const int64_t now = RealNs();
+                SleepUntilRealNs(now - now % kCenti + kCenti + into(rng));
+                const int64_t begun = RealNs();
+                const int64_t end = begun - begun % kCenti + int64_t(n + 1) * kCenti;
+                if (floor) {
+                    SleepUntilRealNs(end);
+                } else {
+                    Pause(static_cast<uint16_t>(n));
+                }
+                (floor ? sleep : pause).push_back(double(RealNs() - end) / 1e6);
+            }
         }
+        Report(("pause" + std::to_string(n)).c_str(), pause);
+        Report(("sleep" + std::to_string(n)).c_str(), sleep);
     }
-    Report("pause", pause);
-    Report("sleep", sleep);
 
     const char* xpid = std::getenv("XVFB_PID");
     double cpu = 0, xcpu = 0, wall = 0;
