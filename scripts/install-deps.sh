@@ -12,8 +12,10 @@ cd "$(dirname "$0")/.."
 # The desktop programs: libpng writes their icons at build time; GoogleTest is
 # for the tests only. build-essential brings dpkg-dev, which cpack -G DEB
 # needs to find the programs' shared-library dependencies. gettext's msgfmt
-# compiles the message catalogues of po/ into the programs.
-packages=(build-essential cmake pkg-config libsdl2-dev hershey-fonts-data libpng-dev gettext)
+# compiles the message catalogues of po/ into the programs, and into the menu
+# entries and the AppStream metadata, whose translation rules (metainfo.its)
+# come with appstream.
+packages=(build-essential cmake pkg-config libsdl2-dev hershey-fonts-data libpng-dev gettext appstream)
 web=false
 case "${1:-}" in
   --tests)

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Makes po/lessons.pot, the template of the lessons' message catalogues, from
-# the texts the code shows (Tr("...") and Prose("...")) and then those of the
+# the texts the code shows (Tr("...") and Prose("...")), then those of the
 # web pages (the scripts' tr("..."), and what scripts/web-messages.pl finds in
-# the pages and the lessons' summaries), and merges it into each language's
+# the pages and the lessons' summaries), then those of the menu entry and the
+# AppStream metadata (desktop/), and merges it into each language's
 # catalogue. Run it after changing a text the pupil sees; the tests fail
 # while the template is not the one the code makes.
 #   scripts/update-pot.sh [OUT]   (OUT: where to write the template; default po/lessons.pot)
@@ -32,6 +33,22 @@ trap 'rm -f "$pages"' EXIT
 scripts/web-messages.pl web/lesson.html web/index.html $(for d in $lessons; do echo "$d/CMakeLists.txt"; done) >"$pages"
 # shellcheck disable=SC2086 # one option a word
 xgettext $join --keyword=tr --keyword=trn:1,2 $options -o "$out" "$pages" web/language.js web/lesson.js web/index.js
+if ! $web_only; then
+  # The texts of the menu entries and the AppStream metadata, from their
+  # templates less the lines the build fills in for each lesson (@NAME@).
+  templates=$(mktemp -d)
+  trap 'rm -rf "$pages" "$templates"' EXIT
+  mkdir "$templates/desktop"
+  for t in lesson.desktop.in lesson.metainfo.xml.in; do
+    sed '/@[A-Z_]*@/d' "desktop/$t" >"$templates/desktop/$t"
+  done
+  case $out in /*) target=$out ;; *) target=$PWD/$out ;; esac
+  # shellcheck disable=SC2086 # one option a word
+  (cd "$templates" &&
+    xgettext --join-existing $options --language=Desktop -o "$target" desktop/lesson.desktop.in &&
+    xgettext --join-existing $options --its=/usr/share/gettext/its/metainfo.its -o "$target" \
+      desktop/lesson.metainfo.xml.in)
+fi
 if [ "$#" -eq 0 ]; then
   for po in po/*.po; do
     msgmerge --quiet --update --backup=none --no-wrap --no-fuzzy-matching "$po" "$out"

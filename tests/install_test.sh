@@ -4,10 +4,12 @@
 # build's list (BUILD_DIR/lessons.tsv, from lessons.txt) in bin/, a menu entry
 # each that desktop-file-validate accepts, that starts an installed program
 # with an installed icon, says what the lesson teaches and names the
-# program's window class, each icon in every size a square PNG of that size and a scalable
+# program's window class, with its name, comment and keywords in every
+# language of po/ (Name[es]=...), each icon in every size a square PNG of that size and a scalable
 # SVG, no two lessons' icons alike; a manual page each that man shows and
 # mandoc finds nothing to say about; AppStream metainfo each that
-# appstreamcli validates, of this version, launching that entry; and the
+# appstreamcli validates, of this version, launching that entry, its name,
+# summary, description and keywords in every language of po/ (xml:lang); and the
 # copyright file with the stroke fonts' licence word for word as their
 # package gives it.
 # Exit code: 0 passed, 1 a check failed, 77 skipped (no desktop-file-validate,
@@ -19,6 +21,9 @@ need_tool desktop-file-validate mandoc man appstreamcli
 numbers=$(cut -f1 "$BUILD/lessons.tsv") && [ -n "$numbers" ] || { echo "FAIL: no lessons in $BUILD/lessons.tsv"; exit 1; }
 count=$(echo "$numbers" | wc -l)
 VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
+# The languages of po/ beside English, which the menu entries and the metainfo speak too.
+languages=$(sed -n 's/^LESSON_LANGUAGES:INTERNAL=//p' "$BUILD/CMakeCache.txt" | tr ';' ' ')
+[ -n "$languages" ] || { echo "FAIL: no LESSON_LANGUAGES in $BUILD/CMakeCache.txt"; exit 1; }
 
 PREFIX=$(mktemp -d)
 trap 'rm -rf "$PREFIX"' EXIT
@@ -46,6 +51,13 @@ for n in $numbers; do
     grep -qx "StartupWMClass=fraction-lesson$n" "$entry" || fail "$entry: its StartupWMClass is not the window's class"
     about=$(awk -F'\t' -v n="$n" '$1 == n { print $3 }' "$BUILD/lessons.tsv")
     grep -qxF "Comment=$about" "$entry" || fail "$entry: its comment is not \"$about\""
+    for lang in $languages; do
+        for key in Name Comment GenericName Keywords; do
+            line=$(grep "^$key\[$lang\]=" "$entry") || { fail "$entry: no $key[$lang]"; continue; }
+            [ "${line#*=}" != "$(sed -n "s/^$key=//p" "$entry")" ] || fail "$entry: $key[$lang] is the English one"
+        done
+        grep -q "^Name\[$lang\]=.* $n\$" "$entry" || fail "$entry: Name[$lang] does not end in $n"
+    done
     icon=$(sed -n 's/^Icon=//p' "$entry")
     svg=$PREFIX/share/icons/hicolor/scalable/apps/$icon.svg
     grep -q '^<svg xmlns="http://www.w3.org/2000/svg"' "$svg" 2>/dev/null || fail "no scalable icon $icon.svg"
@@ -71,6 +83,11 @@ for n in $numbers; do
         grep -q "<launchable type=\"desktop-id\">fraction-lesson$n.desktop</launchable>" "$meta" ||
             fail "$meta does not launch fraction-lesson$n.desktop"
         grep -q "<release version=\"$VERSION\"" "$meta" || fail "$meta has no release $VERSION"
+        for lang in $languages; do
+            for element in name summary p keyword; do
+                grep -q "<$element xml:lang=\"$lang\">" "$meta" || fail "$meta: no <$element xml:lang=\"$lang\">"
+            done
+        done
     else
         fail "no metainfo for lesson$n"
     fi
