@@ -49,7 +49,7 @@ TEST_F(HeadlessDevice, KeysKeepOrderAndTwoCodeKeysAcrossScheduledArrivals) {
     std::vector<int> recorded;
     for (const headless::Recorded& r : headless::Record()) {
         ASSERT_EQ(r.event.kind, device::TraceEvent::Key);
-        recorded.push_back(r.event.a);
+        recorded.push_back(r.event.code);
     }
     EXPECT_EQ(recorded, (std::vector<int>{'a', 'b', 0, 72, 'd', 'c', 0, 'P'}));
     EXPECT_EQ(headless::Record().back().time, start + 300);
@@ -138,7 +138,7 @@ TEST_F(HeadlessDevice, SleepMovesTheClockAheadOnlyAndDeliversKeysDueMeanwhile) {
         EXPECT_EQ(headless::Now(), c.after) << c.name;
         ASSERT_FALSE(headless::Record().empty()) << c.name;
         EXPECT_EQ(headless::Record().back().event.kind, device::TraceEvent::Sleep) << c.name;
-        EXPECT_EQ(uint32_t(headless::Record().back().event.a), c.until) << c.name;
+        EXPECT_EQ(uint32_t(headless::Record().back().event.until), c.until) << c.name;
     }
 
     headless::Reset();

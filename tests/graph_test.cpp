@@ -169,7 +169,7 @@ TEST(Graph, DrawingCallsAreRecordedWithTheirState) {
     EXPECT_EQ(text.font, SmallFont);
     EXPECT_EQ(text.justV, BottomText);
     EXPECT_EQ(text.textW, TextWidth("Hi"));
-    EXPECT_EQ(text.d, 474 - TextHeight("Hi") + 1) << "bottom-justified box ends on the given row";
+    EXPECT_EQ(text.top, 474 - TextHeight("Hi") + 1) << "bottom-justified box ends on the given row";
 }
 
 // Text lies in its measured box for every justification the lessons use:
@@ -190,20 +190,20 @@ TEST(Graph, TextInkStaysInItsJustifiedBox) {
             const bool descends = text.find('g') != std::string::npos;
             int top = 1 << 30, bottom = -1;
             for (auto [x, y] : Lit()) {
-                EXPECT_GE(x, e.c);
-                EXPECT_LT(x, e.c + w);
+                EXPECT_GE(x, e.left);
+                EXPECT_LT(x, e.left + w);
                 top = std::min(top, y), bottom = std::max(bottom, y);
             }
-            EXPECT_GE(top, e.d);
-            EXPECT_LE(top, e.d + h / 4) << "a small margin above the capitals";
+            EXPECT_GE(top, e.top);
+            EXPECT_LE(top, e.top + h / 4) << "a small margin above the capitals";
             if (descends) {
-                EXPECT_GT(bottom, e.d + h - 1);
-                EXPECT_LT(bottom, e.d + h - 1 + h / 2);
+                EXPECT_GT(bottom, e.top + h - 1);
+                EXPECT_LT(bottom, e.top + h - 1 + h / 2);
             } else {
-                EXPECT_EQ(bottom, e.d + h - 1) << "capitals and digits stand on the box's last row";
+                EXPECT_EQ(bottom, e.top + h - 1) << "capitals and digits stand on the box's last row";
             }
-            if (j[0] == CenterText) { EXPECT_EQ(e.c, 320 - w / 2); }
-            if (j[1] == CenterText) { EXPECT_EQ(e.d, 240 - h / 2); }
+            if (j[0] == CenterText) { EXPECT_EQ(e.left, 320 - w / 2); }
+            if (j[1] == CenterText) { EXPECT_EQ(e.top, 240 - h / 2); }
         }
 }
 
@@ -253,7 +253,7 @@ TEST(Graph, ClipRectAndOriginPlaceAndBoundWhatIsDrawn) {
         for (auto [x, y] : whole) moved.insert({x, y - 100});
         EXPECT_EQ(run(1 << 20, -100), moved);
         if (!headless::Record().empty() && headless::Record()[0].event.kind != device::TraceEvent::Text) {
-            EXPECT_EQ(std::max(headless::Record()[0].event.b, headless::Record()[0].event.d), lowest - 100);
+            EXPECT_EQ(std::max(headless::Record()[0].event.y1, headless::Record()[0].event.y2), lowest - 100);
         }
 
         // An empty clip: nothing drawn, nothing recorded.

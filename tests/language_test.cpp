@@ -367,7 +367,7 @@ TEST_F(MeasuredProse, ProseInATranslationStaysInsideTheMargins) {
     std::string shown;
     int lines = 0;
     for (const device::TraceEvent& e : Events(device::TraceEvent::Text)) {
-        EXPECT_LE(e.a + TextWidth(e.text) - 1, GetMaxX() - 5) << e.text;
+        EXPECT_LE(e.x + TextWidth(e.text) - 1, GetMaxX() - 5) << e.text;
         shown += (shown.empty() ? "" : " ") + e.text;
         ++lines;
     }

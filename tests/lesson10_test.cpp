@@ -247,15 +247,15 @@ std::string ReadChoice(const Page& page, int startX, int endX, int top, const Me
     int fractionX = -1, wholeX = -1;
     bool inStep = true;
     for (const TraceEvent& e : page.texts) {
-        if (e.text.size() != 1 || e.a < startX || e.a >= endX) continue;
-        if (e.b == top + m.halfLine) whole += e.text, wholeX = e.a;
-        if (e.b == top) {
-            if (fractionX < 0) fractionX = e.a;
-            inStep = inStep && e.a == fractionX + static_cast<int>(numerator.size()) * m.digitWidth;
+        if (e.text.size() != 1 || e.x < startX || e.x >= endX) continue;
+        if (e.y == top + m.halfLine) whole += e.text, wholeX = e.x;
+        if (e.y == top) {
+            if (fractionX < 0) fractionX = e.x;
+            inStep = inStep && e.x == fractionX + static_cast<int>(numerator.size()) * m.digitWidth;
             numerator += e.text;
         }
-        if (e.b == top + m.lineHeight + 2) {
-            inStep = inStep && e.a == fractionX + static_cast<int>(denominator.size()) * m.digitWidth;
+        if (e.y == top + m.lineHeight + 2) {
+            inStep = inStep && e.x == fractionX + static_cast<int>(denominator.size()) * m.digitWidth;
             denominator += e.text;
         }
     }
@@ -265,9 +265,9 @@ std::string ReadChoice(const Page& page, int startX, int endX, int top, const Me
     if (!inStep) out += "(misplaced)";
     bool bar = false;
     for (const TraceEvent& b : page.shapes)
-        bar = bar || (b.kind == TraceEvent::Bar && b.a == fractionX && b.b == top + m.lineHeight &&
-                      b.c == fractionX + static_cast<int>(denominator.size()) * m.digitWidth &&
-                      b.d == top + m.lineHeight + 2);
+        bar = bar || (b.kind == TraceEvent::Bar && b.x1 == fractionX && b.y1 == top + m.lineHeight &&
+                      b.x2 == fractionX + static_cast<int>(denominator.size()) * m.digitWidth &&
+                      b.y2 == top + m.lineHeight + 2);
     return bar ? out : out + "(no bar)";
 }
 
@@ -311,7 +311,7 @@ TEST_P(Lesson10Quiz, ProblemRowBlankEchoAndTwoDigitChoicesStandWhereTheQuizPutsT
         const std::string label = std::string(1, "ABCD"[slot]) + ":";
         const TraceEvent* e = FindText(q, label);
         ASSERT_NE(e, nullptr);
-        EXPECT_EQ(std::pair(e->a, e->b), std::pair(x, choices + m.halfLine)) << label;
+        EXPECT_EQ(std::pair(e->x, e->y), std::pair(x, choices + m.halfLine)) << label;
         const int value = x + TextWidth(label + " ");
         x = value + m.digitWidth + 3 * m.lineHeight;  // every value here has a whole part
         shown.push_back(ReadChoice(q, value, x, choices, m));
@@ -329,13 +329,13 @@ TEST_P(Lesson10Quiz, ProblemRowBlankEchoAndTwoDigitChoicesStandWhereTheQuizPutsT
         keyRead = keyRead || r.event.kind == TraceEvent::Key;
         if (r.event.kind != TraceEvent::Text || !keyRead) continue;
         if (r.event.text == "Great Job!!!") {
-            EXPECT_EQ(std::pair(r.event.a, r.event.b), std::pair(5, choices + 3 * m.lineHeight));
+            EXPECT_EQ(std::pair(r.event.x, r.event.y), std::pair(5, choices + 3 * m.lineHeight));
             praised = true;
             break;
         }
         if (r.event.text.size() == 1) {
             echoes.push_back(r.event.text);
-            EXPECT_EQ(std::pair(r.event.a, r.event.b), std::pair(blankX, row + m.halfLine)) << r.event.text;
+            EXPECT_EQ(std::pair(r.event.x, r.event.y), std::pair(blankX, row + m.halfLine)) << r.event.text;
         }
     }
     EXPECT_TRUE(praised);
@@ -457,14 +457,14 @@ TEST_P(Lesson10Pages, PageThreeRowKeepsGrowingAboveItsProse) {
     EXPECT_EQ(ReadRowWithForms(page, 20, row, m, 4, {form}), "1/2 + 1/4 = 2/2 X 1/2 + 1/4 = 2/4 + 1/4 = 3/4");
     int last = 0;  // the x of the row's last item, 3/4
     for (const TraceEvent& e : page.texts)
-        if (e.b == row) last = std::max(last, e.a);
+        if (e.y == row) last = std::max(last, e.x);
 
     // The row's items in the order drawn, with the prose lines between them.
     std::vector<std::string> order;
     for (const TraceEvent& e : page.texts) {
-        if (IsProse(e) && e.b > row) order.push_back(e.text);
-        if (e.b == row && (e.a == 20 || e.a == form || e.a == last))
-            order.push_back(e.text + (e.a == 20 ? " first" : e.a == form ? " of the form" : " last"));
+        if (IsProse(e) && e.y > row) order.push_back(e.text);
+        if (e.y == row && (e.x == 20 || e.x == form || e.x == last))
+            order.push_back(e.text + (e.x == 20 ? " first" : e.x == form ? " of the form" : " last"));
     }
     EXPECT_EQ(order, (std::vector<std::string>{
                          "1 first", "The denominators are different so", "we can't add them directly.",
@@ -492,14 +492,14 @@ TEST_P(Lesson10Pages, PageFourRowsAndTheirEqualsColumn) {
     // The column is where the third row's first "=" was drawn.
     int column = -1;
     for (const TraceEvent& e : page.texts)
-        if (e.text == "=" && e.b == row3 + m.halfLine && column < 0) column = e.a;
+        if (e.text == "=" && e.y == row3 + m.halfLine && column < 0) column = e.x;
     EXPECT_EQ(column, 20 + 7 * dw);
     EXPECT_EQ(ReadRow(page, column, row4, m), "= 6/6 + 6/6 + 3/6 - 5/6");
     EXPECT_EQ(ReadRow(page, column, row5, m), "= 10/6 = 1 4/6 = 1 2/3");
     // "10" over " 6": the one-digit denominator with its leading space.
     const TraceEvent* six = FindText(page, " 6");
     ASSERT_NE(six, nullptr);
-    EXPECT_EQ(std::pair(six->a, six->b), std::pair(column + 2 * dw, row5 + m.lineHeight + 2));
+    EXPECT_EQ(std::pair(six->x, six->y), std::pair(column + 2 * dw, row5 + m.lineHeight + 2));
 }
 
 // Page 5: the sample problem and its choices laid out like a quiz question
@@ -518,7 +518,7 @@ TEST_P(Lesson10Pages, InstructionsSampleProblemChoicesAndLetter) {
     // B stands 2 pixels lower than the quiz's echo at the row's y + HalfLine.
     const TraceEvent* letter = FindText(page, "B");
     ASSERT_NE(letter, nullptr);
-    EXPECT_EQ(std::pair(letter->a, letter->b), std::pair(blankX, row + m.halfLine + 2));
+    EXPECT_EQ(std::pair(letter->x, letter->y), std::pair(blankX, row + m.halfLine + 2));
     EXPECT_EQ(letter->text, page.texts[page.texts.size() - 2].text) << "the letter comes last, before the footer";
 
     const int choices = row + 5 * m.lineHeight;
@@ -527,7 +527,7 @@ TEST_P(Lesson10Pages, InstructionsSampleProblemChoicesAndLetter) {
     for (const char* label : {"A:", "B:", "C:", "D:"}) {
         const TraceEvent* e = FindText(page, label);
         ASSERT_NE(e, nullptr);
-        EXPECT_EQ(std::pair(e->a, e->b), std::pair(x, choices + m.halfLine)) << label;
+        EXPECT_EQ(std::pair(e->x, e->y), std::pair(x, choices + m.halfLine)) << label;
         const int value = x + TriplexWidth(3, std::string(label) + " ");
         x = value + m.digitWidth + 3 * m.lineHeight;
         shown.push_back(ReadRow(page, value, choices, m, x));

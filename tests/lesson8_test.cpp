@@ -280,11 +280,11 @@ TEST_P(Lesson8Pages, CandySquaresStandFromTheirLineAndTwoAreCrossedOut) {
     const int s = TextHeight("B") + 5;
     const TraceEvent* above = FindText(page, "bar of candy, I start with this much:");
     ASSERT_NE(above, nullptr);
-    const int t = above->b + s + 7;
+    const int t = above->y + s + 7;
     std::vector<std::string> drawn, wanted;
     for (const TraceEvent& e : page.shapes)
         drawn.push_back((e.kind == TraceEvent::Rectangle ? "square " : "line ") +
-                        Show({e.a, e.b, e.c, e.d}));
+                        Show({e.x1, e.y1, e.x2, e.y2}));
     for (int k : {0, 1, 2, 4}) wanted.push_back("square " + Show({200 + k * s, t, 200 + (k + 1) * s, t + s}));
     for (int k : {2, 4}) {
         wanted.push_back("line " + Show({200 + k * s, t, 200 + (k + 1) * s, t + s}));
@@ -308,7 +308,7 @@ TEST_P(Lesson8Pages, EquationRowsReadAsWorkedAndLieWhereTheMetricsPutThem) {
     EXPECT_EQ(ReadRow(pages[2], 20, row1, three), "2 1/3 - 1 2/3 = 7/3 - 5/3 = 2/3");
     const TraceEvent* firstEquals = FindText(pages[2], "=");
     ASSERT_NE(firstEquals, nullptr);
-    EXPECT_EQ(firstEquals->a, equalsX);
+    EXPECT_EQ(firstEquals->x, equalsX);
     EXPECT_EQ(ReadRow(pages[2], equalsX, row1 + 2 * four.lineHeight, three),
               "2 1/3 = 1 + 1 + 1/3 = 3/3 + 3/3 + 1/3 = 7/3");
     EXPECT_EQ(ReadRow(pages[2], equalsX, row1 + 2 * four.lineHeight + 2 * three.lineHeight, three),
@@ -320,7 +320,7 @@ TEST_P(Lesson8Pages, EquationRowsReadAsWorkedAndLieWhereTheMetricsPutThem) {
     const Metrics page4{three.lineHeight, two.halfLine, two.digitWidth};
     const TraceEvent* solve = FindText(pages[3], "and fractions separately.  Let's solve");
     ASSERT_NE(solve, nullptr);
-    int row = solve->b + 2 * three.lineHeight - 5;
+    int row = solve->y + 2 * three.lineHeight - 5;
     const int column = GetMaxX() - GetMaxX() / 3 - 60;
     const int equals4 = 20 + 8 * two.digitWidth;
     const std::vector<std::pair<const char*, const char*>> steps = {
@@ -337,7 +337,7 @@ TEST_P(Lesson8Pages, EquationRowsReadAsWorkedAndLieWhereTheMetricsPutThem) {
         EXPECT_EQ(ReadRow(pages[3], i == 0 ? 20 : equals4, row, page4), steps[i].first);
         const TraceEvent* label = FindText(pages[3], steps[i].second);
         ASSERT_NE(label, nullptr);
-        EXPECT_EQ(std::tie(label->a, label->b, label->size), std::make_tuple(column, row + two.halfLine, 2));
+        EXPECT_EQ(std::tie(label->x, label->y, label->size), std::make_tuple(column, row + two.halfLine, 2));
         row += 2 * three.lineHeight;
     }
     if (GetMaxX() == 639) {
@@ -349,8 +349,8 @@ TEST_P(Lesson8Pages, HeaderEmphasisAndInstructionsSampleFollowTheMeasuredText) {
     // Page 4's emphasised piece follows the first piece and one space.
     const TraceEvent* piece = FindText(pages[3], "commutative property");
     ASSERT_NE(piece, nullptr);
-    EXPECT_EQ(piece->a, 5 + TriplexWidth(3, "Addition is easier because the "));
-    EXPECT_EQ(piece->b, 5);
+    EXPECT_EQ(piece->x, 5 + TriplexWidth(3, "Addition is easier because the "));
+    EXPECT_EQ(piece->y, 5);
 
     // The sample problem, five "Mul" line heights below the fourth line, its
     // blank and the pressed letter where the quiz would echo it.
@@ -359,12 +359,12 @@ TEST_P(Lesson8Pages, HeaderEmphasisAndInstructionsSampleFollowTheMeasuredText) {
     const Page& page = pages[4];
     const TraceEvent* fourth = FindText(page, "four possible answers will be shown.");
     ASSERT_NE(fourth, nullptr);
-    const int row = fourth->b + 5 * m.lineHeight;
+    const int row = fourth->y + 5 * m.lineHeight;
     EXPECT_EQ(ReadRow(page, 20, row, m), "1 1/4 - 3/4 = C");
     const int blankX = 20 + 9 * m.digitWidth;
     const TraceEvent* letter = FindText(page, "C");
     ASSERT_NE(letter, nullptr);
-    EXPECT_EQ(std::pair(letter->a, letter->b), std::pair(blankX, row + m.halfLine));
+    EXPECT_EQ(std::pair(letter->x, letter->y), std::pair(blankX, row + m.halfLine));
     std::vector<std::string> lines;
     for (const TraceEvent& s : page.shapes)
         if (s.kind == TraceEvent::Line) lines.push_back(Show(ShapeBox(s)));
@@ -383,7 +383,7 @@ TEST_P(Lesson8Pages, HeaderEmphasisAndInstructionsSampleFollowTheMeasuredText) {
     for (auto [label, x] : {std::pair{"A:", a}, {"B:", b}, {"C:", c}, {"D:", d}}) {
         const TraceEvent* e = FindText(page, label);
         ASSERT_NE(e, nullptr);
-        EXPECT_EQ(std::pair(e->a, e->b), std::pair(x, choices + m.halfLine)) << label;
+        EXPECT_EQ(std::pair(e->x, e->y), std::pair(x, choices + m.halfLine)) << label;
     }
     EXPECT_EQ(ReadRow(page, aValue, choices, m, b), "1 1/2");
     EXPECT_EQ(ReadRow(page, bValue, choices, m, c), "2");

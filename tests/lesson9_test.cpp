@@ -148,9 +148,9 @@ std::vector<std::string> Drawn() {
     auto point = [](int x, int y) { return "(" + std::to_string(x) + "," + std::to_string(y) + ")"; };
     for (const headless::Recorded& r : headless::Record()) {
         const TraceEvent& e = r.event;
-        if (e.kind == TraceEvent::Text) out.push_back(e.text + " " + point(e.a, e.b));
-        if (e.kind == TraceEvent::Bar) out.push_back("bar " + point(e.a, e.b) + "-" + point(e.c, e.d));
-        if (e.kind == TraceEvent::Line) out.push_back("line " + point(e.a, e.b) + "-" + point(e.c, e.d));
+        if (e.kind == TraceEvent::Text) out.push_back(e.text + " " + point(e.x, e.y));
+        if (e.kind == TraceEvent::Bar) out.push_back("bar " + point(e.x1, e.y1) + "-" + point(e.x2, e.y2));
+        if (e.kind == TraceEvent::Line) out.push_back("line " + point(e.x1, e.y1) + "-" + point(e.x2, e.y2));
     }
     return out;
 }
@@ -280,7 +280,7 @@ TEST_P(Lesson9Typesetting, BlankStandsAtTheSameXForEveryProblem) {
         const ProblemLayout layout = Level9DrawProblem(5 + 2 * LineHeight);
         const std::vector<TraceEvent> lines = Events(TraceEvent::Line);
         ASSERT_EQ(lines.size(), 1u) << Show(p);
-        EXPECT_EQ(std::tie(lines[0].a, lines[0].c, layout.Cell.x),
+        EXPECT_EQ(std::tie(lines[0].x1, lines[0].x2, layout.Cell.x),
                   std::make_tuple(blankX, blankX + DigitWidth, blankX))
             << Show(p);
     }
@@ -400,9 +400,9 @@ TEST_P(Lesson9Pages, EmphasisedWordsStartOneMeasuredBlankAfterTheirNeighbours) {
         const TraceEvent* after = FindText(pages[1], line.after);
         ASSERT_TRUE(before && word && after);
         const int wordX = 5 + TriplexWidth(4, std::string(line.before) + " ");
-        EXPECT_EQ(std::pair(word->a, word->b), std::pair(wordX, before->b)) << line.word;
-        EXPECT_EQ(std::pair(after->a, after->b),
-                  std::pair(wordX + TriplexWidth(4, std::string(line.word) + " "), before->b))
+        EXPECT_EQ(std::pair(word->x, word->y), std::pair(wordX, before->y)) << line.word;
+        EXPECT_EQ(std::pair(after->x, after->y),
+                  std::pair(wordX + TriplexWidth(4, std::string(line.word) + " "), before->y))
             << line.after;
     }
 }
@@ -413,7 +413,7 @@ TEST_P(Lesson9Pages, RowsOfPages2And3ReadAsWorkedAndLieWhereTheMetricsPutThem) {
 
     const TraceEvent* last = FindText(pages[2], "Here are some examples:");
     ASSERT_NE(last, nullptr);
-    const int row1 = last->b + m.lineHeight + 8, step = 2 * m.lineHeight + 8;
+    const int row1 = last->y + m.lineHeight + 8, step = 2 * m.lineHeight + 8;
     EXPECT_EQ(ReadRow(pages[2], 20, row1, m), "3 X 2/7 = 6/7");
     EXPECT_EQ(ReadRow(pages[2], 20, row1 + step, m), "2 X 5/7 = 10/7 = 1 3/7");
     EXPECT_EQ(ReadRow(pages[2], 20, row1 + 2 * step, m), "4 X 3/8 = 12/8 = 1 4/8 = 1 1/2");
@@ -448,8 +448,8 @@ TEST_P(Lesson9Pages, ComplexFractionsOfPages4And5StackTheirPartsAndCarryOnAtTheM
     const TraceEvent* second = FindText(page4, "another, start with");
     const TraceEvent* also = FindText(page4, "We also know that");
     ASSERT_TRUE(second && also);
-    ExpectComplexRow(page4, m, {second->b + 2 * m.lineHeight, "", "2/3", "2/3", "= 1"});
-    EXPECT_EQ(ReadRow(page4, 20, also->b + m.lineHeight + m.digitWidth, m), "2/3 X 3/2 = 6/6 = 1");
+    ExpectComplexRow(page4, m, {second->y + 2 * m.lineHeight, "", "2/3", "2/3", "= 1"});
+    EXPECT_EQ(ReadRow(page4, 20, also->y + m.lineHeight + m.digitWidth, m), "2/3 X 3/2 = 6/6 = 1");
 
     const Page& page5 = pages[4];
     const int row1 = 5 + 2 * m.lineHeight, step = 5 * m.lineHeight;
@@ -464,7 +464,7 @@ TEST_P(Lesson9Pages, InstructionsSampleIsLaidOutAsTheQuizLaysOutItsProblem) {
     const Page& page = pages[5];
     const TraceEvent* fourth = FindText(page, "four possible answers will be shown.");
     ASSERT_NE(fourth, nullptr);
-    const int top = fourth->b + 5 * m.lineHeight;
+    const int top = fourth->y + 5 * m.lineHeight;
     const int blankX = 20 + 8 * m.digitWidth + 8;
     ExpectComplexRow(page, m, {top, "3 X", "3/7", "3/5", "= B"});
 
@@ -475,7 +475,7 @@ TEST_P(Lesson9Pages, InstructionsSampleIsLaidOutAsTheQuizLaysOutItsProblem) {
     EXPECT_EQ(lines, std::vector<std::string>{Show(Box{blankX, blankY, blankX + m.digitWidth, blankY})});
     const TraceEvent* letter = FindText(page, "B");
     ASSERT_NE(letter, nullptr);
-    EXPECT_EQ(std::pair(letter->a, letter->b), std::pair(blankX, top + m.lineHeight + m.halfLine + 2));
+    EXPECT_EQ(std::pair(letter->x, letter->y), std::pair(blankX, top + m.lineHeight + m.halfLine + 2));
 
     // The choices: each label, its value after the label and a space, the
     // next label 3 line heights after the value's fraction.
@@ -484,7 +484,7 @@ TEST_P(Lesson9Pages, InstructionsSampleIsLaidOutAsTheQuizLaysOutItsProblem) {
     for (auto [label, value] : {std::pair{"A:", "2 2/7"}, {"B:", "2 1/7"}, {"C:", "2 3/7"}, {"D:", "1 6/7"}}) {
         const TraceEvent* e = FindText(page, label);
         ASSERT_NE(e, nullptr);
-        EXPECT_EQ(std::pair(e->a, e->b), std::pair(x, row + m.halfLine)) << label;
+        EXPECT_EQ(std::pair(e->x, e->y), std::pair(x, row + m.halfLine)) << label;
         const int valueX = x + TriplexWidth(3, std::string(label) + " ");
         EXPECT_EQ(ReadRow(page, valueX, row, m, valueX + 2 * m.digitWidth), value) << label;
         x = valueX + m.digitWidth + 3 * m.lineHeight;

@@ -131,7 +131,7 @@ TEST_P(TranslatedLesson, PagesShowTheCataloguesTexts) {
     const std::vector<Page> shown = run(language);
     ASSERT_EQ(shown.size(), english.size());
     const int figure = std::max(1, std::min(13, GetMaxColor()) - 1);
-    const auto isProse = [](const TraceEvent& e) { return e.a == 5 && e.font == TriplexFont && e.justV == TopText; };
+    const auto isProse = [](const TraceEvent& e) { return e.x == 5 && e.font == TriplexFont && e.justV == TopText; };
 
     for (size_t p = 0; p < english.size(); ++p) {
         SCOPED_TRACE("page " + std::to_string(p + 1));
@@ -139,8 +139,8 @@ TEST_P(TranslatedLesson, PagesShowTheCataloguesTexts) {
         std::vector<std::vector<TraceEvent>> rows;
         for (const TraceEvent& e : english[p].texts) {
             if (e.text == ContinueFooter) continue;
-            const bool joins = !rows.empty() && isProse(rows.back().front()) && rows.back().back().b == e.b &&
-                               e.a > 5 && e.justV == TopText && e.font == TriplexFont &&
+            const bool joins = !rows.empty() && isProse(rows.back().front()) && rows.back().back().y == e.y &&
+                               e.x > 5 && e.justV == TopText && e.font == TriplexFont &&
                                e.size == rows.back().front().size;
             if (joins) rows.back().push_back(e);
             else rows.push_back({e});
@@ -292,8 +292,8 @@ TEST_P(ProseBreaks, NoRowEndsAtANoBreakSpaceNorLeavesAWordAloneThatNeedNot) {
             const TraceEvent& e = r.event;
             if (e.kind == TraceEvent::Key) break;
             if (e.kind != TraceEvent::Text || e.font != TriplexFont || e.justV != TopText || e.justH != LeftText) continue;
-            if (!rows.empty() && rows.back().y == e.b && e.a > rows.back().x) rows.back().text += " " + e.text;
-            else rows.push_back({e.a, e.b, e.size, e.text});
+            if (!rows.empty() && rows.back().y == e.y && e.x > rows.back().x) rows.back().text += " " + e.text;
+            else rows.push_back({e.x, e.y, e.size, e.text});
         }
         std::vector<std::vector<Token>> rowTokens;
         for (const Row& row : rows) rowTokens.push_back(Tokens(row.text));
@@ -418,13 +418,17 @@ TEST_P(EveryLessonFooter, EveryPageShowsAllOfItselfOnItsScreensAboveTheFooter) {
         Bar(0, 0, GetMaxX(), GetMaxY());
         SetTextJustify(LeftText, BottomText);
         SetColor(footer.color);
-        OutTextXY(footer.a, footer.b, footer.text);
+        OutTextXY(footer.x, footer.y, footer.text);
         const std::vector<uint8_t> alone = headless::Screen()->pixels;
         const size_t bandStart = static_cast<size_t>(band) * (GetMaxX() + 1);
 
+        // The same piece, its columns as on the page, whichever its kind records;
+        // and the row a piece starts on.
         const auto same = [](const TraceEvent& page, const TraceEvent& screen) {
-            return page.kind == screen.kind && page.text == screen.text && page.a == screen.a && page.c == screen.c;
+            return page.kind == screen.kind && page.text == screen.text && page.x == screen.x &&
+                   page.left == screen.left && page.x1 == screen.x1 && page.x2 == screen.x2;
         };
+        const auto row = [](const TraceEvent& e) { return e.kind == TraceEvent::Text ? e.y : e.y1; };
         size_t next = 0;  // the page's first step not yet shown
         for (size_t k = 0; k < screens.size(); ++k) {
             SCOPED_TRACE("screen " + std::to_string(k + 1) + " of " + std::to_string(screens.size()));
@@ -436,7 +440,7 @@ TEST_P(EveryLessonFooter, EveryPageShowsAllOfItselfOnItsScreensAboveTheFooter) {
             // The screen's clearing (a black bar over the whole screen) belongs to no page.
             std::vector<TraceEvent> shown;
             for (const TraceEvent& e : drawn[k])
-                if (!(e.kind == TraceEvent::Bar && e.fillColor == 0 && e.a == 0 && e.b == 0)) shown.push_back(e);
+                if (!(e.kind == TraceEvent::Bar && e.fillColor == 0 && e.x1 == 0 && e.y1 == 0)) shown.push_back(e);
             // Its own steps: the longest run at its end that is the page's next.
             size_t fresh = shown.size();
             for (size_t f = 0; f < shown.size() && fresh == shown.size(); ++f) {
@@ -464,7 +468,7 @@ TEST_P(EveryLessonFooter, EveryPageShowsAllOfItselfOnItsScreensAboveTheFooter) {
                     }
                     from = i + 1;
                 }
-                const int shift = wanted[i].b - e.b;
+                const int shift = row(wanted[i]) - row(e);
                 if (k == 0) {
                     EXPECT_EQ(shift, 0) << "the first screen stands as the page: \"" << e.text << "\"";
                 }
@@ -514,7 +518,7 @@ bool ShowsMoreThanProse(const Page& screen) {
 // Whether a screen shows an answer blank: a level line.
 bool ShowsBlank(const Page& screen) {
     return std::any_of(screen.shapes.begin(), screen.shapes.end(),
-                       [](const TraceEvent& e) { return e.kind == TraceEvent::Line && e.b == e.d; });
+                       [](const TraceEvent& e) { return e.kind == TraceEvent::Line && e.y1 == e.y2; });
 }
 
 // The lessons as they read on a screen of 200 lines, page by page: a screen
@@ -544,18 +548,18 @@ TEST_P(ShortScreenLesson, SecondScreensShowTheirWorkingAndNoneShowsProseAlone) {
             for (const TraceEvent& sign : screen.texts) {
                 if (k == 0 || sign.text != "=") continue;
                 const auto onRow = [&](const TraceEvent& e, const TraceEvent& on) {
-                    return IsItem(e) && e.a < on.a && std::abs(e.b - on.b) <= on.textH;
+                    return IsItem(e) && e.x < on.x && std::abs(e.y - on.y) <= on.textH;
                 };
                 if (std::any_of(screen.texts.begin(), screen.texts.end(),
                                 [&](const TraceEvent& e) { return onRow(e, sign); }))
                     continue;  // not the first item of its row
                 const bool workingShown =
                     std::any_of(screen.texts.begin(), screen.texts.end(), [&](const TraceEvent& head) {
-                        return head.text == "=" && head.a == sign.a && head.b < sign.b &&
+                        return head.text == "=" && head.x == sign.x && head.y < sign.y &&
                                std::any_of(screen.texts.begin(), screen.texts.end(),
                                            [&](const TraceEvent& e) { return onRow(e, head); });
                     });
-                EXPECT_TRUE(workingShown) << "a row under the \"=\" at x = " << sign.a << ", y = " << sign.b
+                EXPECT_TRUE(workingShown) << "a row under the \"=\" at x = " << sign.x << ", y = " << sign.y
                                           << " without the row it goes on from";
             }
         }
@@ -637,8 +641,8 @@ TEST_P(EveryLessonProgram, RunsFromTitleToScorePageAndExitsWithZero) {
         const Box box = TextBox(e);
         EXPECT_TRUE(box.x1 >= 0 && box.y1 >= 0 && box.x2 <= maxX && box.y2 <= maxY)
             << '"' << e.text << "\" at " << Show(box);
-        EXPECT_TRUE(e.c >= 0 && e.d >= 0 && e.c + e.textW <= maxX + 1 && e.d + e.textH <= maxY + 1)
-            << '"' << e.text << "\" taken at (" << e.c << "," << e.d << ")";
+        EXPECT_TRUE(e.left >= 0 && e.top >= 0 && e.left + e.textW <= maxX + 1 && e.top + e.textH <= maxY + 1)
+            << '"' << e.text << "\" taken at (" << e.left << "," << e.top << ")";
         const std::string& t = e.text;
         if (t == Tr(ContinueFooter)) ++footers;
         if (t == lesson().title || (t == Tr(ContinueFooter) && footers == 1) || t == Tr(QuizHeader) ||

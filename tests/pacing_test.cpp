@@ -60,7 +60,7 @@ TEST(Pause, SleepsUntilTheHundredthThatEndsIt) {
         headless::ClearRecord();
         Pause(c.length);
         std::vector<uint32_t> sleeps;
-        for (const device::TraceEvent& e : Events(device::TraceEvent::Sleep)) sleeps.push_back(uint32_t(e.a));
+        for (const device::TraceEvent& e : Events(device::TraceEvent::Sleep)) sleeps.push_back(uint32_t(e.until));
         EXPECT_EQ(sleeps, c.sleeps) << c.hour << ":" << c.minute << ":" << c.second << "." << c.hundredths
                                     << " Pause(" << c.length << ")";
     }
@@ -78,7 +78,7 @@ std::vector<Strip> Bars() {
     std::vector<Strip> bars;
     for (const device::TraceEvent& e : Events(device::TraceEvent::Bar)) {
         EXPECT_EQ(e.fillColor, 0) << "every strip is solid black";
-        bars.push_back({e.a, e.b, e.c, e.d});
+        bars.push_back({e.x1, e.y1, e.x2, e.y2});
     }
     return bars;
 }
@@ -161,7 +161,7 @@ TEST(Tones, FrequenciesLengthsAndGaps) {
         const std::vector<headless::Tone> tones = headless::Tones();
         ASSERT_EQ(tones.size(), c.hertz.size()) << c.name;
         std::vector<uint16_t> pauses;
-        for (const device::TraceEvent& e : Events(device::TraceEvent::Pause)) pauses.push_back(e.a);
+        for (const device::TraceEvent& e : Events(device::TraceEvent::Pause)) pauses.push_back(e.hundredths);
         EXPECT_EQ(pauses, c.pauses) << c.name;
         for (size_t i = 0; i < tones.size(); ++i) {
             EXPECT_EQ(tones[i].hertz, c.hertz[i]) << c.name;

@@ -49,17 +49,17 @@ inline std::string Show(const Box& b) {
 
 // The box a text occupies: TextWidth x TextHeight placed by its justification.
 inline Box TextBox(const TraceEvent& e) {
-    int left = e.a, top = e.b;
-    if (e.justH == CenterText) left = e.a - e.textW / 2;
-    if (e.justH == RightText) left = e.a - e.textW + 1;
-    if (e.justV == CenterText) top = e.b - e.textH / 2;
-    if (e.justV == BottomText) top = e.b - e.textH + 1;
+    int left = e.x, top = e.y;
+    if (e.justH == CenterText) left = e.x - e.textW / 2;
+    if (e.justH == RightText) left = e.x - e.textW + 1;
+    if (e.justV == CenterText) top = e.y - e.textH / 2;
+    if (e.justV == BottomText) top = e.y - e.textH + 1;
     return {left, top, left + e.textW - 1, top + e.textH - 1};
 }
 
 // The box of a bar, rectangle or line.
 inline Box ShapeBox(const TraceEvent& e) {
-    return {std::min(e.a, e.c), std::min(e.b, e.d), std::max(e.a, e.c), std::max(e.b, e.d)};
+    return {std::min(e.x1, e.x2), std::min(e.y1, e.y2), std::max(e.x1, e.x2), std::max(e.y1, e.y2)};
 }
 
 // What one screen drew, and the pauses it made on the way.
@@ -89,8 +89,8 @@ inline std::vector<Page> SplitPages(bool eachScreen = false) {
     for (const headless::Recorded& r : headless::Record()) {
         const TraceEvent& e = r.event;
         if (afterFooter && e.kind != TraceEvent::Key) {
-            const bool clearsAll = e.kind == TraceEvent::Bar && e.fillColor == 0 && e.a == 0 && e.b == 0 &&
-                                   e.c == GetMaxX() && e.d == GetMaxY();
+            const bool clearsAll = e.kind == TraceEvent::Bar && e.fillColor == 0 && e.x1 == 0 && e.y1 == 0 &&
+                                   e.x2 == GetMaxX() && e.y2 == GetMaxY();
             afterFooter = false;
             if (clearsAll && !eachScreen) {
                 continued = &pages.back();
@@ -112,7 +112,7 @@ inline std::vector<Page> SplitPages(bool eachScreen = false) {
             pages.back().shapes.push_back(e);
             pages.back().drawn.push_back(e);
         } else if (e.kind == TraceEvent::Pause) {
-            pages.back().pauses.push_back(e.a);
+            pages.back().pauses.push_back(e.hundredths);
         }
     }
     return pages;
@@ -212,7 +212,7 @@ inline void CheckDrawn(InkWatch& watch, const TraceEvent& e) {
                 }
     } else if (e.kind == TraceEvent::Line || e.kind == TraceEvent::Rectangle) {
         const int ink = e.color % colors;
-        if (at(e.a, e.b) != ink || at(e.c, e.d) != ink)
+        if (at(e.x1, e.y1) != ink || at(e.x2, e.y2) != ink)
             fault("line or rectangle " + Show(ShapeBox(e)) + " has no ink at its ends");
     } else if (e.kind == TraceEvent::Key && watch.footerShown) {
         // The footer waited: its band holds its own ink alone.
@@ -261,12 +261,12 @@ inline std::vector<Page> SplitQuestions() {
         }
         if (!inQuiz) continue;
         const bool black = e.kind == TraceEvent::Bar && e.fillColor == 0;
-        const bool toBottomRight = black && e.c == GetMaxX() && e.d == GetMaxY();
-        if (toBottomRight && e.a == 0 && e.b == 0) break;  // the score page begins
+        const bool toBottomRight = black && e.x2 == GetMaxX() && e.y2 == GetMaxY();
+        if (toBottomRight && e.x1 == 0 && e.y1 == 0) break;  // the score page begins
         // Everything below the header cleared: from two line heights down
         // (the feedback row's clearing may also reach the bottom right
         // corner on a short screen, but starts lower).
-        if (toBottomRight && e.b == 2 * (header.textH + 5)) {
+        if (toBottomRight && e.y1 == 2 * (header.textH + 5)) {
             open = true;
             questions.emplace_back().texts.push_back(header);
             questions.back().drawn.push_back(header);
@@ -333,10 +333,10 @@ inline std::string ReadRow(const Page& page, int startX, int top, const Metrics&
     std::vector<Item> items;
     std::map<int, std::string> denominators;
     for (const TraceEvent& e : page.texts) {
-        if (e.text.size() > 2 || e.a < startX || e.a >= endX) continue;
-        if (e.b == top + m.halfLine) items.push_back({e.a, e.text, false});
-        if (e.b == top) items.push_back({e.a, e.text, true});
-        if (e.b == top + m.lineHeight + 2) denominators[e.a] = e.text;
+        if (e.text.size() > 2 || e.x < startX || e.x >= endX) continue;
+        if (e.y == top + m.halfLine) items.push_back({e.x, e.text, false});
+        if (e.y == top) items.push_back({e.x, e.text, true});
+        if (e.y == top + m.lineHeight + 2) denominators[e.x] = e.text;
     }
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.x < b.x; });
     auto trimmed = [](const std::string& s) { return s.size() > 1 && s[0] == ' ' ? s.substr(1) : s; };
@@ -356,8 +356,8 @@ inline std::string ReadRow(const Page& page, int startX, int top, const Metrics&
             out += trimmed(item.text) + "/" + trimmed(denominator);
             bool bar = false;
             for (const TraceEvent& s : page.shapes)
-                bar = bar || (s.kind == TraceEvent::Bar && s.a == item.x && s.b == top + m.lineHeight &&
-                              s.c == item.x + w && s.d == top + m.lineHeight + 2);
+                bar = bar || (s.kind == TraceEvent::Bar && s.x1 == item.x && s.y1 == top + m.lineHeight &&
+                              s.x2 == item.x + w && s.y2 == top + m.lineHeight + 2);
             if (!bar) out += "(no bar)";
             if (wide) advance = 3 * m.digitWidth;
         } else {
@@ -388,7 +388,7 @@ inline std::string ReadWords(const Page& page) {
         while (!s.empty() && s.front() == ' ') s.erase(s.begin());
         return s;
     };
-    auto within = [](const TraceEvent& t, const TraceEvent& bar) { return t.a >= bar.a && t.a <= bar.c; };
+    auto within = [](const TraceEvent& t, const TraceEvent& bar) { return t.x >= bar.x1 && t.x <= bar.x2; };
     enum Role { Plain, Fraction, Said, AllOver, Silent };
     std::vector<Role> role(n, Plain);
     std::vector<std::string> fraction(n);
@@ -397,8 +397,8 @@ inline std::string ReadWords(const Page& page) {
         if (d[i].kind != TraceEvent::Text) role[i] = Silent;
         if (bar.kind != TraceEvent::Bar || bar.fillColor == 0) continue;
         size_t first = i;
-        while (first > 0 && role[first - 1] == Plain && d[first - 1].b + d[first - 1].textH <= bar.b &&
-               within(d[first - 1], bar) && (first == i || d[first - 1].b == d[first].b))
+        while (first > 0 && role[first - 1] == Plain && d[first - 1].y + d[first - 1].textH <= bar.y1 &&
+               within(d[first - 1], bar) && (first == i || d[first - 1].y == d[first].y))
             --first;
         if (first == i) {
             role[i] = AllOver;
@@ -406,7 +406,7 @@ inline std::string ReadWords(const Page& page) {
         }
         std::string numerator, denominator;
         for (size_t j = first; j < i; ++j) numerator += trimmed(d[j].text), role[j] = Said;
-        for (size_t k = i + 1; k < n && d[k].kind == TraceEvent::Text && d[k].b == bar.d && within(d[k], bar); ++k)
+        for (size_t k = i + 1; k < n && d[k].kind == TraceEvent::Text && d[k].y == bar.y2 && within(d[k], bar); ++k)
             denominator += trimmed(d[k].text), role[k] = Said;
         role[first] = Fraction;
         fraction[first] = numerator + " over " + denominator;
@@ -416,7 +416,7 @@ inline std::string ReadWords(const Page& page) {
     const TraceEvent* lastText = nullptr;  // the plain text the last word came from
     for (size_t i = 0; i < n; ++i) {
         const TraceEvent& e = d[i];
-        if (e.kind == TraceEvent::Line && e.b == e.d) {  // the drawings' lines are not level
+        if (e.kind == TraceEvent::Line && e.y1 == e.y2) {  // the drawings' lines are not level
             words.push_back("blank");
             lastText = nullptr;
         } else if (role[i] == AllOver) {
@@ -426,8 +426,8 @@ inline std::string ReadWords(const Page& page) {
             const bool mixed = lastText != nullptr && !lastText->text.empty() &&
                                std::all_of(lastText->text.begin(), lastText->text.end(),
                                            [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) &&
-                               lastText->b == e.b + e.textH / 2 && lastText->a < e.a &&
-                               e.a - lastText->a < 2 * lastText->textW;
+                               lastText->y == e.y + e.textH / 2 && lastText->x < e.x &&
+                               e.x - lastText->x < 2 * lastText->textW;
             words.push_back((mixed ? "and " : "") + fraction[i]);
             lastText = nullptr;
         } else if (role[i] == Plain) {

@@ -97,16 +97,16 @@ inline void ExpectPageFollowsScript(const Page& page, const PageScript& script, 
             EXPECT_EQ(prose[i].size, script.size) << want.text;
         }
         if (want.lines == Placed) continue;
-        EXPECT_EQ(std::pair(prose[i].a, prose[i].b),
+        EXPECT_EQ(std::pair(prose[i].x, prose[i].y),
                   std::pair(5, previousY + want.lines * m.lineHeight + want.steps * step))
             << want.text;
-        previousY = prose[i].b;
+        previousY = prose[i].y;
     }
 
     ASSERT_FALSE(page.texts.empty());
     const TraceEvent& footer = page.texts.back();
     EXPECT_EQ(footer.text, ContinueFooter);
-    EXPECT_EQ(std::tie(footer.a, footer.b, footer.justH, footer.justV, footer.font, footer.size),
+    EXPECT_EQ(std::tie(footer.x, footer.y, footer.justH, footer.justV, footer.font, footer.size),
               std::make_tuple(5, GetMaxY() - 5, int(LeftText), int(BottomText), int(SmallFont), 4));
     EXPECT_EQ(page.pauses, script.pauses);
 

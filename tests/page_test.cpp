@@ -33,18 +33,18 @@ Metrics Measure(const std::string& lineSample = "L", const std::string& digit = 
 
 void ExpectTextAt(const TraceEvent& e, const std::string& text, int x, int y, int color) {
     EXPECT_EQ(e.text, text);
-    EXPECT_EQ(e.a, x) << '"' << text << '"';
-    EXPECT_EQ(e.b, y) << '"' << text << '"';
+    EXPECT_EQ(e.x, x) << '"' << text << '"';
+    EXPECT_EQ(e.y, y) << '"' << text << '"';
     EXPECT_EQ(e.color, color) << '"' << text << '"';
     EXPECT_EQ(e.justH, LeftText);
     EXPECT_EQ(e.justV, TopText);
 }
 
 void ExpectBar(const TraceEvent& e, int x1, int y1, int x2, int y2, int fill) {
-    EXPECT_EQ(e.a, x1);
-    EXPECT_EQ(e.b, y1);
-    EXPECT_EQ(e.c, x2);
-    EXPECT_EQ(e.d, y2);
+    EXPECT_EQ(e.x1, x1);
+    EXPECT_EQ(e.y1, y1);
+    EXPECT_EQ(e.x2, x2);
+    EXPECT_EQ(e.y2, y2);
     EXPECT_EQ(e.fillColor, fill);
 }
 
@@ -167,7 +167,7 @@ TEST_P(Typesetting, RowsOfItemsAdvanceByTheCursorTable) {
         DrawItems(row.items);
         std::vector<TraceEvent> drawn;
         for (const TraceEvent& e : Texts())
-            if (e.b != y + m.lineHeight + 2) drawn.push_back(e);  // leave out the denominators
+            if (e.y != y + m.lineHeight + 2) drawn.push_back(e);  // leave out the denominators
         ASSERT_EQ(drawn.size(), row.placed.size());
         for (std::size_t i = 0; i < drawn.size(); ++i) {
             const Placed& p = row.placed[i];
@@ -194,9 +194,9 @@ TEST_P(Typesetting, MetricsComeFromTheFontCurrentWhenMeasured) {
     DrawItems("1/3 -");
     const std::vector<TraceEvent> texts = Texts();
     ASSERT_EQ(texts.size(), 3u);
-    EXPECT_EQ(texts[1].b, 30 + small.lineHeight + 2);
-    EXPECT_EQ(texts[2].a, 20 + 2 * small.digitWidth);
-    EXPECT_EQ(texts[2].b, 30 + small.halfLine);
+    EXPECT_EQ(texts[1].y, 30 + small.lineHeight + 2);
+    EXPECT_EQ(texts[2].x, 20 + 2 * small.digitWidth);
+    EXPECT_EQ(texts[2].y, 30 + small.halfLine);
 }
 
 TEST_P(Typesetting, AnswerBlankIsOneDigitWideInTheCurrentColour) {
@@ -204,10 +204,10 @@ TEST_P(Typesetting, AnswerBlankIsOneDigitWideInTheCurrentColour) {
     AnswerBlank(77, 90);
     const std::vector<TraceEvent> lines = Events(TraceEvent::Line);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].a, 77);
-    EXPECT_EQ(lines[0].b, 90);
-    EXPECT_EQ(lines[0].c, 77 + m.digitWidth);
-    EXPECT_EQ(lines[0].d, 90);
+    EXPECT_EQ(lines[0].x1, 77);
+    EXPECT_EQ(lines[0].y1, 90);
+    EXPECT_EQ(lines[0].x2, 77 + m.digitWidth);
+    EXPECT_EQ(lines[0].y2, 90);
     EXPECT_EQ(lines[0].color, TextColor);
 }
 
@@ -229,7 +229,7 @@ TEST_P(Typesetting, SampleChoiceNextLabelFollowsTheValuesLastItem) {
         const std::vector<TraceEvent> texts = Texts();
         ASSERT_GE(texts.size(), 2u);
         ExpectTextAt(texts[0], "C:", 30, 70 + m.halfLine, FigureColor);
-        EXPECT_EQ(texts[1].a, valueX);
+        EXPECT_EQ(texts[1].x, valueX);
     }
 }
 
@@ -238,8 +238,8 @@ TEST_P(Typesetting, NextRowAtColumnStartsTwoLinesLowerUnderTheColumn) {
     const int row = NextRowAtColumn(40, 90, "= 3 + 6/4");
     EXPECT_EQ(row, 40 + 2 * m.lineHeight);
     const TraceEvent equals = TextEvent("=");
-    EXPECT_EQ(equals.a, 90);
-    EXPECT_EQ(equals.b, row + m.halfLine);
+    EXPECT_EQ(equals.x, 90);
+    EXPECT_EQ(equals.y, row + m.halfLine);
     EXPECT_EQ(ExprCursor.x, 90 + 8 * m.digitWidth);
     EXPECT_EQ(ExprCursor.y, row);
 }
@@ -338,7 +338,7 @@ std::vector<Screen> ShowOnScreens(const char* adapter, std::function<void()> bod
         } else if (e.kind == TraceEvent::Text && e.text != "Press <Enter> to continue:") {
             screens.back().texts.push_back(e);
             afterText = true;
-        } else if (e.kind == TraceEvent::Pause && e.a == 100) {
+        } else if (e.kind == TraceEvent::Pause && e.hundredths == 100) {
             EXPECT_TRUE(afterText) << "a pause without its step before it, on screen " << screens.size();
             afterText = false;
         }
@@ -370,8 +370,8 @@ std::vector<uint8_t> FooterAlone(const char* adapter) {
 // Whether a text's box holds ink of the picture.
 bool Inked(const std::vector<uint8_t>& pixels, const TraceEvent& e) {
     const int w = GetMaxX() + 1;
-    for (int y = std::max(e.d, 0); y < std::min(e.d + e.textH, GetMaxY() + 1); ++y)
-        for (int x = std::max(e.c, 0); x < std::min(e.c + e.textW, w); ++x)
+    for (int y = std::max(e.top, 0); y < std::min(e.top + e.textH, GetMaxY() + 1); ++y)
+        for (int x = std::max(e.left, 0); x < std::min(e.left + e.textW, w); ++x)
             if (pixels[static_cast<std::size_t>(y) * w + x] != 0) return true;
     return false;
 }
@@ -403,8 +403,8 @@ TEST_P(ShortScreenPage, ContinuesOnTheNextScreenMovedUp) {
         for (std::size_t i = 0; i < screen.texts.size(); ++i) {
             const TraceEvent& e = screen.texts[i];
             EXPECT_EQ(e.text, "Line " + std::to_string(next++) + ".");
-            EXPECT_EQ(e.a, 5) << "x unchanged";
-            EXPECT_EQ(e.b, 5 + static_cast<int>(i) * LineHeight) << e.text;
+            EXPECT_EQ(e.x, 5) << "x unchanged";
+            EXPECT_EQ(e.y, 5 + static_cast<int>(i) * LineHeight) << e.text;
             EXPECT_TRUE(Inked(screen.pixels, e)) << e.text << " has no ink";
         }
         EXPECT_EQ(RowsFrom(screen.pixels, band), RowsFrom(footer, band)) << "the footer's band holds the footer alone";
@@ -469,9 +469,9 @@ TEST_P(ShortScreenPage, KeepsSentencesAndRowsWhole) {
         EXPECT_EQ(second.back(), "Higher up.");
         EXPECT_EQ(std::count(first.begin(), first.end(), c.line), c.lineStays ? 1 : 0);
         EXPECT_EQ(std::count(second.begin(), second.end(), c.line), c.lineStays ? 0 : 1);
-        EXPECT_EQ(screens[1].texts.back().b, 5) << "the second screen's highest row starts at the top";
+        EXPECT_EQ(screens[1].texts.back().y, 5) << "the second screen's highest row starts at the top";
         for (const TraceEvent& e : screens[1].texts)
-            EXPECT_GE(e.b, screens[1].texts.back().b) << e.text << " stands above the row drawn higher up";
+            EXPECT_GE(e.y, screens[1].texts.back().y) << e.text << " stands above the row drawn higher up";
         if (square) {
             EXPECT_EQ(second.front(), c.line);
         }
@@ -484,7 +484,7 @@ TEST_P(ShortScreenPage, KeepsSentencesAndRowsWhole) {
 std::vector<std::string> TextsAt(const Screen& screen, int y) {
     std::vector<std::string> out;
     for (const TraceEvent& e : screen.texts)
-        if (e.b == y) out.push_back(e.text);
+        if (e.y == y) out.push_back(e.text);
     return out;
 }
 
@@ -510,11 +510,11 @@ TEST_P(ShortScreenPage, ARowGoingOnOnTheNextScreenIsShownThereAgainFirst) {
     for (const TraceEvent& e : screens[1].texts) second.push_back(e.text);
     EXPECT_EQ(first, (std::vector<std::string>{"Let's solve:", "1", "2", "+", "1", "4", "="}));
     EXPECT_EQ(second, (std::vector<std::string>{"1", "2", "+", "1", "4", "=", "And then we add.", "3", "4"}));
-    EXPECT_EQ(screens[1].texts.front().b, 5) << "the row shown again stands at the top";
+    EXPECT_EQ(screens[1].texts.front().y, 5) << "the row shown again stands at the top";
     EXPECT_EQ(TextsAt(screens[1], 5), (std::vector<std::string>{"1", "1", "3"})) << "the numerators, on one row";
     const TraceEvent& prose = screens[1].texts[6];
-    EXPECT_GT(prose.b, screens[1].texts[1].b) << "the prose under the row";
-    EXPECT_LT(prose.b + TextHeight("A"), FooterBand) << "the prose moved up with it";
+    EXPECT_GT(prose.y, screens[1].texts[1].y) << "the prose under the row";
+    EXPECT_LT(prose.y + TextHeight("A"), FooterBand) << "the prose moved up with it";
 }
 
 // A working whose rows go on under its "=" column: where it fits whole on
@@ -572,8 +572,8 @@ TEST(ShowPage, OnATallScreenDrawsThePageAsItsProcedureAlone) {
         std::vector<std::string>& out = viaShowPage ? shown : alone;
         for (const headless::Recorded& r : headless::Record()) {
             if (r.event.kind == TraceEvent::Key) break;  // the wipe's style is drawn at random
-            out.push_back(std::to_string(r.event.kind) + " " + r.event.text + " " + std::to_string(r.event.a) + " " +
-                          std::to_string(r.event.b));
+            out.push_back(std::to_string(r.event.kind) + " " + r.event.text + " " + std::to_string(r.event.x) + "," +
+                          std::to_string(r.event.y) + " " + std::to_string(r.event.x1) + "," + std::to_string(r.event.y1));
         }
     }
     EXPECT_EQ(shown, alone);
@@ -624,7 +624,7 @@ TEST(ShowPage, ResetLessonkitForgetsAPageCutOffAtAFooter) {
     headless::PushKeys("\r");
     TestPage();
     std::vector<std::string> drawn;
-    for (const TraceEvent& e : Texts()) drawn.push_back(e.text + " at " + std::to_string(e.b));
+    for (const TraceEvent& e : Texts()) drawn.push_back(e.text + " at " + std::to_string(e.y));
     ASSERT_GE(drawn.size(), 2u);
     EXPECT_EQ(drawn[0], "First. at 5");
     EXPECT_EQ(drawn[1], "Second. at " + std::to_string(5 + LineHeight));
@@ -655,8 +655,8 @@ TEST_P(Footer, SitsFiveAboveTheBottomWaitsForEnterAndWipes) {
 
     const int maxX = GetMaxX(), maxY = GetMaxY();
     const TraceEvent footer = TextEvent("Press <Enter> to continue:");
-    EXPECT_EQ(footer.a, 5);
-    EXPECT_EQ(footer.b, maxY - 5);
+    EXPECT_EQ(footer.x, 5);
+    EXPECT_EQ(footer.y, maxY - 5);
     EXPECT_EQ(footer.color, TextColor);
     EXPECT_EQ(footer.font, SmallFont);
     EXPECT_EQ(footer.size, 4);

@@ -144,15 +144,15 @@ TEST(AnswerValueDrawing, PlacesDigitsAndBarsByDigitCount) {
         ASSERT_EQ(texts.size(), c.texts.size());
         for (std::size_t i = 0; i < texts.size(); ++i) {
             EXPECT_EQ(texts[i].text, c.texts[i].text);
-            EXPECT_EQ(texts[i].a, x + c.texts[i].x * dw);
-            EXPECT_EQ(texts[i].b, y + c.texts[i].y);
+            EXPECT_EQ(texts[i].x, x + c.texts[i].x * dw);
+            EXPECT_EQ(texts[i].y, y + c.texts[i].y);
         }
         ASSERT_EQ(bars.size(), 1u);
         const int fx = x + c.fractionAt * dw;
-        EXPECT_EQ(bars[0].a, fx);
-        EXPECT_EQ(bars[0].b, y + lh);
-        EXPECT_EQ(bars[0].c, fx + c.barDigits * dw);
-        EXPECT_EQ(bars[0].d, y + lh + 2);
+        EXPECT_EQ(bars[0].x1, fx);
+        EXPECT_EQ(bars[0].y1, y + lh);
+        EXPECT_EQ(bars[0].x2, fx + c.barDigits * dw);
+        EXPECT_EQ(bars[0].y2, y + lh + 2);
         EXPECT_EQ(bars[0].fillColor, TextColor);
     }
 }
@@ -222,7 +222,7 @@ protected:
             if (parts.size() > 5) break;
             parts.back().push_back(r.event);
             const TraceEvent& e = r.event;
-            if (e.kind == TraceEvent::Bar && e.a == 5 && e.b == 2 * lh && e.fillColor == 0) parts.emplace_back();
+            if (e.kind == TraceEvent::Bar && e.x1 == 5 && e.y1 == 2 * lh && e.fillColor == 0) parts.emplace_back();
         }
         parts.pop_back();
         return parts;
@@ -268,7 +268,7 @@ TEST_F(Quiz, BothCasesAreAcceptedAndEveryOtherCodeIsAWrongTry) {
         int keysRead = 0, pauses = 0;
         for (const TraceEvent& e : questions[n]) {
             keysRead += e.kind == TraceEvent::Key;
-            pauses += e.kind == TraceEvent::Pause && e.a == 200;
+            pauses += e.kind == TraceEvent::Pause && e.hundredths == 200;
         }
         EXPECT_EQ(keysRead, wrongTries[n] + 1);
         EXPECT_EQ(pauses, wrongTries[n] + 1);
@@ -369,13 +369,13 @@ void CheckWhileWaiting(void* ctx) {
 std::string Clearing(const TraceEvent& bar) {
     const AnswerCell cell = gSource.layout.Cell;
     const int feedback = gSource.layout.answerRowY + 3 * LineHeight;
-    if (bar.a == cell.x && bar.b == cell.y && bar.c >= cell.x + DigitWidth && bar.d == cell.y + LineHeight)
+    if (bar.x1 == cell.x && bar.y1 == cell.y && bar.x2 >= cell.x + DigitWidth && bar.y2 == cell.y + LineHeight)
         return "clear cell";
-    if (bar.a == 5 && bar.b == feedback - 8 && bar.c == GetMaxX() && bar.d == feedback + LineHeight + 8)
+    if (bar.x1 == 5 && bar.y1 == feedback - 8 && bar.x2 == GetMaxX() && bar.y2 == feedback + LineHeight + 8)
         return "clear feedback";
-    if (bar.a == 5 && bar.b == 2 * LineHeight && bar.c == GetMaxX() && bar.d == GetMaxY()) return "clear question";
-    return "clear " + std::to_string(bar.a) + "," + std::to_string(bar.b) + " " + std::to_string(bar.c) + "," +
-           std::to_string(bar.d);
+    if (bar.x1 == 5 && bar.y1 == 2 * LineHeight && bar.x2 == GetMaxX() && bar.y2 == GetMaxY()) return "clear question";
+    return "clear " + std::to_string(bar.x1) + "," + std::to_string(bar.y1) + " " + std::to_string(bar.x2) + "," +
+           std::to_string(bar.y2);
 }
 
 TEST_F(Quiz, EchoAndFeedbackShowDuringThePauseAndAreGoneBeforeTheNextKey) {
@@ -405,10 +405,10 @@ TEST_F(Quiz, EchoAndFeedbackShowDuringThePauseAndAreGoneBeforeTheNextKey) {
             if (e.kind == TraceEvent::Key) seenKey = true;
             if (!seenKey) continue;
             if (e.kind == TraceEvent::Key) steps.push_back("key");
-            if (e.kind == TraceEvent::Text && e.a == gSource.layout.Cell.x && e.b == gSource.layout.Cell.y)
+            if (e.kind == TraceEvent::Text && e.x == gSource.layout.Cell.x && e.y == gSource.layout.Cell.y)
                 steps.push_back("echo " + e.text);
-            if (e.kind == TraceEvent::Text && e.a == 5) steps.push_back(e.text);
-            if (e.kind == TraceEvent::Pause && e.a == 200) steps.push_back("pause");
+            if (e.kind == TraceEvent::Text && e.x == 5) steps.push_back(e.text);
+            if (e.kind == TraceEvent::Pause && e.hundredths == 200) steps.push_back("pause");
             if (e.kind == TraceEvent::Bar && e.fillColor == 0) steps.push_back(Clearing(e));
         }
         const std::vector<std::string> expected = {
@@ -440,14 +440,14 @@ TEST_F(Quiz, TheQuestionAreaIsClearedAfterEachRightAnswerAndTheHeaderStays) {
     EXPECT_EQ(gSource.asked, 5);
 
     const TraceEvent header = TextEvent("Choose the correct answer.");
-    EXPECT_EQ(header.a, 5);
-    EXPECT_EQ(header.b, 5);
+    EXPECT_EQ(header.x, 5);
+    EXPECT_EQ(header.y, 5);
     EXPECT_EQ(header.font, TriplexFont);
     EXPECT_EQ(header.size, 4);
     for (const auto& q : Questions()) {
         const TraceEvent& clear = q.back();
-        EXPECT_EQ(clear.c, GetMaxX());
-        EXPECT_EQ(clear.d, GetMaxY());
+        EXPECT_EQ(clear.x2, GetMaxX());
+        EXPECT_EQ(clear.y2, GetMaxY());
     }
 }
 
@@ -468,8 +468,8 @@ TEST_F(Quiz, TheAnswerRowStepsFromEachFractionByThreeLineHeights) {
         std::vector<TraceEvent> texts, bars;
         for (const TraceEvent& e : questions[n]) {
             if (e.kind == TraceEvent::Key) break;
-            if (e.kind == TraceEvent::Text && e.b >= y) texts.push_back(e);
-            if (e.kind == TraceEvent::Bar && e.fillColor != 0 && e.b >= y) bars.push_back(e);
+            if (e.kind == TraceEvent::Text && e.y >= y) texts.push_back(e);
+            if (e.kind == TraceEvent::Bar && e.fillColor != 0 && e.y1 >= y) bars.push_back(e);
         }
         ASSERT_EQ(bars.size(), 4u);
         int x = 20;
@@ -479,8 +479,8 @@ TEST_F(Quiz, TheAnswerRowStepsFromEachFractionByThreeLineHeights) {
             const std::string label = DigitText(9 + slot) + ":";
             ASSERT_LT(t, texts.size());
             EXPECT_EQ(texts[t].text, label);
-            EXPECT_EQ(texts[t].a, x);
-            EXPECT_EQ(texts[t].b, y + hl);
+            EXPECT_EQ(texts[t].x, x);
+            EXPECT_EQ(texts[t].y, y + hl);
             ++t;
             x += TextWidth(label + " ");
             // The value's digits in drawing order, one character each.
@@ -493,11 +493,11 @@ TEST_F(Quiz, TheAnswerRowStepsFromEachFractionByThreeLineHeights) {
             }
             EXPECT_EQ(digits, (v.whole > 0 ? std::to_string(v.whole) : "") + std::to_string(v.numerator) +
                                   std::to_string(v.denominator));
-            EXPECT_EQ(texts[firstText].a, x);
+            EXPECT_EQ(texts[firstText].x, x);
             const int fraction = x + (v.whole > 0 ? dw : 0);
-            EXPECT_EQ(bars[slot - 1].a, fraction);
-            EXPECT_EQ(bars[slot - 1].c, fraction + (v.denominator > 9 ? 2 : 1) * dw);
-            EXPECT_EQ(bars[slot - 1].b, y + lh);
+            EXPECT_EQ(bars[slot - 1].x1, fraction);
+            EXPECT_EQ(bars[slot - 1].x2, fraction + (v.denominator > 9 ? 2 : 1) * dw);
+            EXPECT_EQ(bars[slot - 1].y1, y + lh);
             x = fraction + 3 * lh;
         }
         EXPECT_EQ(t, texts.size());
@@ -568,16 +568,16 @@ TEST_F(Quiz, ScoresOnlyARightFirstKeyAndRatesEveryScore) {
                                    {ratings[score], x, y + 2 * step}};
         for (int i = 0; i < 5; ++i) {
             EXPECT_EQ(page[i].text, expected[i].text);
-            EXPECT_EQ(page[i].a, expected[i].x) << expected[i].text;
-            EXPECT_EQ(page[i].b, expected[i].y) << expected[i].text;
+            EXPECT_EQ(page[i].x, expected[i].x) << expected[i].text;
+            EXPECT_EQ(page[i].y, expected[i].y) << expected[i].text;
             EXPECT_EQ(page[i].font, TriplexFont);
             EXPECT_EQ(page[i].size, 4);
             EXPECT_EQ(page[i].justH, CenterText);
             EXPECT_EQ(page[i].justV, CenterText);
         }
         EXPECT_EQ(page[5].text, "Press <Enter> to exit:");
-        EXPECT_EQ(page[5].a, 5);
-        EXPECT_EQ(page[5].b, maxY - 5);
+        EXPECT_EQ(page[5].x, 5);
+        EXPECT_EQ(page[5].y, maxY - 5);
         EXPECT_EQ(page[5].font, SmallFont);
         EXPECT_EQ(page[5].justH, LeftText);
         EXPECT_EQ(page[5].justV, BottomText);
@@ -590,10 +590,10 @@ TEST_F(Quiz, ScoresOnlyARightFirstKeyAndRatesEveryScore) {
             if (r.event.kind == TraceEvent::Bar) bars.push_back(r.event);
         }
         ASSERT_FALSE(bars.empty());
-        EXPECT_EQ(bars.back().a, 0);
-        EXPECT_EQ(bars.back().b, 0);
-        EXPECT_EQ(bars.back().c, maxX);
-        EXPECT_EQ(bars.back().d, maxY);
+        EXPECT_EQ(bars.back().x1, 0);
+        EXPECT_EQ(bars.back().y1, 0);
+        EXPECT_EQ(bars.back().x2, maxX);
+        EXPECT_EQ(bars.back().y2, maxY);
         EXPECT_EQ(bars.back().fillColor, 0);
     }
 }

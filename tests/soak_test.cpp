@@ -196,7 +196,7 @@ Reading ReadBack() {
             continue;
         }
         if (answering) {
-            if (e.kind == TraceEvent::Key) codes.push_back(e.a);
+            if (e.kind == TraceEvent::Key) codes.push_back(e.code);
             if (text && e.text == "Sorry...try again") ++sorries;
             if (text && e.text == "Great Job!!!") {
                 checkTries();
@@ -214,7 +214,7 @@ Reading ReadBack() {
             continue;
         }
         if (slot >= 0 && text && e.text.size() == 1 && e.text[0] >= '0' && e.text[0] <= '9') {
-            values[slot].digits.push_back({e.b, e.text[0]});
+            values[slot].digits.push_back({e.y, e.text[0]});
             continue;
         }
         if (slot == 3 && e.kind == TraceEvent::Key) {
@@ -229,7 +229,7 @@ Reading ReadBack() {
                 if (Same(values[s].Value(), gAnswers[static_cast<size_t>(question)])) right = s, ++matches;
             if (matches != 1) fail(std::to_string(matches) + " slots show the right answer");
             answering = true;
-            codes = {e.a};
+            codes = {e.code};
             sorries = 0;
         }
     }

@@ -23,8 +23,8 @@ TEST(TitleScreen, TextsFontsColoursAndCentres) {
 
         const int x = GetMaxX() / 2;
         const device::TraceEvent title = TextEvent("Tessaly (Level 9)");
-        EXPECT_EQ(title.a, x);
-        EXPECT_EQ(title.b, GetMaxY() / 3);
+        EXPECT_EQ(title.x, x);
+        EXPECT_EQ(title.y, GetMaxY() / 3);
         EXPECT_EQ(title.font, TriplexFont);
         EXPECT_EQ(title.size, 4);
         EXPECT_EQ(title.justH, CenterText);
@@ -36,16 +36,16 @@ TEST(TitleScreen, TextsFontsColoursAndCentres) {
         SetTextStyle(GothicFont, HorizDir, 1);
         y += TextHeight("F") + 8;
         const device::TraceEvent credit = TextEvent("Merrowin, Ph.D.");
-        EXPECT_EQ(credit.a, x);
-        EXPECT_EQ(credit.b, y) << "a blank band of one Gothic line lies between title and credit";
+        EXPECT_EQ(credit.x, x);
+        EXPECT_EQ(credit.y, y) << "a blank band of one Gothic line lies between title and credit";
         EXPECT_EQ(credit.font, SansSerifFont);
         EXPECT_EQ(credit.size, 3);
         EXPECT_EQ(credit.justH, CenterText);
         EXPECT_EQ(credit.color, c.credit) << c.adapter;
 
         const device::TraceEvent footer = TextEvent("Press <Enter> to continue:");
-        EXPECT_EQ(footer.a, 5);
-        EXPECT_EQ(footer.b, GetMaxY() - 5);
+        EXPECT_EQ(footer.x, 5);
+        EXPECT_EQ(footer.y, GetMaxY() - 5);
         EXPECT_EQ(footer.font, SmallFont);
         EXPECT_EQ(footer.size, 4);
         EXPECT_EQ(footer.justH, LeftText);

@@ -85,7 +85,7 @@ inline std::vector<device::TraceEvent> Events(device::TraceEvent::Kind kind) {
 // The codes of the keys read, in order.
 inline std::string KeysRead() {
     std::string keys;
-    for (const device::TraceEvent& e : Events(device::TraceEvent::Key)) keys += static_cast<char>(e.a);
+    for (const device::TraceEvent& e : Events(device::TraceEvent::Key)) keys += static_cast<char>(e.code);
     return keys;
 }
 

@@ -47,7 +47,7 @@ struct Rows {
 Rows InkRows(const TraceEvent& text) {
     ClearScreen();
     SetColor(text.color);
-    OutTextXY(text.a, text.b, text.text);
+    OutTextXY(text.x, text.y, text.text);
     Rows rows;
     for (auto [x, y] : Lit())
         rows.top = std::min(rows.top, y), rows.bottom = std::max(rows.bottom, y), rows.right = std::max(rows.right, x);
@@ -91,13 +91,13 @@ TEST(TypesetInk, FractionsAndWholePartsStandWhereAPupilReadsThem) {
                 const std::vector<TraceEvent> bars = Events(TraceEvent::Bar);
                 ASSERT_EQ(texts.size(), 3u);
                 ASSERT_EQ(bars.size(), 1u);
-                const int barTop = std::min(bars[0].b, bars[0].d), barBottom = std::max(bars[0].b, bars[0].d);
+                const int barTop = std::min(bars[0].y1, bars[0].y2), barBottom = std::max(bars[0].y1, bars[0].y2);
 
                 const Rows wholeInk = InkRows(texts[0]), top = InkRows(texts[1]), bottom = InkRows(texts[2]);
                 EXPECT_GE(barTop - top.bottom, 2) << "numerator ink ends at row " << top.bottom;
                 EXPECT_LE(barTop - top.bottom, 6) << "numerator ink ends at row " << top.bottom;
                 EXPECT_GE(bottom.top - barBottom, tall ? 3 : 2) << "denominator ink starts at row " << bottom.top;
-                EXPECT_LT(wholeInk.right, std::min(bars[0].a, bars[0].c) - 1) << "the whole part touches the bar";
+                EXPECT_LT(wholeInk.right, std::min(bars[0].x1, bars[0].x2) - 1) << "the whole part touches the bar";
                 if (tall) {
                     EXPECT_GE(wholeInk.bottom, barTop) << "the whole part stands above the bar";
                     EXPECT_LE(wholeInk.top, barBottom) << "the whole part stands below the bar";

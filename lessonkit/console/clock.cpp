@@ -19,6 +19,6 @@ void SleepUntil(uint32_t centis) { device::SleepUntilCentis(centis); }
 void TracePause(unsigned hundredths) {
     device::TraceEvent e;
     e.kind = device::TraceEvent::Pause;
-    e.a = static_cast<int>(hundredths);
+    e.hundredths = static_cast<int>(hundredths);
     device::Trace(e);
 }

@@ -16,14 +16,19 @@ struct TraceEvent {
         Sound, NoSound, Pause, Key, Frame, Sleep
     };
     Kind kind = Bar;
-    // Bar, Rectangle, Line: the corners or ends as given. Text: (a, b) the
-    // point given, (c, d) the top left of the text's box. Register: a = the
-    // result, text = "driver" or "font". InitGraph: a = the result code and,
-    // on success, b, c, d = width, height, colours. Sound: hertz. Pause: hundredths. Key: the code.
-    // Sleep: a = the time of day asked for (recorded by the headless device).
-    // Positions are those on the screen (after SetOrigin).
-    int a = 0, b = 0, c = 0, d = 0;
-    std::string text;                // Text: the string drawn
+    // What each kind records; the fields of other kinds stay 0. Positions
+    // are those on the screen (after SetOrigin).
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;     // Bar, Rectangle, Line: the corners or ends as given
+    int x = 0, y = 0;                       // Text: the point given
+    int left = 0, top = 0;                  // Text: the top left of the text's box
+    int result = 0;                         // Register, InitGraph: the result code
+    int width = 0, height = 0, colors = 0;  // InitGraph, on success: the screen's size and colours
+    int hertz = 0;                          // Sound
+    int hundredths = 0;                     // Pause
+    int code = 0;                           // Key: the key's code
+    int until = 0;                          // Sleep: the time of day asked for, in hundredths
+                                            //   (recorded by the headless device)
+    std::string text;                // Text: the string drawn; Register: "driver" or "font"
     int color = 0;                   // SetColor
     int fillColor = 0;               // SetFillStyle colour
     int font = 0, size = 0;          // SetTextStyle

@@ -108,7 +108,8 @@ const uint32_t kPalette2[2] = {0x000000, 0xFFFFFF};
 namespace {
 // Notes a registration and its result in the record.
 int Registered(const char* kind, int result) {
-    device::TraceEvent e = Event(device::TraceEvent::Register, result);
+    device::TraceEvent e = Event(device::TraceEvent::Register);
+    e.result = result;
     e.text = kind;
     device::Trace(e);
     return result;
@@ -243,8 +244,9 @@ void InitGraph(int& driver, int& mode, const std::string& /*path*/) {
     } else {
         driver = code;
     }
-    device::TraceEvent e = Event(device::TraceEvent::InitGraph, code);
-    if (code == grOk) e.b = G().screen.width, e.c = G().screen.height, e.d = G().screen.colors;
+    device::TraceEvent e = Event(device::TraceEvent::InitGraph);
+    e.result = code;
+    if (code == grOk) e.width = G().screen.width, e.height = G().screen.height, e.colors = G().screen.colors;
     device::Trace(e);
 }
 

@@ -15,11 +15,10 @@ int Fail(int code, std::string detail) {
     return code;
 }
 
-device::TraceEvent Event(device::TraceEvent::Kind kind, int a, int b, int c, int d) {
+device::TraceEvent Event(device::TraceEvent::Kind kind) {
     const DrawState& s = G().draw;
     device::TraceEvent e;
     e.kind = kind;
-    e.a = a, e.b = b, e.c = c, e.d = d;
     e.color = s.color;
     e.fillColor = s.fillPattern == EmptyFill ? 0 : s.fillColor;
     e.font = s.font, e.size = s.size;

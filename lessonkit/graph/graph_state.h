@@ -65,8 +65,9 @@ GraphState& G();
 // Leaves `code` for GraphResult, with a more precise message when given.
 int Fail(int code, std::string detail = {});
 
-// A trace event of `kind` with the drawing state in force.
-device::TraceEvent Event(device::TraceEvent::Kind kind, int a = 0, int b = 0, int c = 0, int d = 0);
+// A trace event of `kind` with the drawing state in force; the caller fills
+// in what its kind records.
+device::TraceEvent Event(device::TraceEvent::Kind kind);
 
 inline int MaxColor() { return G().screen.colors - 1; }
 inline uint8_t Ink(int color) { return static_cast<uint8_t>(color < 0 ? 0 : color % G().screen.colors); }

@@ -90,7 +90,9 @@ bool TraceShape(device::TraceEvent::Kind kind, int& x1, int& y1, int& x2, int& y
     if (!G().active || DrawingOff()) return false;
     ToScreen(x1, y1);
     ToScreen(x2, y2);
-    device::Trace(Event(kind, x1, y1, x2, y2));
+    device::TraceEvent e = Event(kind);
+    e.x1 = x1, e.y1 = y1, e.x2 = x2, e.y2 = y2;
+    device::Trace(e);
     return true;
 }
 

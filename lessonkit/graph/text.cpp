@@ -110,7 +110,8 @@ void OutTextXY(int x, int y, const std::string& text) {
     if (G().draw.justH == RightText) left = x - w + 1;
     const int top = BoxTop(y, h);
 
-    device::TraceEvent e = Event(device::TraceEvent::Text, x, y, left, top);
+    device::TraceEvent e = Event(device::TraceEvent::Text);
+    e.x = x, e.y = y, e.left = left, e.top = top;
     e.text = text;
     e.textW = w, e.textH = h;
     device::Trace(e);

@@ -92,10 +92,10 @@ void Keep(const device::TraceEvent& event) {
     if (S().recordHook != nullptr) S().recordHook(S().recordContext);
 }
 
-void Note(device::TraceEvent::Kind kind, int a = 0) {
+void Note(device::TraceEvent::Kind kind, int device::TraceEvent::*field = nullptr, int value = 0) {
     device::TraceEvent event;
     event.kind = kind;
-    event.a = a;
+    if (field != nullptr) event.*field = value;
     Keep(event);
 }
 
@@ -242,7 +242,7 @@ uint8_t ReadKey() {
     }
     if (S().keys.Empty()) throw headless::OutOfKeys{};
     const uint8_t code = S().keys.Pop();
-    headless::Note(TraceEvent::Key, code);
+    headless::Note(TraceEvent::Key, &TraceEvent::code, code);
     return code;
 }
 
@@ -269,7 +269,7 @@ uint32_t ClockCentis() {
 }
 
 void SleepUntilCentis(uint32_t centis) {
-    headless::Note(TraceEvent::Sleep, static_cast<int>(centis));
+    headless::Note(TraceEvent::Sleep, &TraceEvent::until, static_cast<int>(centis));
     centis %= headless::DayCentis;
     const uint32_t ahead = (centis + headless::DayCentis - S().now) % headless::DayCentis;
     if (ahead > 0 && ahead <= headless::DayCentis / 2) S().now = centis;
@@ -277,7 +277,7 @@ void SleepUntilCentis(uint32_t centis) {
 }
 
 void Sound(int hertz) {
-    headless::Note(TraceEvent::Sound, hertz);
+    headless::Note(TraceEvent::Sound, &TraceEvent::hertz, hertz);
     headless::Silence();
     S().tones.push_back({hertz, S().now, 0});
     S().speakerOn = true;
