@@ -4,7 +4,9 @@
 //
 // Each <script src="NAME"></script> of PAGE.html (rewritten in place) whose
 // NAME is a file of DIR becomes an inline script holding that file, and an
-// onload="CODE" on it an inline script of CODE that follows. A lesson's page
+// onload="CODE" on it an inline script of CODE that follows; likewise each
+// <link rel="stylesheet" href="NAME"> an inline style, which then does not
+// hold the page's first picture back for a request of its own. A lesson's page
 // so runs its scripts as the parser reaches them, while its module is still
 // downloading, instead of after their own downloads: they are then done by
 // the time the module has compiled, and the module starts at once.
@@ -29,4 +31,9 @@ const html = readFileSync(page, 'utf8').replace(
     const inline = `<script>\n${safe(readFileSync(file, 'utf8')).trimEnd()}\n</script>`;
     return onload ? `${inline}\n<script>${onload}</script>` : inline;
   });
-writeFileSync(page, html);
+const styled = html.replace(/<link rel="stylesheet" href="([^"]+)">/g, (whole, name) => {
+  const file = join(dir, name);
+  if (!existsSync(file)) return whole;
+  return `<style>\n${readFileSync(file, 'utf8').replace(/<\/(style)/gi, '<\\/$1').trimEnd()}\n</style>`;
+});
+writeFileSync(page, styled);

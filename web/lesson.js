@@ -9,6 +9,12 @@
 // request (no reload: a fresh module instance from the same compiled code).
 // Launched by a learning platform, it reports to it (lms.js). The page's own
 // texts are in the lesson's language (language.js).
+//
+// Before the module has started, the page shows the lesson's title page as
+// the module will draw it (LessonTitles: a picture per language, carried by
+// the page itself) on the same canvas, and keeps the keys, taps and presses
+// of the on-screen keys made meanwhile, which the lesson then receives in
+// order, as if the module had been there.
 'use strict';
 
 var LessonPage = (function () {
@@ -31,7 +37,9 @@ var LessonPage = (function () {
   var language = LessonLanguage.pick(LessonLms.language());  // the lesson's texts (language.js)
   var tr = LessonLanguage.tr;
   LessonLanguage.translatePage(language);
-  var compiled = null;  // the lesson's WebAssembly.Module, compiled once
+  var compiled = null;  // the lessons' WebAssembly.Module, compiled once
+  var moduleUp = false; // the module's runtime has started: it takes the keys itself
+  var early = [];       // what was pressed before then, in order
   var score = null;     // this run's result, once its score page has shown it
   var answers = [];     // this run's answered questions, in order ('lessonkit:answer')
   var endedAt = null;   // when this run's score page showed
@@ -46,7 +54,7 @@ var LessonPage = (function () {
         if (module) return module;
         throw new Error('not compiled');
       }).catch(function () {
-        return fetch('lesson' + level + '.wasm')
+        return fetch('lessons.wasm')
           .then(function (r) { return r.arrayBuffer(); })
           .then(WebAssembly.compile);
       });
@@ -129,7 +137,59 @@ var LessonPage = (function () {
 
   function pressKey(key) {
     if (key.getAttribute('aria-disabled') === 'true') return;
-    if (window.lessonkitPressKey) window.lessonkitPressKey(Number(key.dataset.code));
+    var code = Number(key.dataset.code);
+    if (!moduleUp) early.push({ press: code });
+    else if (window.lessonkitPressKey) window.lessonkitPressKey(code);
+  }
+
+  // ---- the title before the module ----
+
+  // The title page in the lesson's language, drawn on the canvas as the
+  // module draws it: one canvas pixel a picture pixel, at the picture's own
+  // size, which is the module's on the default adapter.
+  function showTitle() {
+    var titles = window.LessonTitles || {};
+    var picture = !adapter && titles[language];
+    if (!picture) return;
+    var image = new Image();
+    image.src = picture;
+    image.decode().then(function () {
+      if (moduleUp) return;
+      canvas.width = image.naturalWidth;
+      canvas.height = image.naturalHeight;
+      canvas.getContext('2d', { alpha: false }).drawImage(image, 0, 0);
+      canvas.hidden = false;
+      fit();
+      area.focus({ preventScroll: true });
+    }).catch(function () {});
+  }
+
+  // Keys and taps for the lesson before its module has started.
+  function keepKey(e) {
+    if (moduleUp || e.defaultPrevented || !area.contains(document.activeElement)) return;
+    if (e.metaKey || (e.key === 'Enter' && e.altKey)) return;  // the system's and the page's own
+    early.push({ key: {
+      key: e.key, code: e.code, shiftKey: e.shiftKey, ctrlKey: e.ctrlKey, altKey: e.altKey,
+      repeat: e.repeat, modifierNumLock: e.getModifierState && e.getModifierState('NumLock'),
+    } });
+    if (e.key === 'Enter' || e.key === ' ' || /^[a-d]$/i.test(e.key)) e.preventDefault();
+  }
+
+  function keepTap(e) {
+    if (moduleUp) return;
+    early.push({ tap: { clientX: e.clientX, clientY: e.clientY, pointerType: e.pointerType, button: e.button,
+                        isPrimary: e.isPrimary } });
+  }
+
+  // Hands the module what was kept, as the events it takes itself.
+  function giveEarly() {
+    var kept = early;
+    early = [];
+    kept.forEach(function (k) {
+      if (k.press !== undefined) window.lessonkitPressKey(k.press);
+      else if (k.key) window.dispatchEvent(new KeyboardEvent('keydown', k.key));
+      else if (k.tap) canvas.dispatchEvent(new PointerEvent('pointerdown', k.tap));
+    });
   }
 
   // ---- sound ----
@@ -260,6 +320,7 @@ var LessonPage = (function () {
     canvas.hidden = !on;
     if (!on) return;
     fit();
+    if (early.length) setTimeout(giveEarly, 0);
     afterFirstPicture(function () {
       sound();
       showSound();
@@ -338,6 +399,7 @@ var LessonPage = (function () {
   }
 
   function start() {
+    moduleUp = false;
     ended.hidden = true;
     result.hidden = true;
     score = null;
@@ -361,6 +423,8 @@ var LessonPage = (function () {
       onDisplay: showDisplay,
       onFullscreen: toggleFullscreen,
       onLessonEnd: onEnd,
+      arguments: [String(level)],
+      onRuntimeInitialized: function () { moduleUp = true; },
       instantiateWasm: function (imports, receive) {
         compile()
           .then(function (module) { return WebAssembly.instantiate(module, imports); })
@@ -371,6 +435,9 @@ var LessonPage = (function () {
   }
 
   compile();
+  showTitle();
+  window.addEventListener('keydown', keepKey, true);
+  canvas.addEventListener('pointerdown', keepTap);
   showSound();
   if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) showKeys();
   document.addEventListener('pointerup', function (e) {

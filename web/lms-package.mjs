@@ -140,7 +140,7 @@ try {
     const html = packagedPage(readFileSync(join(site, page), 'utf8'));
     // The page, what it loads (its module, named in its scripts, and what
     // its elements refer to) and the licences.
-    const files = [...new Set([page, `${program}.wasm`, ...localReferences(html), ...licences])];
+    const files = [...new Set([page, "lessons.wasm", ...localReferences(html), ...licences])];
     for (const f of files)
       if (f !== page && !existsSync(join(site, f))) throw new Error(`${page} refers to ${f}, which the site lacks`);
     const title = `Fraction lessons: Level ${number}`;

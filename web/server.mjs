@@ -5,8 +5,13 @@
 //
 // Prints "http://127.0.0.1:PORT/" once it listens. Also used by the browser
 // test and the benchmark through startServer().
+//
+// As static hosts do: a file's brotli or gzip copy beside it (NAME.br,
+// NAME.gz, written by web/compress.mjs) is sent in its place to a browser
+// that accepts that encoding (unless the file is newer than the copy), and a file the browser has (its ETag, from
+// the file's size and time) is answered "304 Not Modified" without a body.
 import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
+import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
@@ -34,12 +39,35 @@ export function startServer(dir, port = 0) {
       return;
     }
     try {
-      const body = await readFile(file);
-      res.writeHead(200, {
+      const info = await stat(file);
+      if (!info.isFile()) throw new Error('not a file');
+      const tag = `"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}"`;
+      const headers = {
         'Content-Type': types[extname(file)] || 'application/octet-stream',
         'Cache-Control': 'no-cache',
-      });
-      res.end(body);
+        ETag: tag,
+        Vary: 'Accept-Encoding',
+      };
+      if (req.headers['if-none-match'] === tag) {
+        res.writeHead(304, headers).end();
+        return;
+      }
+      const accepted = String(req.headers['accept-encoding'] || '');
+      let body = null;
+      for (const [encoding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
+        if (!new RegExp(`\\b${encoding}\\b`).test(accepted)) continue;
+        try {
+          // A copy older than its file is left alone: the file was made anew.
+          if ((await stat(file + suffix)).mtimeMs < info.mtimeMs) continue;
+          body = await readFile(file + suffix);
+          headers['Content-Encoding'] = encoding;
+          break;
+        } catch {}
+      }
+      if (!body) body = await readFile(file);
+      headers['Content-Length'] = body.length;
+      res.writeHead(200, headers);
+      res.end(req.method === 'HEAD' ? undefined : body);
     } catch {
       res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
     }

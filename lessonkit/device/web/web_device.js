@@ -84,7 +84,7 @@ mergeInto(LibraryManager.library, {
     },
     // A key code from the page's on-screen keys.
     pressKey: function (code) {
-      if (LK.ended) return;
+      if (LK.ended || !runtimeInitialized) return;  // before then the page keeps it
       LK.startAudio();
       if (LK.wakeLine) {
         // The console reads a line: only Enter ends it.
@@ -127,7 +127,7 @@ mergeInto(LibraryManager.library, {
     // web_device.cpp, which decides the codes with the other backends' key
     // mapping), then wakes a ReadKey that waits.
     keyDown: function (e) {
-      if (LK.ended) return;
+      if (LK.ended || !runtimeInitialized) return;  // before then the page keeps it
       // Keys typed into the page's links and buttons are theirs.
       var target = Module['keyTarget'];
       if (target && !target.contains(document.activeElement)) return;
