@@ -91,6 +91,8 @@ async function launch(name, lesson, version, language = '') {
   const page = await openPage(context);
   page.on('response', (r) => { if (r.status() >= 400) page.errors.push(`${r.status()} ${r.url()}`); });
   page.on('requestfailed', (r) => page.errors.push(`failed ${r.url()}`));
+  // The lesson notes on the console each call the platform refused.
+  page.on('console', (m) => { if (m.text().startsWith('Learning platform')) page.errors.push(m.text()); });
   await page.clock.install({ time: START });
   await page.clock.pauseAt(new Date(START.getTime() + 1000));
   await page.goto(`${url}platform.html?version=${version}&page=${name}/lesson${lesson}.html` +
