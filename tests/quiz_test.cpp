@@ -327,10 +327,10 @@ TEST_F(Quiz, ReportsEachAnswerAsItWasTyped) {
         EXPECT_EQ(a.tries, cases[n].tries);
         EXPECT_LE(a.latencyCentis, a.elapsedCentis);
     }
-    // The quiz's own clock readings move the virtual clock on by a hundredth
-    // each, so the times are checked to within a few hundredths.
+    // The keys arrive at their times exactly; the choices were drawn a few
+    // clock readings (the start's) after the start.
     EXPECT_NEAR(static_cast<int>(answers[0].latencyCentis), 500, 10);
-    EXPECT_NEAR(static_cast<int>(answers[0].elapsedCentis - answers[0].latencyCentis), 400, 3);
+    EXPECT_EQ(answers[0].elapsedCentis - answers[0].latencyCentis, 400u);
 }
 
 // Checks, each time the quiz waits for a key, that the answer cell and the

@@ -4,7 +4,7 @@
 #include "device/device.h"
 #include "device/trace.h"
 
-uint32_t CentisNow() { return device::ClockCentis(); }
+uint32_t StampCentis() { return device::StampCentis(); }
 
 void GetTime(int& hour, int& minute, int& second, int& hundredths) {
     const uint32_t now = device::ClockCentis();

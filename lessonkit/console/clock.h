@@ -3,8 +3,9 @@
 
 #include <cstdint>
 
-// The time of day in hundredths of a second since midnight.
-uint32_t CentisNow();
+// The time of day in hundredths of a second since midnight, for a time stamp
+// (reading it never waits or gives the machine's host its turn).
+uint32_t StampCentis();
 
 // The time of day.
 void GetTime(int& hour, int& minute, int& second, int& hundredths);

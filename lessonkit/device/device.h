@@ -159,6 +159,11 @@ void ReportAnswer(const AnswerRecord& answer);
 // yield here); a program that waits for a time sleeps in SleepUntilCentis.
 uint32_t ClockCentis();
 
+// The time of day as ClockCentis gives it, for a time stamp: reading it never
+// yields, sleeps or takes events, so that noting a time changes nothing of
+// what the program does or shows.
+uint32_t StampCentis();
+
 // Sleeps until the time of day reaches `centis` (hundredths since midnight),
 // keeping the picture up to date; returns at once when that time is not ahead
 // (a time up to half a day behind counts as passed). It may return early (a

@@ -113,7 +113,7 @@ int RunKeyLoop(const Question& question, const std::vector<TapTarget>& choiceTar
     const char upper = DigitTable[UpperLetter(question.CorrectSlot)];
     const char lower = DigitTable[LowerLetter(question.CorrectSlot)];
 
-    const uint32_t shown = CentisNow();
+    const uint32_t shown = StampCentis();
     int firstTry = 1;
     int echoWidth = DigitWidth;  // a letter wider than a digit is cleared whole
     bool scanCodeNext = false;    // after a 0 comes the scan code of the same key
@@ -135,7 +135,7 @@ int RunKeyLoop(const Question& question, const std::vector<TapTarget>& choiceTar
         scanCodeNext = !isScanCode && key == 0;
         const bool hasCharacter = !isScanCode && key != 0;
         if (record.tries++ == 0) {
-            record.latencyCentis = CentisBetween(shown, CentisNow());
+            record.latencyCentis = CentisBetween(shown, StampCentis());
             const bool printable = hasCharacter && key > ' ' && key < 127;
             if (printable) record.firstKey = std::string(1, key >= 'a' && key <= 'd' ? char(key - 'a' + 'A') : key);
         }
@@ -155,7 +155,7 @@ int RunKeyLoop(const Question& question, const std::vector<TapTarget>& choiceTar
         firstTry = 0;
     }
 
-    record.elapsedCentis = CentisBetween(shown, CentisNow());
+    record.elapsedCentis = CentisBetween(shown, StampCentis());
     record.firstRight = firstTry == 1;
     OutTextXY(5, feedbackRow, Tr("Great Job!!!"));
     Say(Tr("Great Job!!!"));

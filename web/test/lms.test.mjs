@@ -33,7 +33,17 @@ const PLATFORM = `<!doctype html>
 <script>
 var query = new URLSearchParams(location.search);
 var version = query.get('version');
-var api = version === 'scorm12' ? new Scorm12API({ logLevel: 5 }) : new Scorm2004API({ logLevel: 5 });
+// "refusing": a platform whose run-time starts a session and refuses every
+// value after that.
+var api = version === 'scorm12' ? new Scorm12API({ logLevel: 5 })
+  : version === 'refusing' ? {
+    Initialize: function () { return 'true'; }, GetValue: function () { this.code = '403'; return ''; },
+    SetValue: function () { this.code = '405'; return 'false'; }, Commit: function () { this.code = '391'; return 'false'; },
+    Terminate: function () { this.code = '0'; return 'true'; }, GetLastError: function () { return this.code || '0'; },
+    GetErrorString: function () { return 'refused'; }, GetDiagnostic: function () { return ''; },
+    on: function () {}, loadFromJSON: function () {}, cmi: {}
+  }
+  : new Scorm2004API({ logLevel: 5 });
 if (query.get('language')) {
   api.loadFromJSON(version === 'scorm12' ? { student_preference: { language: query.get('language') } }
                                          : { learner_preference: { language: query.get('language') } });
@@ -66,9 +76,9 @@ after(async () => {
 // Unpacks a package into its own folder; checks that its manifest lists
 // exactly the files it holds and launches a page of it. Gives back the
 // folder's name under the platform.
-function unpack(lesson, version) {
+function unpack(lesson, version, folder = `lesson${lesson}-${version}`) {
   const name = `lesson${lesson}-${version}`;
-  const dir = join(work, name);
+  const dir = join(work, folder);
   mkdirSync(dir);
   execFileSync('unzip', ['-q', join(PACKAGES, `${name}.zip`), '-d', dir]);
   const held = execFileSync('unzip', ['-Z1', join(PACKAGES, `${name}.zip`)], { encoding: 'utf8' })
@@ -80,19 +90,19 @@ function unpack(lesson, version) {
   assert.match(manifest, version === 'scorm12' ? /<schemaversion>1\.2</ : /<schemaversion>2004 4th Edition</);
   assert.match(manifest, new RegExp(`<title>Fraction lessons: Level ${lesson}</title>`));
   assert.ok(held.some((f) => /licen[cs]e/i.test(f)) && held.some((f) => /copyright/i.test(f)), `${name}: licences`);
-  return name;
+  return folder;
 }
 
 // The platform's page with the package's lesson in its frame, on the fake
 // clock; every request the page makes must be answered (nothing outside the
 // package is fetched).
-async function launch(name, lesson, version, language = '') {
+async function launch(name, lesson, version, language = '', refusals = false) {
   const context = await browser.newContext({ viewport: { width: 1000, height: 800 } });
   const page = await openPage(context);
   page.on('response', (r) => { if (r.status() >= 400) page.errors.push(`${r.status()} ${r.url()}`); });
   page.on('requestfailed', (r) => page.errors.push(`failed ${r.url()}`));
   // The lesson notes on the console each call the platform refused.
-  page.on('console', (m) => { if (m.text().startsWith('Learning platform')) page.errors.push(m.text()); });
+  if (!refusals) page.on('console', (m) => { if (m.text().startsWith('Learning platform')) page.errors.push(m.text()); });
   await page.clock.install({ time: START });
   await page.clock.pauseAt(new Date(START.getTime() + 1000));
   await page.goto(`${url}platform.html?version=${version}&page=${name}/lesson${lesson}.html` +
@@ -199,4 +209,24 @@ describe('the packages in a learning platform', { concurrency: true }, () => {
       });
     }
   }
+});
+
+test('a platform that refuses what the lesson reports: each refusal noted on the console, the lesson played to its end', async () => {
+  const lesson = LESSONS[0];
+  const name = unpack(lesson, 'scorm2004', `lesson${lesson}-refusing`);
+  const { page, frame } = await launch(name, lesson, 'refusing', '', true);
+  const warnings = [];
+  page.on('console', (m) => { if (m.type() === 'warning') warnings.push(m.text()); });
+  const [title] = await pngPictures(frame, snapshots(mkdtempSync(join(work, 'pictures-')), lesson, ''));
+  await toQuiz(page, frame, lesson, footerSeer(title));
+  await answerQuiz(page, () => 'ABCD', frame);
+  await page.keyboard.press('Enter');
+  await settle(page);
+  await frame.locator('#ended').waitFor({ state: 'visible' });
+  assert.match(await frame.locator('#score').textContent(), /^\d out of 5 right at the first try$/);
+  assert.equal(await frame.locator('#answers tbody tr').count(), 5);
+  assert.ok(warnings.some((w) => /^Learning platform: SetValue\(cmi\.score\.raw, \d\) answered error 405/.test(w)),
+            warnings.join('\n'));
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
 });

@@ -268,6 +268,9 @@ uint32_t ClockCentis() {
     return t;
 }
 
+// The virtual clock as it stands: a time stamp moves it on by nothing.
+uint32_t StampCentis() { return S().now; }
+
 void SleepUntilCentis(uint32_t centis) {
     headless::Note(TraceEvent::Sleep, &TraceEvent::until, static_cast<int>(centis));
     centis %= headless::DayCentis;

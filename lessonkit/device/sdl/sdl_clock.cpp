@@ -44,6 +44,8 @@ uint32_t ClockCentis() {
     return LocalCentis();
 }
 
+uint32_t StampCentis() { return LocalCentis(); }
+
 void SleepUntilCentis(uint32_t centis) {
     constexpr uint32_t kDay = 24u * 60 * 60 * 100;
     centis %= kDay;

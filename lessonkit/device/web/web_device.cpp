@@ -267,6 +267,11 @@ uint32_t ClockCentis() {
     return centis;
 }
 
+uint32_t StampCentis() {
+    int64_t nsInto = 0;
+    return WebCentis(&nsInto);
+}
+
 void SleepUntilCentis(uint32_t centis) {
     PresentIfChanged();
     constexpr uint32_t kDay = 24u * 60 * 60 * 100;
