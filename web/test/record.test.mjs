@@ -5,7 +5,7 @@
 //   node --test web/test/
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { LESSONS, answerQuiz, openQuiz, settle, startBrowser } from '../testing.mjs';
+import { LESSONS, answerQuiz, axe, openQuiz, settle, startBrowser } from '../testing.mjs';
 
 let run;
 before(async () => { run = await startBrowser(); });
@@ -45,6 +45,8 @@ test('the end page records every answer, copies the record and prints on one she
     assert.ok(right.startsWith(`${letters[letters.length - 1]}: `) && words.includes(right), `${what} / ${words}`);
     assert.equal(tries, String(letters.length), what);
   });
+
+  assert.deepEqual(await axe(page, { fakeClock: true }), [], 'axe-core finds nothing wrong with the record');
 
   // The controls are large enough for a finger.
   for (const control of ['#pupil', '#copy', '#print']) {
