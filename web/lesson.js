@@ -146,14 +146,16 @@ var LessonPage = (function () {
 
   // The title page in the lesson's language, drawn on the canvas as the
   // module draws it: one canvas pixel a picture pixel, at the picture's own
-  // size, which is the module's on the default adapter.
+  // size, which is the module's on the default adapter, VGA (another
+  // adapter's title waits for the module).
   function showTitle() {
     var titles = window.LessonTitles || {};
-    var picture = !adapter && titles[language];
+    var picture = (adapter === '' || adapter.toLowerCase() === 'vga') && titles[language];
     if (!picture) return;
     var image = new Image();
-    image.src = picture;
-    image.decode().then(function () {
+    // Drawn at its load, which comes sooner than a decode() promise would:
+    // the drawing decodes it then.
+    image.onload = function () {
       if (moduleUp) return;
       canvas.width = image.naturalWidth;
       canvas.height = image.naturalHeight;
@@ -161,7 +163,8 @@ var LessonPage = (function () {
       canvas.hidden = false;
       fit();
       area.focus({ preventScroll: true });
-    }).catch(function () {});
+    };
+    image.src = picture;
   }
 
   // Keys and taps for the lesson before its module has started.

@@ -18,7 +18,7 @@ after(async () => { await run?.close(); });
 
 // A lesson's page whose module is held back until release() is called, on
 // the fake clock; resolves once the page shows its first picture.
-async function openHeld(lesson, language) {
+async function openHeld(lesson, language, query = '') {
   const context = await run.browser.newContext({ serviceWorkers: 'block', viewport: { width: 960, height: 760 } });
   const page = await openPage(context);
   let release;
@@ -31,7 +31,7 @@ async function openHeld(lesson, language) {
   });
   await page.clock.install({ time: START });
   await page.clock.pauseAt(new Date(START.getTime() + 1000));
-  await page.goto(`${run.url}lesson${lesson}.html?lang=${language}`);
+  await page.goto(`${run.url}lesson${lesson}.html?lang=${language}${query}`);
   await page.locator('#screen').waitFor({ state: 'visible' });
   assert.ok(asked > 0, 'the module was asked for from the start');
   return { page, release: () => release() };
@@ -45,18 +45,18 @@ async function lessonRuns(page) {
 }
 
 test('before its module the page shows the lesson\'s own title page, pixel for pixel, and the lesson takes over with it', async () => {
-  for (const lesson of LESSONS) {
-    for (const language of LANGUAGES) {
-      const what = `lesson ${lesson} in ${language}`;
-      const { page, release } = await openHeld(lesson, language);
-      const [title] = await pngPictures(page, snapshots(run.work, lesson, '', undefined, language));
-      assertSame(await canvasPicture(page), title, `${what}, before the module`);
-      release();
-      await lessonRuns(page);
-      assertSame(await canvasPicture(page), title, `${what}, drawn by the lesson`);
-      assert.deepEqual(page.errors, [], `${what}: console errors`);
-      await page.context().close();
-    }
+  const cases = LESSONS.flatMap((lesson) => LANGUAGES.map((language) => [lesson, language, '']));
+  cases.push([LESSONS[0], 'en', '&adapter=vga']);  // VGA named
+  for (const [lesson, language, query] of cases) {
+    const what = `lesson ${lesson} in ${language}${query}`;
+    const { page, release } = await openHeld(lesson, language, query);
+    const [title] = await pngPictures(page, snapshots(run.work, lesson, '', undefined, language));
+    assertSame(await canvasPicture(page), title, `${what}, before the module`);
+    release();
+    await lessonRuns(page);
+    assertSame(await canvasPicture(page), title, `${what}, drawn by the lesson`);
+    assert.deepEqual(page.errors, [], `${what}: console errors`);
+    await page.context().close();
   }
 });
 
