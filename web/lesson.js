@@ -268,6 +268,8 @@ var LessonPage = (function () {
       row.className = a.firstRight ? 'right' : 'wrong';
     });
     $('copied').textContent = '';
+    // Launched by a learning platform, the name is the one it knows.
+    if (!$('pupil').value) $('pupil').value = LessonLms.learnerName();
     $('record').hidden = answers.length === 0;
   }
 

@@ -120,6 +120,10 @@ var LessonLms = (function () {
   // The language the platform knows the learner to prefer ('' for none).
   function language() { return open ? get(v.language) : ''; }
 
+  // The learner's name as the platform knows it ('' for none; 1.2 writes
+  // "Last, First").
+  function learnerName() { return open ? get(v.name === '2004' ? 'cmi.learner_name' : 'cmi.core.student_name') : ''; }
+
   // A new run of the lesson begins (its answers are new interactions).
   function newRun() {
     run += 1;
@@ -180,7 +184,7 @@ var LessonLms = (function () {
   }
 
   return {
-    begin: begin, language: language, newRun: newRun, answer: answer, score: score, end: end,
+    begin: begin, language: language, learnerName: learnerName, newRun: newRun, answer: answer, score: score, end: end,
     connected: function () { return open; },
   };
 })();

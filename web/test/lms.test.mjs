@@ -44,6 +44,7 @@ var api = version === 'scorm12' ? new Scorm12API({ logLevel: 5 })
     on: function () {}, loadFromJSON: function () {}, cmi: {}
   }
   : new Scorm2004API({ logLevel: 5 });
+api.loadFromJSON(version === 'scorm12' ? { core: { student_name: 'Lovelace, Ada' } } : { learner_name: 'Ada Lovelace' });
 if (query.get('language')) {
   api.loadFromJSON(version === 'scorm12' ? { student_preference: { language: query.get('language') } }
                                          : { learner_preference: { language: query.get('language') } });
@@ -178,9 +179,12 @@ describe('the packages in a learning platform', { concurrency: true }, () => {
             assert.match(it.timestamp, /^2026-03-02T\d\d:\d\d:\d\d/, what);
           }
         });
-        // Leaving the page ends the session, as finished.
+        // The end page's record, with the learner's name from the platform.
         await page.keyboard.press('Enter');
         await settle(page);
+        assert.equal(await frame.locator('#answers tbody tr').count(), 5);
+        assert.equal(await frame.locator('#pupil').inputValue(), v12 ? 'Lovelace, Ada' : 'Ada Lovelace');
+        // Leaving the page ends the session, as finished.
         await frame.goto('about:blank');
         assert.ok(await page.evaluate(() => (window.API || window.API_1484_11).isTerminated()), 'terminated');
         cmi = await cmiOf(page);
