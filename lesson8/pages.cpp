@@ -3,6 +3,7 @@
 // rearranging (each step labelled), and the instructions with a sample of the
 // quiz. Each page is written step by step with pauses, so the pupil watches
 // it being built, and ends with the Enter prompt and a wipe.
+#include <algorithm>
 #include <string>
 
 #include "graph/graph.h"
@@ -14,10 +15,19 @@
 
 namespace {
 
+// The column of page 4's step labels: a third of the screen and 60 pixels
+// in from the right edge, or further right where the widest row of the
+// working (the first, which ends at `workingEnd` with the space after its
+// last item) reaches past it, as where letters are set wider apart on a
+// coarse screen.
+int labelColumn = 0;
+
+void PlaceStepLabels(int workingEnd) { labelColumn = std::max(GetMaxX() - GetMaxX() / 3 - 60, workingEnd); }
+
 // A step label of page 4, in TextColor at the label column, level with the
 // row's bars; drawing goes on in FigureColor.
 void StepLabel(int rowY, const std::string& label) {
-    const int column = GetMaxX() - GetMaxX() / 3 - 60;
+    const int column = labelColumn;
     SetColor(TextColor);
     ExprCursor = {column, rowY};
     DrawInline(label);
@@ -217,6 +227,7 @@ void ShowLesson8Page4() {
     const int equalsX = ExprCursor.x;  // every row's "=" stands here
     DrawItems("=");
     DrawItems("1 + 3/4 + 2 + 3/4");
+    PlaceStepLabels(ExprCursor.x);
     StepLabel(row, Tr("Expand"));
     Pause(300);
 

@@ -4,10 +4,12 @@
 // never closes into one capital-height shape), the two dots of a diaeresis
 // stay two dots ("ü" never reads as "ū"), "¡" is as tall as "!" and
 // hangs below the line, so "¡¡¡" never reads as "iii", and a double quote or
-// guillemet is two marks, not one blot.
+// guillemet is two marks, not one blot, and a guillemet's chevrons stand close
+// together; the times signs are a dot and a cross level with the plus.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
@@ -106,7 +108,8 @@ constexpr Letter kLetters[] = {
     {"á", "a", false}, {"é", "e", false}, {"í", "i", false}, {"ó", "o", false}, {"ú", "u", false},
     {"à", "a", false}, {"è", "e", false}, {"ù", "u", false}, {"â", "a", false}, {"ê", "e", false},
     {"î", "i", false}, {"ô", "o", false}, {"û", "u", false}, {"ñ", "n", false}, {"ä", "a", true},
-    {"ë", "e", true},  {"ï", "i", true},  {"ö", "o", true},  {"ü", "u", true},
+    {"ë", "e", true},  {"ï", "i", true},  {"ö", "o", true},  {"ü", "u", true},  {"ì", "i", false},
+    {"ò", "o", false}, {"ã", "a", false}, {"õ", "o", false},
 };
 
 TEST(AccentInk, MarksStandClearAboveTheirLettersAndADiaeresisIsTwoDots) {
@@ -144,17 +147,75 @@ TEST(AccentInk, AnInvertedExclamationMarkIsAsTallAsOneAndHangsBelowTheLine) {
     });
 }
 
+// The widest run of clear columns between the first and last inked column.
+int WidestGap(const Pixels& p) {
+    std::set<int> columns;
+    for (auto [x, y] : p) columns.insert(x);
+    int widest = 0, last = columns.empty() ? 0 : *columns.begin();
+    for (int x : columns) widest = std::max(widest, x - last - 1), last = x;
+    return widest;
+}
+
+int InkColumns(const Pixels& p) {
+    std::set<int> columns;
+    for (auto [x, y] : p) columns.insert(x);
+    return columns.empty() ? 0 : *columns.rbegin() - *columns.begin() + 1;
+}
+
 // The double quotes and guillemets of the catalogues draw two marks side by
-// side that do not touch.
+// side that do not touch; a guillemet's two chevrons stand close together,
+// as one mark (never "< <"): the clear columns between them are at most a
+// quarter of its width.
 TEST(AccentInk, DoubleQuotesAndGuillemetsAreTwoMarks) {
     OnEveryScreenAndFace([] {
         for (const char* mark : {"„", "“", "”", "«", "»"}) {
-            // Where the pair is given fewer than five columns (the
+            const Pixels ink = Drawn(mark);
+            if (std::string(mark) == "«" || std::string(mark) == "»") {
+                EXPECT_LE(4 * WidestGap(ink), InkColumns(ink)) << mark << ": the chevrons stand apart";
+            }
+            // Where the pair's ink is fewer than five columns wide (the
             // smallest sizes on the 320-pixel screen), two marks and a
             // clear column cannot fit: it is one mark there.
-            if (TextWidth(mark) < 5) continue;
-            EXPECT_EQ(Blots(Drawn(mark)), 2) << mark;
+            if (InkColumns(ink) < 5) continue;
+            EXPECT_EQ(Blots(ink), 2) << mark;
         }
+    });
+}
+
+// The times signs of the catalogues: "·" is one dot level with the middle
+// of "+", and "×" a cross, its four ends at the corners of its ink and its
+// middle inked (within a pixel), within the rows of "+", and drawn unlike the letter "x".
+TEST(AccentInk, TimesSignsAreADotAndACrossLevelWithThePlus) {
+    OnEveryScreenAndFace([] {
+        const Pixels plus = Drawn("+");
+        ASSERT_FALSE(plus.empty());
+        const int middle = (Top(plus) + Bottom(plus)) / 2;
+        const Pixels dot = Drawn("·");
+        ASSERT_FALSE(dot.empty());
+        EXPECT_EQ(Blots(dot), 1) << "the dot is more than one mark";
+        EXPECT_LE(std::abs((Top(dot) + Bottom(dot)) / 2 - middle), 1) << "the dot is not level with the plus";
+        EXPECT_LE(Bottom(dot) - Top(dot), (Bottom(plus) - Top(plus)) / 2) << "the dot is a bar";
+
+        const Pixels cross = Drawn("×");
+        ASSERT_FALSE(cross.empty());
+        EXPECT_EQ(Blots(cross), 1);
+        EXPECT_GE(Top(cross), Top(plus));
+        EXPECT_LE(Bottom(cross), Bottom(plus));
+        int left = 1 << 30, right = -1;
+        for (auto [x, y] : cross) left = std::min(left, x), right = std::max(right, x);
+        // Ink at a point, or beside it (the strokes of a bold face fan out
+        // at their ends).
+        const auto near = [&](int x, int y) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (cross.count({x + dx, y + dy})) return true;
+            return false;
+        };
+        for (const auto& [x, y] : {std::pair{left, Top(cross)}, {right, Top(cross)}, {left, Bottom(cross)},
+                                   {right, Bottom(cross)}, {(left + right) / 2, (Top(cross) + Bottom(cross)) / 2}})
+            EXPECT_TRUE(near(x, y)) << "no ink of the cross at (" << x << "," << y << ")";
+        EXPECT_NE(cross, Drawn("x"));
+        EXPECT_NE(cross, plus);
     });
 }
 

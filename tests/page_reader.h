@@ -319,7 +319,8 @@ inline int TriplexWidth(int size, const std::string& text) {
 // line down; a numerator over a 3-pixel bar one LineHeight below it, one
 // DigitWidth wide (two when a part has two characters), and its denominator
 // under the bar; the first item at `startX`, a mixed number's fraction one
-// DigitWidth after its whole part, a fraction with a two-digit part three
+// DigitWidth after its whole part (or the whole part's measured width, where
+// that is more), a fraction with a two-digit part three
 // DigitWidths before the next item, and every other item two DigitWidths
 // before the next. A misplaced or missing piece shows in the text read
 // ("<gap>", "/?", "(no bar)"). The leading space of a one-digit part set
@@ -329,13 +330,14 @@ inline std::string ReadRow(const Page& page, int startX, int top, const Metrics&
         int x;
         std::string text;
         bool fraction;
+        int width;  // as measured when drawn
     };
     std::vector<Item> items;
     std::map<int, std::string> denominators;
     for (const TraceEvent& e : page.texts) {
         if (e.text.size() > 2 || e.x < startX || e.x >= endX) continue;
-        if (e.y == top + m.halfLine) items.push_back({e.x, e.text, false});
-        if (e.y == top) items.push_back({e.x, e.text, true});
+        if (e.y == top + m.halfLine) items.push_back({e.x, e.text, false, e.textW});
+        if (e.y == top) items.push_back({e.x, e.text, true, e.textW});
         if (e.y == top + m.lineHeight + 2) denominators[e.x] = e.text;
     }
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.x < b.x; });
@@ -364,7 +366,7 @@ inline std::string ReadRow(const Page& page, int startX, int top, const Metrics&
             out += item.text;
             if (std::isdigit(static_cast<unsigned char>(item.text[0])) && i + 1 < items.size() &&
                 items[i + 1].fraction)
-                advance = m.digitWidth;  // the whole part of a mixed number
+                advance = std::max(m.digitWidth, item.width);  // the whole part of a mixed number
         }
         expectedX = item.x + advance;
     }

@@ -66,7 +66,7 @@ void ExpressionsOfSize(int size) {
 }
 
 // Every mixed number d (9-d)/d: its whole part drawn with DrawInline, its
-// fraction one DigitWidth further right. The numerator's ink ends 2 to 6
+// fraction WholePartWidth further right, as DrawItems sets it. The numerator's ink ends 2 to 6
 // pixels above the bar, the denominator's starts below the bar's last row
 // with two blank rows between on screens of 348 lines or more (one on the
 // others), and there the
@@ -85,7 +85,7 @@ TEST(TypesetInk, FractionsAndWholePartsStandWhereAPupilReadsThem) {
                 headless::ClearRecord();
                 ExprCursor = {20, 30};
                 DrawInline(whole);
-                ExprCursor.x += DigitWidth;
+                ExprCursor.x += WholePartWidth(whole);
                 DrawFraction(numerator, whole);
                 const std::vector<TraceEvent> texts = Texts();
                 const std::vector<TraceEvent> bars = Events(TraceEvent::Bar);

@@ -181,12 +181,29 @@ bool FinishGlyphSet(const Font& font, Glyph* set, int& top, int& bottom, bool an
 
 int Round(double v) { return static_cast<int>(v >= 0 ? v + 0.5 : v - 0.5); }
 
+// Below this many pixels per unit a glyph is drawn fitted to the pixel grid
+// (see Draw): only on the coarsest screens, where a digit is four or five
+// pixels wide. There "a" and its accented letters, and the guillemets, have
+// forms of their own (see kCoarseForm).
+constexpr double kFitBelow = 0.4;
+
+bool HasCoarseForm(char32_t c) {
+    return c == U'a' || (c >= U'\u00E0' && c <= U'\u00E5') || c == U'\u00AB' || c == U'\u00BB';
+}
+
 // The character's glyph in the form the scale draws, or null for characters
 // the font does not hold. The extra characters are composed when the first
 // of them is looked up: that changes only the font's mutable tables
 // (appended to, so no glyph moves), and every glyph comes out as if it had
 // been composed with the parse.
 const Glyph* GlyphOf(const Font& font, Scale scale, char32_t c) {
+    if (scale.sx < kFitBelow && HasCoarseForm(c)) {
+        if (!font.composed) {
+            ComposeExtraGlyphs(const_cast<Font&>(font));  // writes only the mutable tables
+            font.composed = true;
+        }
+        if (const Glyph* g = ExtraGlyphOf(font, kCoarseForm + c, scale.thin)) return g;
+    }
     if (c >= 32 && c < 32 + kGlyphCount)
         return scale.thin && font.hasThin ? &font.thin[c - 32] : &font.glyphs[c - 32];
     if (c < 0x80 || c == kNoCharacter) return nullptr;
@@ -197,11 +214,70 @@ const Glyph* GlyphOf(const Font& font, Scale scale, char32_t c) {
     return ExtraGlyphOf(font, c, scale.thin);
 }
 
-long TotalUnits(const Font& font, Scale scale, const std::string& text) {
+// The horizontal extent of a glyph's ink in units from its left bearing;
+// false for a blank.
+bool InkUnits(const Font& font, const Glyph& g, int& from, int& to) {
+    from = 1 << 30, to = -(1 << 30);
+    for (const auto stroke : StrokesOf(font, g))
+        for (const Point& point : stroke) {
+            from = std::min(from, point.x - g.left);
+            to = std::max(to, point.x - g.left);
+        }
+    return from <= to;
+}
+
+// One character as a text places it, in pixels from the text's left edge:
+// its pen (where its left bearing falls) and the columns of its ink.
+struct Placed {
+    const Glyph* glyph;
+    int pen;
+    bool ink;
+    int fromUnits, toUnits;  // its ink, in units from its left bearing
+    int from, to;            // and in columns
+};
+
+// Places the characters of `text` one after another, handing each to
+// `each`, and returns the text's width. A character stands where the
+// advances before it put it, rounded to a pixel, unless its ink would then
+// share or touch a column with the ink before it: then it moves right until
+// one clear column parts the two (where side bearings come to less than a
+// pixel, at small scales), and where blanks stand between them, until the
+// blanks' own width is clear as well, so that a word set wider keeps its
+// space. The move is not carried on past what it needs: the next character
+// stands where the advances put it again as far as the ink before it
+// allows, so a text keeps close to the width its advances give it. The width
+// is at least enough to keep one clear column after the last ink, and the
+// width of any blanks after it, before whatever follows the text.
+template <typename Each>
+int Place(const Font& font, Scale scale, const std::string& text, Each each) {
     long units = 0;
-    for (std::size_t i = 0; i < text.size();)
-        if (const Glyph* g = GlyphOf(font, scale, NextCodePoint(text, i))) units += g->right - g->left;
-    return units;
+    bool anyInk = false;
+    int lastInk = 0;     // the last column inked so far
+    long blankUnits = 0;  // the advances of the blanks since
+    for (std::size_t i = 0; i < text.size();) {
+        const Glyph* g = GlyphOf(font, scale, NextCodePoint(text, i));
+        if (g == nullptr) continue;
+        Placed p{g, Round(units * scale.sx), false, 0, 0, 0, 0};
+        p.ink = InkUnits(font, *g, p.fromUnits, p.toUnits);
+        if (p.ink) {
+            p.from = p.pen + Round(p.fromUnits * scale.sx);
+            p.to = p.pen + Round(p.toUnits * scale.sx);
+            const int least = lastInk + 2 + Round(blankUnits * scale.sx);
+            if (anyInk && p.from < least) {
+                const int move = least - p.from;
+                p.pen += move, p.from += move, p.to += move;
+            }
+            lastInk = anyInk ? std::max(lastInk, p.to) : p.to;
+            anyInk = true;
+            blankUnits = 0;
+        } else if (anyInk) {
+            blankUnits += g->right - g->left;
+        }
+        each(p);
+        units += g->right - g->left;
+    }
+    const int width = Round(units * scale.sx);
+    return anyInk ? std::max(width, lastInk + 2 + static_cast<int>(Round(blankUnits * scale.sx))) : width;
 }
 
 // ---- scale selection ----
@@ -247,6 +323,8 @@ constexpr double kMaxStretch = 1.34;
 // at a legible size, and legibility wins.
 constexpr double kMaxSqueeze = 0.8;
 
+constexpr double kThinBelow = 0.5;
+
 // Legibility floors, which win over the pixel shape and the page budget on
 // screens too coarse for both: the least capital height in pixels, and the
 // least horizontal scale (pixels per unit), below which the strokes of a
@@ -254,11 +332,6 @@ constexpr double kMaxSqueeze = 0.8;
 double MinCapPixels(double f) { return 2.5 + 6.5 * f; }
 double MinScaleX(double f) { return 0.14 + 0.2 * f; }
 
-constexpr double kThinBelow = 0.5;
-// Below this many pixels per unit a glyph is drawn fitted to the pixel grid
-// (see Draw): only on the coarsest screens, where a digit is four or five
-// pixels wide.
-constexpr double kFitBelow = 0.4;
 
 int CapUnits(const Font& font) { return std::max(1, font.baseline - font.capTop); }
 
@@ -453,7 +526,7 @@ Scale ScaleFor(const Font& font, int size, int screenW, int screenH, double pixe
 bool HasCharacter(const Font& font, char32_t code) { return GlyphOf(font, Scale{}, code) != nullptr; }
 
 int TextWidth(const Font& font, Scale scale, const std::string& text) {
-    return Round(TotalUnits(font, scale, text) * scale.sx);
+    return Place(font, scale, text, [](const Placed&) {});
 }
 
 int TextHeight(const Font& font, Scale scale) { return HeightFor(font, scale.sy, scale.air); }
@@ -464,9 +537,7 @@ int Descent(const Font& font, Scale scale) {
 
 void Draw(const Font& font, Scale scale, int x, int y, const std::string& text, LineFn line,
           void* ctx) {
-    const int width = TextWidth(font, scale, text);
-    if (width <= 0 || line == nullptr) return;
-    const int lastX = x + width - 1;
+    if (line == nullptr) return;
     const int capRow = y + MarginFor(font, scale.sy, scale.air);  // the capitals' top row
     // Where a glyph is only a few pixels wide, each of its points rounded on
     // its own puts a curve's end a column beside the stem it joins, or a
@@ -484,66 +555,18 @@ void Draw(const Font& font, Scale scale, int x, int y, const std::string& text, 
             return capRow + Round((u - font.capTop) * (baseRow - capRow) / static_cast<double>(CapUnits(font)));
         return baseRow + Round((u - font.baseline) * (lowestRow - baseRow) / static_cast<double>(font.bottom - font.baseline));
     };
-    long units = 0;
-    int previousInk = x - 2;  // the last column the previous character inked
-    for (std::size_t i = 0; i < text.size();) {
-        const Glyph* g = GlyphOf(font, scale, NextCodePoint(text, i));
-        if (g == nullptr) continue;
-        // Each character starts at its pen position rounded to a pixel, and its
-        // points are placed relative to that, so every copy of a letter is
-        // drawn alike.
-        const int penX = x + Round(units * scale.sx);
-        // Where its ink starts and ends, in units from its left bearing.
-        int fromUnits = 1 << 30, toUnits = -(1 << 30);
-        for (const auto stroke : StrokesOf(font, *g))
-            for (const Point& point : stroke) {
-                fromUnits = std::min(fromUnits, point.x - g->left);
-                toUnits = std::max(toUnits, point.x - g->left);
-            }
-        // And in pixels, unclipped.
-        const int inkFrom = penX + Round(fromUnits * scale.sx), inkTo = penX + Round(toUnits * scale.sx);
-        // The last character's ink keeps one clear column before whatever
-        // follows the text: where the side bearing rounds away at a small
-        // scale, a mixed number's whole part would touch its fraction's bar.
-        int inkEnd = i >= text.size() ? lastX - 1 : lastX;
-        // At small scales, where a unit of side bearing is less than a pixel,
-        // its ink also keeps one clear column before the next character's
-        // ink, so that neighbours do not merge ("t:" reading as "b").
-        if (scale.sx < kThinBelow) {
-            for (std::size_t j = i; j < text.size();) {
-                const Glyph* next = GlyphOf(font, scale, NextCodePoint(text, j));
-                if (next == nullptr) continue;
-                int leftUnits = 1 << 30;
-                for (const auto stroke : StrokesOf(font, *next))
-                    for (const Point& point : stroke) leftUnits = std::min(leftUnits, point.x - next->left);
-                if (leftUnits == 1 << 30) break;  // a blank: nothing to touch
-                // Counted from its own pen, so that every copy of a letter
-                // before the same neighbour is drawn alike.
-                const int nextPen = penX + Round((g->right - g->left) * scale.sx);
-                inkEnd = std::min(inkEnd, nextPen + Round(leftUnits * scale.sx) - 2);
-                break;
-            }
-        }
-        // A character keeps two columns of its own ink at least (a narrow
-        // one, "1", "t" or ":", is not pressed into one), inside its box.
-        inkEnd = std::min(lastX, std::max(inkEnd, std::min(inkTo, inkFrom + 1)));
-        // The column of a point `u` units from the left bearing. A glyph
-        // pressed into fewer columns is clipped at its last one; a fitted
-        // glyph is narrowed as a whole instead, so that its right side keeps
-        // its shape; the text's last one is first moved left by the columns
-        // it lacks, as far as a clear column stays before it (after the
-        // previous character's ink, or at the text's start).
-        int fitFrom = std::min(inkFrom, inkEnd), fitTo = std::min(inkTo, inkEnd);
-        if (fitted && inkTo > inkEnd && i >= text.size()) {
-            const int shift = std::min(inkTo - inkEnd, inkFrom - std::max(x, previousInk + 2));
-            if (shift > 0) fitFrom = inkFrom - shift, fitTo = inkTo - shift;
-        }
+    Place(font, scale, text, [&](const Placed& p) {
+        if (!p.ink) return;
+        const Glyph& g = *p.glyph;
+        // The column of a point `u` units from the left bearing. Its points
+        // are placed relative to its pen, so every copy of a letter is drawn
+        // alike.
         auto column = [&](double u) {
-            if (!fitted) return std::min(inkEnd, penX + Round(u * scale.sx));
-            if (toUnits == fromUnits) return fitFrom;
-            return std::min(inkEnd, fitFrom + Round((u - fromUnits) * (fitTo - fitFrom) / (toUnits - fromUnits)));
+            if (!fitted) return x + p.pen + Round(u * scale.sx);
+            if (p.toUnits == p.fromUnits) return x + p.from;
+            return x + p.from + Round((u - p.fromUnits) * (p.to - p.from) / (p.toUnits - p.fromUnits));
         };
-        for (const auto stroke : StrokesOf(font, *g)) {
+        for (const auto stroke : StrokesOf(font, g)) {
             // A dot (a stroke of a pixel or less each way: a colon's, an
             // "i"'s, a diaeresis's) is one pixel, on its top row, so that two
             // dots a few rows apart do not run into one bar.
@@ -553,23 +576,20 @@ void Draw(const Font& font, Scale scale, int x, int y, const std::string& text, 
                 y1 = std::min(y1, point.y), y2 = std::max(y2, point.y);
             }
             if (stroke.size() > 1 && (x2 - x1) * scale.sx <= 1.0 && (y2 - y1) * scale.sy <= 1.0) {
-                const int qx = column((x1 + x2) / 2.0 - g->left), qy = row(y1);
+                const int qx = column((x1 + x2) / 2.0 - g.left), qy = row(y1);
                 line(ctx, qx, qy, qx, qy);
-                previousInk = std::max(previousInk, qx);
                 continue;
             }
             int px = 0, py = 0;
             for (std::size_t k = 0; k < stroke.size(); ++k) {
-                const int qx = column(stroke[k].x - g->left), qy = row(stroke[k].y);
+                const int qx = column(stroke[k].x - g.left), qy = row(stroke[k].y);
                 if (k > 0) line(ctx, px, py, qx, qy);
                 else if (stroke.size() == 1) line(ctx, qx, qy, qx, qy);
                 px = qx;
                 py = qy;
-                previousInk = std::max(previousInk, qx);
             }
         }
-        units += g->right - g->left;
-    }
+    });
 }
 
 }  // namespace strokefont

@@ -145,9 +145,11 @@ struct PageBudget { int size; double lines; int pixels; };
 Scale ScaleFor(const Font& font, int size, int screenW, int screenH, double pixelAspect,
                const PageBudget* budget = nullptr, int budgetCount = 0);
 
-// The sum of the characters' advances, scaled and rounded. Characters the
-// font does not hold (see HasCharacter), and bytes that are not UTF-8, take
-// no room and draw nothing.
+// The width of the text as Draw sets it: the sum of the characters' advances,
+// scaled and rounded, and more where neighbours are moved apart or the last
+// ink needs its clear column (at small scales, where side bearings come to
+// less than a pixel). Characters the font does not hold (see HasCharacter),
+// and bytes that are not UTF-8, take no room and draw nothing.
 int TextWidth(const Font& font, Scale scale, const std::string& text);
 
 // The text box's height, the same for every text: the capitals and digits,
@@ -162,10 +164,11 @@ int Descent(const Font& font, Scale scale);
 // handed to `line` in pixels (both ends included). They lie inside the box
 // of TextWidth x TextHeight, except for descenders, which reach at most
 // Descent rows below it. Each character starts at
-// x + round(advances before it x sx), so pieces measured and drawn side by
-// side line up with the whole text to within a pixel; every copy of a letter
-// is drawn alike, except that the last one may be pressed into the box by a
-// pixel. Nothing is allocated.
+// x + round(advances before it x sx), moved right where its ink would share
+// or touch a column with the ink before it, so that one clear column always
+// parts two neighbours' inks; and the last ink keeps a clear column before
+// the box's right edge. Every copy of a letter is drawn alike, and a
+// character is drawn the same whatever follows it. Nothing is allocated.
 using LineFn = void (*)(void* ctx, int x1, int y1, int x2, int y2);
 void Draw(const Font& font, Scale scale, int x, int y, const std::string& text, LineFn line, void* ctx);
 
@@ -174,12 +177,24 @@ void Draw(const Font& font, Scale scale, int x, int y, const std::string& text, 
 // Composes the extra characters from the font's own glyphs, in both forms
 // (text measuring and drawing call it once, before the first such character
 // is looked up): the letters with acute, grave, circumflex, tilde,
-// diaeresis or cedilla of Spanish, French and German in both cases, the
-// inverted question and exclamation marks, guillemets, the low and high
-// double quotes, the turned and typographic apostrophes, oe and OE, the
-// sharp s and the no-break spaces. A mark stands above the letter's measured
-// top; everything stays inside the font's ink extent.
+// diaeresis or cedilla of Spanish, French, German, Italian and Portuguese in
+// both cases, the inverted question and exclamation marks, guillemets, the
+// low and high double quotes, the turned and typographic apostrophes, oe and
+// OE, the sharp s, the no-break spaces, and the times signs: the middle dot
+// and the cross. A mark stands above the letter's measured top; everything
+// stays inside the font's ink extent. Beside them it keeps the forms drawn
+// on the coarsest screens (see kCoarseForm).
 void ComposeExtraGlyphs(Font& font);
+
+// Where a glyph is fitted to the pixel grid (the coarsest screens, where a
+// letter is four or five pixels wide), some characters are drawn in a form
+// of their own: a single-storey "a" closes there into a box that reads as an
+// "o", so "a" and its accented letters take the double-storey form composed
+// from the face's own "n" and "a"; and the chevrons of a guillemet, set close
+// together elsewhere, stand further apart so that they stay two. These forms
+// are kept among the extra glyphs under the character's code plus
+// kCoarseForm, a private-use plane that no text holds.
+constexpr char32_t kCoarseForm = 0xF0000;
 
 // The glyph of a character beyond printable ASCII, or null.
 const Glyph* ExtraGlyphOf(const Font& font, char32_t code, bool thin);

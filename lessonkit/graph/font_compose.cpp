@@ -87,15 +87,23 @@ struct Builder {
         glyph.firstStroke = static_cast<std::uint32_t>(font.strokes.size());
     }
     void Copy(const Glyph& source, Map m, Pick pick = {}) {
+        const auto stroke = [&](std::uint32_t k) { return pick.Takes(StrokesOf(font, source)[k]); };
+        CopyEach(source, stroke, [&](Point p) {
+            return Point{RoundUnit(m.sx * p.x + m.dx), RoundUnit(m.sy * p.y + m.dy)};
+        });
+    }
+    // Copies the strokes k of `source` that take(k) picks, each point p moved
+    // to place(p).
+    template <typename Take, typename Place>
+    void CopyEach(const Glyph& source, Take take, Place place) {
         for (std::uint32_t k = 0; k < source.strokeCount; ++k) {
+            if (!take(k)) continue;
             // Copied out first: appending may move the point table.
             const auto span = StrokesOf(font, source)[k];
-            if (!pick.Takes(span)) continue;
             const std::vector<Point> points(span.begin(), span.end());
             font.strokes.push_back({static_cast<std::uint32_t>(font.points.size()),
                                     static_cast<std::uint32_t>(points.size())});
-            for (const Point& p : points)
-                font.points.push_back({RoundUnit(m.sx * p.x + m.dx), RoundUnit(m.sy * p.y + m.dy)});
+            for (const Point& p : points) font.points.push_back(place(p));
             ++glyph.strokeCount;
         }
     }
@@ -114,6 +122,9 @@ constexpr Accented kAccented[] = {
     {U'\u00C4', 'A', Mark::Diaeresis}, {U'\u00C7', 'C', Mark::Cedilla}, {U'\u00C8', 'E', Mark::Grave},
     {U'\u00C9', 'E', Mark::Acute},  {U'\u00CA', 'E', Mark::Circumflex}, {U'\u00CB', 'E', Mark::Diaeresis},
     {U'\u00CD', 'I', Mark::Acute},  {U'\u00CE', 'I', Mark::Circumflex}, {U'\u00CF', 'I', Mark::Diaeresis},
+    {U'\u00C3', 'A', Mark::Tilde},  {U'\u00CC', 'I', Mark::Grave},     {U'\u00D2', 'O', Mark::Grave},
+    {U'\u00D5', 'O', Mark::Tilde},  {U'\u00E3', 'a', Mark::Tilde},     {U'\u00EC', 'i', Mark::Grave},
+    {U'\u00F2', 'o', Mark::Grave},  {U'\u00F5', 'o', Mark::Tilde},
     {U'\u00D1', 'N', Mark::Tilde},  {U'\u00D3', 'O', Mark::Acute},     {U'\u00D4', 'O', Mark::Circumflex},
     {U'\u00D6', 'O', Mark::Diaeresis}, {U'\u00D9', 'U', Mark::Grave},   {U'\u00DA', 'U', Mark::Acute},
     {U'\u00DB', 'U', Mark::Circumflex}, {U'\u00DC', 'U', Mark::Diaeresis},
@@ -211,8 +222,9 @@ Glyph WidenedToInk(const Font& font, Glyph g) {
 
 // An accented letter: the base letter, pressed towards its foot when needed
 // (capitals), and its mark.
-bool ComposeAccented(Font& font, const Glyph* set, const Measures& m, const Accented& a, Glyph& out) {
-    const Glyph& base = Of(set, a.base);
+bool ComposeAccented(Font& font, const Glyph* set, const Measures& m, const Accented& a, Glyph& out,
+                     const Glyph* baseGlyph = nullptr) {
+    const Glyph& base = baseGlyph != nullptr ? *baseGlyph : Of(set, a.base);
     const Ink letter = InkOf(font, base, a.base == 'i' ? Pick{Pick::NotAbove, m.xTop} : Pick{});
     if (!letter.any) return false;
     Builder b(font);
@@ -267,25 +279,34 @@ bool ComposeInverted(Font& font, const Glyph* set, const Measures& m, char base,
     return true;
 }
 
-// Two small copies of a glyph side by side (guillemets from '<' and '>',
-// quotes from ',' and '''), fitted to [y0, y1], with its side bearings.
-bool ComposePair(Font& font, const Glyph* set, char base, double height, double y0, bool turn, Glyph& out) {
+// How far apart ComposePair sets its two copies: the quotes from ',' and
+// the apostrophe (and the guillemets of the coarsest screens, see
+// kCoarseForm) by more than their width, so that they stay two where a mark
+// is two or three pixels wide; the guillemets from '<' and '>' close
+// together, the second chevron's point a little past the ends of the first
+// one's arms, so that the pair reads as one mark and never as two signs.
+enum class Spacing { Apart, Close };
+
+// Two small copies of a glyph side by side, fitted to [y0, y1], with its side
+// bearings.
+bool ComposePair(Font& font, const Glyph* set, char base, double height, double y0, bool turn, Spacing spacing,
+                 Glyph& out) {
     const Glyph& g = Of(set, base);
     const Ink ink = InkOf(font, g);
     if (!ink.any) return false;
     const double scale = ink.maxY > ink.minY ? height / (ink.maxY - ink.minY) : 1;
     const double w = std::max(1.0, (ink.maxX - ink.minX) * scale);
-    // The bearings, and the space between the two (more than their width,
-    // so they stay two on the coarsest screens).
     const double side = std::max(1.0, height * 0.2);
-    const double apart = std::max({2.0, height * 0.9, w * 1.2});
+    // From the first copy's left edge to the second's.
+    const double apart = spacing == Spacing::Apart ? std::max({2.0, height * 0.9, w * 1.2}) : std::max(2.0, w * 0.8);
+    const double step = w + apart;
     Builder b(font);
     b.glyph.left = 0;
     for (int copy = 0; copy < 2; ++copy) {
-        const double x0 = side + copy * (w + apart);
+        const double x0 = side + copy * step;
         b.Copy(g, Fit(ink, x0, x0 + w, y0, y0 + height, turn, turn));
     }
-    b.glyph.right = RoundUnit(2 * w + apart + 2 * side);
+    b.glyph.right = RoundUnit(step + w + 2 * side);
     out = b.glyph;
     return true;
 }
@@ -337,6 +358,89 @@ bool ComposeSharpS(Font& font, const Glyph* set, const Measures& m, Glyph& out) 
     return true;
 }
 
+// The double-storey a, drawn on the coarsest screens in place of a
+// single-storey one, whose bowl and stem close there into a box that reads
+// as an "o" ("again" as "ogoin"): the face's "n" gives its arch, pressed into
+// the top fifth of the x-height so that its end is a short hook, and its right
+// leg, which becomes the stem; the face's own "a" gives its bowl (its strokes
+// but the stem), fitted into the lower half beside the stem. False where the
+// face's "a" is not a bowl beside a straight stem (a blackletter face draws
+// its own).
+bool ComposeDoubleStoreyA(Font& font, const Glyph* set, const Measures& m, Glyph& out) {
+    const Glyph &a = Of(set, 'a'), &n = Of(set, 'n');
+    const Ink ia = InkOf(font, a);
+    if (!ia.any || a.strokeCount != 2 || n.strokeCount < 2) return false;
+    // The stem: the straight stroke down the a's right edge; the bowl: the other.
+    std::uint32_t stem = 2;
+    for (std::uint32_t k = 0; k < 2; ++k) {
+        const auto stroke = StrokesOf(font, a)[k];
+        if (std::all_of(stroke.begin(), stroke.end(), [&](Point p) { return p.x == ia.maxX; })) stem = k;
+    }
+    if (stem == 2) return false;
+    const std::uint32_t bowl = 1 - stem;
+    // The arch: the n's stroke with the most points, from its left end up
+    // over the shoulder and down to the baseline.
+    std::uint32_t arch = 0;
+    for (std::uint32_t k = 1; k < n.strokeCount; ++k)
+        if (StrokesOf(font, n)[k].size() > StrokesOf(font, n)[arch].size()) arch = k;
+    Ink archInk, bowlInk;
+    for (const Point& p : StrokesOf(font, n)[arch]) archInk.Add(p);
+    for (const Point& p : StrokesOf(font, a)[bowl]) bowlInk.Add(p);
+    const Point end = StrokesOf(font, n)[arch][0];
+    if (end.y <= archInk.minY || end.y >= archInk.maxY) return false;
+
+    const double h = m.baseline - m.xTop;
+    const double hook = m.xTop;  // the row of the hook's end
+    Builder b(font);
+    b.glyph.left = a.left;
+    b.glyph.right = a.right;
+    const Map across = Fit(archInk, ia.minX, ia.maxX, 0, 1);
+    b.CopyEach(n, [&](std::uint32_t k) { return k == arch; }, [&](Point p) {
+        const double y = p.y <= end.y
+                             ? m.xTop + (p.y - archInk.minY) * (hook - m.xTop) / (end.y - archInk.minY)
+                             : hook + (p.y - end.y) * (m.baseline - hook) / (archInk.maxY - end.y);
+        return Point{RoundUnit(across.sx * p.x + across.dx), RoundUnit(y)};
+    });
+    const Map lower = Fit(bowlInk, ia.minX, ia.maxX, m.xTop + h * 0.45, m.baseline);
+    b.CopyEach(a, [&](std::uint32_t k) { return k == bowl; }, [&](Point p) {
+        return Point{RoundUnit(lower.sx * p.x + lower.dx), RoundUnit(lower.sy * p.y + lower.dy)};
+    });
+    out = b.glyph;
+    return true;
+}
+
+// The times signs: the middle dot is the face's '.' raised to the middle of
+// its '+', level with the other signs; the cross is the face's '+' turned an
+// eighth round about its middle, its arms reaching to four fifths of the
+// plus's box.
+bool ComposeMiddleDot(Font& font, const Glyph* set, Glyph& out) {
+    const Glyph &dot = Of(set, '.'), &plus = Of(set, '+');
+    const Ink id = InkOf(font, dot), ip = InkOf(font, plus);
+    if (!id.any || !ip.any) return false;
+    Builder b(font);
+    b.glyph.left = dot.left;
+    b.glyph.right = dot.right;
+    b.Copy(dot, {1, 0, 1, ip.MidY() - id.MidY()});
+    out = b.glyph;
+    return true;
+}
+
+bool ComposeCross(Font& font, const Glyph* set, Glyph& out) {
+    const Glyph& plus = Of(set, '+');
+    const Ink ip = InkOf(font, plus);
+    if (!ip.any) return false;
+    const double cx = ip.MidX(), cy = ip.MidY(), k = 0.8;
+    Builder b(font);
+    b.glyph.left = plus.left;
+    b.glyph.right = plus.right;
+    b.CopyEach(plus, [](std::uint32_t) { return true; }, [&](Point p) {
+        const double dx = p.x - cx, dy = p.y - cy;
+        return Point{RoundUnit(cx + k * (dx - dy)), RoundUnit(cy + k * (dx + dy))};
+    });
+    out = b.glyph;
+    return true;
+}
+
 // Composes every extra character of one set; `slot` picks the glyph of an
 // entry that this set fills.
 void ComposeSet(Font& font, const Glyph* set, Glyph ExtraGlyph::*slot) {
@@ -357,23 +461,34 @@ void ComposeSet(Font& font, const Glyph* set, Glyph ExtraGlyph::*slot) {
     };
     Glyph g;
     for (const Accented& a : kAccented) put(a.code, ComposeAccented(font, set, m, a, g), g);
+    // The double-storey a and its accented forms, for the coarsest screens.
+    Glyph storeyed;
+    if (ComposeDoubleStoreyA(font, set, m, storeyed)) {
+        put(kCoarseForm + U'a', true, storeyed);
+        for (const Accented& a : kAccented)
+            if (a.base == 'a') put(kCoarseForm + a.code, ComposeAccented(font, set, m, a, g, &storeyed), g);
+    }
+    put(U'\u00B7', ComposeMiddleDot(font, set, g), g);
+    put(U'\u00D7', ComposeCross(font, set, g), g);
     put(U'\u00BF', ComposeInverted(font, set, m, '?', g), g);
     put(U'\u00A1', ComposeInverted(font, set, m, '!', g), g);
     const double xHeight = m.baseline - m.xTop;
     const double chevron = std::max(2.0, xHeight * 0.6);
     const double chevronTop = m.xTop + (xHeight - chevron) / 2;
-    put(U'\u00AB', ComposePair(font, set, '<', chevron, chevronTop, false, g), g);
-    put(U'\u00BB', ComposePair(font, set, '>', chevron, chevronTop, false, g), g);
+    put(U'\u00AB', ComposePair(font, set, '<', chevron, chevronTop, false, Spacing::Close, g), g);
+    put(U'\u00BB', ComposePair(font, set, '>', chevron, chevronTop, false, Spacing::Close, g), g);
+    put(kCoarseForm + U'\u00AB', ComposePair(font, set, '<', chevron, chevronTop, false, Spacing::Apart, g), g);
+    put(kCoarseForm + U'\u00BB', ComposePair(font, set, '>', chevron, chevronTop, false, Spacing::Apart, g), g);
     const Ink comma = InkOf(font, Of(set, ','));
     const Ink quote = InkOf(font, Of(set, '\''));
     if (comma.any) {
         const double ch = comma.maxY - comma.minY;
-        put(U'\u201E', ComposePair(font, set, ',', ch, comma.minY, false, g), g);
+        put(U'\u201E', ComposePair(font, set, ',', ch, comma.minY, false, Spacing::Apart, g), g);
     }
     if (quote.any) {
         const double qh = quote.maxY - quote.minY;
-        put(U'\u201C', ComposePair(font, set, '\'', qh, quote.minY, true, g), g);
-        put(U'\u201D', ComposePair(font, set, '\'', qh, quote.minY, false, g), g);
+        put(U'\u201C', ComposePair(font, set, '\'', qh, quote.minY, true, Spacing::Apart, g), g);
+        put(U'\u201D', ComposePair(font, set, '\'', qh, quote.minY, false, Spacing::Apart, g), g);
         put(U'\u2018', ComposeTurned(font, set, '\'', g), g);
     }
     // The typographic apostrophe is the face's own.

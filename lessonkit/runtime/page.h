@@ -118,6 +118,12 @@ std::vector<std::vector<EmphasisPiece>> ProseLines(const std::string& text, bool
 // DrawInline and DrawFraction leave ExprCursor where it is; DrawItems advances.
 void DrawInline(const std::string& text);
 
+// How far a mixed number's fraction stands right of its whole part `whole`:
+// one DigitWidth, or the whole part's width where its last digit's ink and
+// the clear column after it take more (on screens where a digit's advance
+// rounds short of its ink).
+int WholePartWidth(const std::string& whole);
+
 // Draws a fraction at ExprCursor: numerator, a 3-pixel bar, denominator. The
 // bar is one DigitWidth wide, two when a part has two characters; a
 // one-character part against a two-character one gets a leading space, so

@@ -4,6 +4,7 @@
 // the pagination (pagination.h), drawn and said only on its screen.
 #include "runtime/typeset.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <string_view>
@@ -95,6 +96,8 @@ void DrawEmphasisLine(std::initializer_list<EmphasisPiece> pieces, int gapBefore
     DrawPieces({pieces.begin(), pieces.size()}, gapBefore);
 }
 
+int WholePartWidth(const std::string& whole) { return std::max(DigitWidth, TextWidth(whole)); }
+
 void DrawInline(const std::string& text) {
     // It stands on the row of the fractions beside it, which starts higher.
     int top, bottom, inkTop, inkBottom;
@@ -103,7 +106,7 @@ void DrawInline(const std::string& text) {
     OutTextXY(ExprCursor.x, ExprCursor.y + HalfLine, text);
     SayShown(ItemWords(text));
     typesetting.wholeJustSaid = IsWholeNumber(text);
-    typesetting.fractionAfterWhole = {ExprCursor.x + DigitWidth, ExprCursor.y};
+    typesetting.fractionAfterWhole = {ExprCursor.x + WholePartWidth(text), ExprCursor.y};
     EndUnit();
 }
 
@@ -161,7 +164,7 @@ int DrawItems(const std::string& items) {
         // The whole part of a mixed number sits one digit before its fraction.
         const bool wholeOfMixed = IsWholeNumber(item) && i + 1 < list.size() &&
                                   list[i + 1].find('/') != std::string::npos;
-        ExprCursor.x += (wholeOfMixed ? 1 : 2) * DigitWidth;
+        ExprCursor.x += wholeOfMixed ? WholePartWidth(item) : 2 * DigitWidth;
     }
     return lastItemX;
 }
