@@ -161,6 +161,9 @@ var LessonPage = (function () {
       canvas.height = image.naturalHeight;
       canvas.getContext('2d', { alpha: false }).drawImage(image, 0, 0);
       canvas.hidden = false;
+      // The title waits for Enter: its on-screen key is live, as the lesson
+      // will have it.
+      showLiveKeys([13]);
       fit();
       area.focus({ preventScroll: true });
     };

@@ -18,8 +18,8 @@ after(async () => { await run?.close(); });
 
 // A lesson's page whose module is held back until release() is called, on
 // the fake clock; resolves once the page shows its first picture.
-async function openHeld(lesson, language, query = '') {
-  const context = await run.browser.newContext({ serviceWorkers: 'block', viewport: { width: 960, height: 760 } });
+async function openHeld(lesson, language, query = '', options = { viewport: { width: 960, height: 760 } }) {
+  const context = await run.browser.newContext({ serviceWorkers: 'block', ...options });
   const page = await openPage(context);
   let release;
   const held = new Promise((ok) => { release = ok; });
@@ -60,13 +60,15 @@ test('before its module the page shows the lesson\'s own title page, pixel for p
   }
 });
 
-test('a key or a click on the title before the module is there turns the title once the lesson runs', async () => {
+test('a key, a click or the on-screen Enter before the module is there turns the title once the lesson runs', async () => {
   const lesson = LESSONS[0];
-  for (const [how, act] of [
+  const tablet = { viewport: { width: 1024, height: 768 }, hasTouch: true };
+  for (const [how, act, options] of [
     ['Enter', (page) => page.keyboard.press('Enter')],
     ['a click on the picture', (page) => page.locator('#screen').click()],
+    ['the on-screen Enter', (page) => page.getByRole('button', { name: 'Enter' }).tap(), tablet],
   ]) {
-    const { page, release } = await openHeld(lesson, 'en');
+    const { page, release } = await openHeld(lesson, 'en', '', options);
     const [title, next] = await pngPictures(page, snapshots(run.work, lesson, '\\r'));
     await act(page);
     await page.waitForTimeout(100);
