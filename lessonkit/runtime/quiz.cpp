@@ -275,7 +275,7 @@ int DrawAnswerValue(int x, int y, const AnswerValue& value) {
     // of that range can never read past the table.
     if (value.whole > 0) {
         OutTextXY(x, y + HalfLine, DigitText(value.whole % 10));
-        x += DigitWidth;
+        x += WholePartWidth(DigitText(value.whole % 10));
     }
     if (value.numerator > 9) {
         OutTextXY(x, y, DigitText(value.numerator / 10 % 10));
