@@ -97,8 +97,8 @@ void OnEveryScreenAndFace(const std::function<void()>& check) {
         }
 }
 
-// The lower-case letters with marks above (those the catalogues use and their
-// kin), and the letters they are built on.
+// The letters with marks above (those the catalogues use and their kin), and
+// the letters they are built on.
 struct Letter {
     const char* accented;
     const char* base;
@@ -111,6 +111,33 @@ constexpr Letter kLetters[] = {
     {"ë", "e", true},  {"ï", "i", true},  {"ö", "o", true},  {"ü", "u", true},  {"ì", "i", false},
     {"ò", "o", false}, {"ã", "a", false}, {"õ", "o", false},
 };
+
+// The capitals with marks above of the catalogues, Italian and Portuguese
+// among them. A capital is pressed down a little under its mark, so the mark
+// is read from the accented letter alone: the ink above the rows that run
+// on up from its foot, past a clear row.
+constexpr const char* kCapitals[] = {"À", "Á", "Â", "Ã", "Ä", "È", "É", "Ê", "Ë", "Ì", "Í",
+                                     "Î", "Ï", "Ò", "Ó", "Ô", "Õ", "Ö", "Ù", "Ú", "Û", "Ü"};
+
+TEST(AccentInk, MarksStandClearAboveTheirCapitals) {
+    OnEveryScreenAndFace([] {
+        for (const char* capital : kCapitals) {
+            SCOPED_TRACE(capital);
+            std::set<int> rows;
+            for (auto [x, y] : Drawn(capital)) rows.insert(y);
+            ASSERT_FALSE(rows.empty());
+            int letterTop = *rows.rbegin();
+            while (rows.count(letterTop - 1)) --letterTop;
+            // The letter runs at least as many rows as the capitals' height
+            // less a third (it is pressed by a sixth at most), so the mark
+            // is not a part of it cut off.
+            std::set<int> plain;
+            for (auto [x, y] : Drawn("H")) plain.insert(y);
+            EXPECT_GE(3 * (*rows.rbegin() - letterTop + 1), 2 * static_cast<int>(plain.size()));
+            EXPECT_LT(*rows.begin(), letterTop - 1) << "no mark a clear row above the letter";
+        }
+    });
+}
 
 TEST(AccentInk, MarksStandClearAboveTheirLettersAndADiaeresisIsTwoDots) {
     OnEveryScreenAndFace([] {
