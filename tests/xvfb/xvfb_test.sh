@@ -11,7 +11,9 @@
 # Argument: the group of cases to run: "desktop" (the default: the backend and
 # each lesson's start and end), "lessonN-run" (lesson N from its title to its
 # score page, which takes a few minutes of real time), "lesson8-clicks"
-# (Level 8 from its title to its score page by mouse clicks alone), "faults"
+# (Level 8 from its title to its score page by mouse clicks alone),
+# "quiz-clicks-letterboxed" (the Level 8 quiz by clicks on a wide screen,
+# the picture between bars at its sides), "faults"
 # (key bursts and a held key at a question, display and sound servers that
 # never answer, a killed display server), or "edges" (on a 320x200 screen:
 # signals and a stop during a tone, the picture without a window manager, a
@@ -45,6 +47,8 @@ fi
 TITLE="Fraction lessons"           # the window's title where no lesson names it
 SCREEN_W=1280 SCREEN_H=1024        # the Xvfb screen: a 5:4 monitor
 [ "$GROUP" = edges ] && SCREEN_W=320 SCREEN_H=200   # or the smallest there is
+# or a wide one, where the picture has bars at its sides
+[ "$GROUP" = quiz-clicks-letterboxed ] && SCREEN_W=1600 SCREEN_H=960
 
 WORK=$(mktemp -d)
 XVFB_PID="" WM_PID="" PROG_PID=""
@@ -627,13 +631,17 @@ fi  # edges
 #
 # Level 8 from title to score page with the mouse alone (xdotool click), no
 # key typed: a click anywhere turns a page once its footer waits, and a click
-# on a choice answers. The picture is 640x480 doubled on the 1280x1024
-# screen, 32 rows down: its answer row (picture rows 170 to 236) lies on
-# screen rows 386 to 490, "Great Job!!!" or "Sorry...try again" on rows 530
-# to 595 (the first is about 280 screen pixels wide, the second about 390),
-# the footer on rows 940 to 990. Each question's four choices are found on
-# the screen and clicked in turn until one is right; a click beside them
-# first must be no try.
+# on a choice answers. The picture is 640x480 doubled, its top left corner at
+# (PIC_X, PIC_Y) on the screen: 32 rows down on the 1280x1024 screen (bars
+# above and below it), 160 columns in on the 1600x960 one of the letterboxed
+# case (bars at its sides, so that a click mapped without the picture's x
+# offset lands 80 picture pixels off, on another choice or none). Its answer
+# row (picture rows 177 to 229) lies on screen rows PIC_Y + 354 to 458,
+# "Great Job!!!" or "Sorry...try again" on PIC_Y + 498 to 563 (the first is
+# about 280 screen pixels wide, the second about 390), the footer on
+# PIC_Y + 908 to 958. Each question's four choices are found on the screen
+# and clicked in turn until one is right; a click beside them first must be
+# no try.
 
 click_at() { xdotool mousemove "$1" "$2" click 1; }
 
@@ -672,29 +680,38 @@ no_try_report() {
     fi
 }
 
-ANSWER_ROW="0 386 $((SCREEN_W - 1)) 490" FEEDBACK_ROW="0 530 $((SCREEN_W - 1)) 595" FOOTER_ROW="0 940 600 990"
+PIC_X=$(((SCREEN_W - 1280) / 2)) PIC_Y=$(((SCREEN_H - 960) / 2))
+ANSWER_ROW="0 $((PIC_Y + 354)) $((SCREEN_W - 1)) $((PIC_Y + 458))"
+FEEDBACK_ROW="0 $((PIC_Y + 498)) $((SCREEN_W - 1)) $((PIC_Y + 563))"
+FOOTER_ROW="$PIC_X $((PIC_Y + 908)) $((PIC_X + 600)) $((PIC_Y + 958))"
 
 lesson8_click_steps() {
     wait_color 0000AA || return 1
     local page
     for page in $(seq $((RUN_PAGES + 1))); do  # the title page and Level 8's pages
         "$XPROBE" wait-drawn $FOOTER_ROW 60000 >/dev/null || { say "page $page never waited at its footer"; return 1; }
-        click_at 640 500
+        click_at $((PIC_X + 640)) $((PIC_Y + 468))
         until_clear $FOOTER_ROW 5 || { say "a click did not turn page $page"; return 1; }
     done
+    quiz_click_steps
+}
+
+# The quiz's five questions answered by clicks, then the score page ended by
+# one.
+quiz_click_steps() {
     local question choice choices=() xa xb fa fb
     for question in $(seq 5); do
         # The question waits at its four choices, its feedback row empty.
         # The page before it is wiped away from the middle out, and what is
         # left of it at the sides can make four clusters in the answer row
         # too: the choices begin at the picture's left margin (the first
-        # label 20 pixels in, so 40 on the screen, where a page's text begins
-        # at 10), and they stand still while the question waits.
+        # label 20 pixels in, so 40 on the screen past PIC_X, where a page's
+        # text begins at 10), and they stand still while the question waits.
         local deadline=$((SECONDS + 20)) last="" left
         while :; do
             mapfile -t choices < <("$XPROBE" clusters $ANSWER_ROW 50)
             left=$(echo "${choices[0]:-0}" | cut -d' ' -f1)
-            if [ "${#choices[@]}" = 4 ] && [ "$left" -ge 30 ] && band_clear $FEEDBACK_ROW; then
+            if [ "${#choices[@]}" = 4 ] && [ "$left" -ge $((PIC_X + 30)) ] && band_clear $FEEDBACK_ROW; then
                 [ "${choices[*]}" = "$last" ] && break
                 last="${choices[*]}"
             else
@@ -707,15 +724,15 @@ lesson8_click_steps() {
             # Beside the choices and above them: no try, so no feedback.
             read -r _ xa _ <<<"${choices[0]}"
             read -r xb _ <<<"${choices[1]}"
-            click_at $(((xa + xb) / 2)) 440
-            click_at 640 60
+            click_at $(((xa + xb) / 2)) $((PIC_Y + 408))
+            click_at $((PIC_X + 640)) $((PIC_Y + 28))
             "$XPROBE" wait-drawn $FEEDBACK_ROW 1500 >/dev/null &&
                 { say "a click beside the choices was taken as a try"; return 1; }
         fi
         local right=0
         for choice in 0 1 2 3; do
             read -r xa xb <<<"${choices[$choice]}"
-            click_at $(((xa + xb) / 2)) 440
+            click_at $(((xa + xb) / 2)) $((PIC_Y + 408))
             # A try shows its feedback at once; on a busy machine (two cores
             # shared with the other real-window tests and the sanitizer build)
             # the picture may take a few seconds to come.
@@ -724,7 +741,7 @@ lesson8_click_steps() {
             "$XPROBE" wait-drawn $FEEDBACK_ROW 10000 >/dev/null ||
                 { say "question $question: a click on choice $choice was no try" \
                       "(nothing in the feedback row $((($(now_us) - t0) / 1000)) ms after it)"
-                  no_try_report $(((xa + xb) / 2)) 440; return 1; }
+                  no_try_report $(((xa + xb) / 2)) $((PIC_Y + 408)); return 1; }
             read -r fa fb <<<"$("$XPROBE" clusters $FEEDBACK_ROW 2000)"
             if [ $((fb - fa)) -lt 330 ]; then right=1; break; fi
             until_clear $FEEDBACK_ROW 6 || { say "question $question: the feedback stayed"; return 1; }
@@ -738,7 +755,7 @@ lesson8_click_steps() {
     wait_color FF5555 10000 || { say "the score page never appeared"; return 1; }
     [ "$("$XPROBE" count FF55FF)" = 0 ] || { say "the quiz is still on the screen"; return 1; }
     "$XPROBE" wait-drawn $FOOTER_ROW 5000 >/dev/null || { say "the score page has no footer"; return 1; }
-    click_at 640 500
+    click_at $((PIC_X + 640)) $((PIC_Y + 468))
 }
 if [ "$GROUP" = lesson8-clicks ]; then
     program=$(program_of 8) || { echo "FAIL: lesson 8 is not among LESSONS"; exit 1; }
@@ -750,6 +767,20 @@ if [ "$GROUP" = lesson8-clicks ]; then
     # sound set-up (a sound library that is slow to answer under load) must
     # not decide whether it passes.
     run_case lesson8-clicks 0 lesson8_click_steps SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/clicks.raw" -- "$program"
+fi
+
+# The Level 8 quiz alone ($QUIZ) by clicks on the wide screen, its picture
+# between bars at the sides: the whole lesson is not run again there, as the
+# pages are turned by a click anywhere on the picture and only the choices
+# ask for the click's place.
+if [ "$GROUP" = quiz-clicks-letterboxed ]; then
+    : "${QUIZ:?QUIZ must name the xvfb_quiz binary}"
+    letterboxed_quiz_steps() {
+        # The quiz's first picture is its header, in the lesson's colours.
+        "$XPROBE" wait-drawn $ANSWER_ROW 10000 >/dev/null || { say "the quiz never showed its choices"; return 1; }
+        quiz_click_steps
+    }
+    run_case quiz-clicks-letterboxed 0 letterboxed_quiz_steps SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/clicks.raw" -- "$QUIZ"
 fi
 
 # ---- keys and faults at a question ----
