@@ -44,18 +44,18 @@ constexpr int kWindowMinW = 320, kWindowMinH = 240;
 constexpr int64_t kStartDeadlineNs = 4'000'000'000;  // the display's whole start
 constexpr int64_t kDisplayCheckNs = 3'000'000'000;   // its first answer, within that
 
-WindowState& g = gSdl.window;
+WindowState& win = gSdl.window;  // this file's part of the backend's record
 
 // Draws what changed (or the whole window) onto the window's surface and
 // sends it to the display. A failure is reported once and the change dropped,
 // so a broken surface costs one attempt per change, not one per event.
 void Render() {
-    const Framebuffer* fb = g.fb;
-    const bool full = g.needFull;
+    const Framebuffer* fb = win.fb;
+    const bool full = win.needFull;
     const Rect part = full ? Rect{0, 0, fb->width - 1, fb->height - 1} : fb->changed;
-    g.needFull = false;
+    win.needFull = false;
     fb->changed = Rect{};
-    SDL_Surface* surface = SDL_GetWindowSurface(g.window);
+    SDL_Surface* surface = SDL_GetWindowSurface(win.window);
     if (!surface) {
         ReportOnce("SDL_GetWindowSurface");
         return;
@@ -77,29 +77,29 @@ void Render() {
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     int result = 0;
     if (full) {
-        result = SDL_UpdateWindowSurface(g.window);
+        result = SDL_UpdateWindowSurface(win.window);
     } else if (!sent.Empty()) {
         const SDL_Rect r{sent.left, sent.top, sent.right - sent.left + 1, sent.bottom - sent.top + 1};
-        result = SDL_UpdateWindowSurfaceRects(g.window, &r, 1);
+        result = SDL_UpdateWindowSurfaceRects(win.window, &r, 1);
     }
     if (result != 0) ReportOnce("SDL_UpdateWindowSurface");
     // The first frame has gone to the display: its start is over.
     DisarmStartDeadline();
     // Hiding the pointer makes the X server a cursor (about a millisecond):
     // done once the title is on the screen, not before.
-    if (g.hideCursor) {
-        g.hideCursor = false;
+    if (win.hideCursor) {
+        win.hideCursor = false;
         SDL_ShowCursor(SDL_DISABLE);
     }
 }
 
-const char* Title() { return g.name.title.empty() ? kTitle : g.name.title.c_str(); }
+const char* Title() { return win.name.title.empty() ? kTitle : win.name.title.c_str(); }
 
 // The program's icon on the window (_NET_WM_ICON on X11).
 void SetIcon() {
-    const int size = g.name.iconSize;
-    if (size <= 0 || !g.name.icon) return;
-    std::vector<uint32_t> pixels = g.name.icon(size);
+    const int size = win.name.iconSize;
+    if (size <= 0 || !win.name.icon) return;
+    std::vector<uint32_t> pixels = win.name.icon(size);
     if (pixels.size() != std::size_t(size) * size) return;
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size, size, 32, size * 4,
                                                            SDL_PIXELFORMAT_ARGB8888);
@@ -107,11 +107,11 @@ void SetIcon() {
         ReportOnce("SDL_CreateRGBSurfaceWithFormatFrom");
         return;
     }
-    SDL_SetWindowIcon(g.window, icon);
+    SDL_SetWindowIcon(win.window, icon);
     SDL_FreeSurface(icon);
 }
 
-bool Changed() { return g.fb && g.window && (g.needFull || !g.fb->changed.Empty()); }
+bool Changed() { return win.fb && win.window && (win.needFull || !win.fb->changed.Empty()); }
 
 // The smallest the window may be made: 320 x 240, but never more than the
 // screen. Without a window manager the window is the screen's size, and a
@@ -120,79 +120,79 @@ bool Changed() { return g.fb && g.window && (g.needFull || !g.fb->changed.Empty(
 void LimitWindowSize(const SDL_DisplayMode& dm) {
     const int w = dm.w > 0 ? std::min(kWindowMinW, dm.w) : kWindowMinW;
     const int h = dm.h > 0 ? std::min(kWindowMinH, dm.h) : kWindowMinH;
-    SDL_SetWindowMinimumSize(g.window, w, h);
+    SDL_SetWindowMinimumSize(win.window, w, h);
 }
 
 }  // namespace
 
-bool VideoReady() { return g.videoReady; }
+bool VideoReady() { return win.videoReady; }
 
-bool WindowOpen() { return g.window != nullptr; }
+bool WindowOpen() { return win.window != nullptr; }
 
 void PresentIfChanged() {
     if (Changed()) Render();
 }
 
 void DestroyWindow() {
-    if (g.window) SDL_DestroyWindow(g.window);
+    if (win.window) SDL_DestroyWindow(win.window);
     ForgetXWindow();
-    g.window = nullptr;
+    win.window = nullptr;
 }
 
 void ResetWindow() {
     DisarmStartDeadline();
     DestroyWindow();
-    if (g.videoReady) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    g = WindowState{};
+    if (win.videoReady) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    win = WindowState{};
 }
 
 void ToggleFullscreen() {
-    if (!g.window) return;
-    const bool want = !g.fullscreen;
-    if (g.managed) {
-        const bool done = g.ownFullscreen
-                              ? SetFullscreenState(g.window, want)
-                              : SDL_SetWindowFullscreen(g.window, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    if (!win.window) return;
+    const bool want = !win.fullscreen;
+    if (win.managed) {
+        const bool done = win.ownFullscreen
+                              ? SetFullscreenState(win.window, want)
+                              : SDL_SetWindowFullscreen(win.window, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
         if (!done) {
             ReportOnce("SDL_SetWindowFullscreen");
             return;  // still as it was: the next switch goes the same way
         }
         if (!want) {
-            SDL_SetWindowSize(g.window, g.windowedW, g.windowedH);
-            SDL_SetWindowPosition(g.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            SDL_SetWindowSize(win.window, win.windowedW, win.windowedH);
+            SDL_SetWindowPosition(win.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         }
     } else if (want) {
         // No manager: the desktop-sized window at the origin is full screen.
-        SDL_SetWindowPosition(g.window, 0, 0);
-        SDL_SetWindowSize(g.window, g.desktopW, g.desktopH);
+        SDL_SetWindowPosition(win.window, 0, 0);
+        SDL_SetWindowSize(win.window, win.desktopW, win.desktopH);
     } else {
-        SDL_SetWindowSize(g.window, g.windowedW, g.windowedH);
-        SDL_SetWindowPosition(g.window, (g.desktopW - g.windowedW) / 2, (g.desktopH - g.windowedH) / 2);
+        SDL_SetWindowSize(win.window, win.windowedW, win.windowedH);
+        SDL_SetWindowPosition(win.window, (win.desktopW - win.windowedW) / 2, (win.desktopH - win.windowedH) / 2);
     }
-    g.fullscreen = want;
-    g.hideCursor = false;
+    win.fullscreen = want;
+    win.hideCursor = false;
     SDL_ShowCursor(want ? SDL_DISABLE : SDL_ENABLE);
-    g.needFull = true;
+    win.needFull = true;
 }
 
 bool PicturePixelAtWindowPoint(double x, double y, int& px, int& py) {
-    if (!g.window || !g.fb) return false;
-    SDL_Surface* surface = SDL_GetWindowSurface(g.window);
+    if (!win.window || !win.fb) return false;
+    SDL_Surface* surface = SDL_GetWindowSurface(win.window);
     int w = 0, h = 0;
-    SDL_GetWindowSize(g.window, &w, &h);
+    SDL_GetWindowSize(win.window, &w, &h);
     if (!surface || w <= 0 || h <= 0) return false;
     // The picture is placed on the surface, in its own pixels.
     const double sx = x * surface->w / w, sy = y * surface->h / h;
-    return PicturePixelAt(Fit43(surface->w, surface->h), g.fb->width, g.fb->height, sx, sy, px, py);
+    return PicturePixelAt(Fit43(surface->w, surface->h), win.fb->width, win.fb->height, sx, sy, px, py);
 }
 
 void WindowSize(int& w, int& h) {
     w = h = 0;
-    if (g.window) SDL_GetWindowSize(g.window, &w, &h);
+    if (win.window) SDL_GetWindowSize(win.window, &w, &h);
 }
 
 void ShowPointer() {
-    g.hideCursor = false;
+    win.hideCursor = false;
     if (SDL_ShowCursor(SDL_QUERY) != SDL_ENABLE) SDL_ShowCursor(SDL_ENABLE);
 }
 
@@ -204,7 +204,7 @@ void OnWindowEvent(const SDL_Event& ev) {
     case SDL_WINDOWEVENT_RESIZED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_MAXIMIZED: g.needFull = true; break;
+    case SDL_WINDOWEVENT_MAXIMIZED: win.needFull = true; break;
     default: break;
     }
 }
@@ -216,7 +216,7 @@ namespace device {
 using namespace device::sdl;
 
 void NameWindow(const WindowName& name) {
-    g.name = name;
+    win.name = name;
     if (!name.className.empty()) {
         setenv("SDL_VIDEO_X11_WMCLASS", name.className.c_str(), 1);
         setenv("SDL_VIDEO_WAYLAND_WMCLASS", name.className.c_str(), 1);
@@ -225,7 +225,7 @@ void NameWindow(const WindowName& name) {
 
 bool DisplayAvailable() {
     EnsureSdl();
-    if (g.videoReady) return true;
+    if (win.videoReady) return true;
     // From here to the first frame the display has 4 s (the failure lines
     // come within 5 s of the program's start): a server that answers the
     // check and then stalls would hold SDL's start for good.
@@ -253,14 +253,14 @@ bool DisplayAvailable() {
         DisarmStartDeadline();
         return false;
     }
-    g.videoReady = true;
+    win.videoReady = true;
     return true;
 }
 
 bool OpenDisplay(const Framebuffer* fb) {
     if (!fb || !DisplayAvailable()) return false;
     DestroyWindow();
-    g.fb = fb;
+    win.fb = fb;
 
     // The windowed size: 4:3, at most 960 x 720 and three quarters of the desktop.
     SDL_DisplayMode dm{};
@@ -268,63 +268,63 @@ bool OpenDisplay(const Framebuffer* fb) {
         int h = dm.h * 3 / 4 < kWindowedMaxH ? dm.h * 3 / 4 : kWindowedMaxH;
         if (h * 4 / 3 > dm.w * 3 / 4) h = dm.w * 3 / 4 * 3 / 4;
         h = std::max(h, std::min(kWindowMinH, dm.h));
-        g.windowedH = h;
-        g.windowedW = h * 4 / 3;
-        g.desktopW = dm.w;
-        g.desktopH = dm.h;
+        win.windowedH = h;
+        win.windowedW = h * 4 / 3;
+        win.desktopW = dm.w;
+        win.desktopH = dm.h;
     }
     // Where no manager runs, nobody answers a full-screen request and SDL
     // would wait for an answer, so none is made.
-    g.managed = WindowManagerRuns() || dm.w <= 0 || dm.h <= 0;
+    win.managed = WindowManagerRuns() || dm.w <= 0 || dm.h <= 0;
     const bool known = dm.w > 0 && dm.h > 0;
-    const int w = known ? dm.w : g.windowedW, h = known ? dm.h : g.windowedH;
+    const int w = known ? dm.w : win.windowedW, h = known ? dm.h : win.windowedH;
     constexpr Uint32 kFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (g.managed) {
-        g.window = SDL_CreateWindow(Title(), 0, 0, w, h, kFlags | SDL_WINDOW_HIDDEN);
+    if (win.managed) {
+        win.window = SDL_CreateWindow(Title(), 0, 0, w, h, kFlags | SDL_WINDOW_HIDDEN);
     } else {
-        g.window = SDL_CreateWindow(Title(), 0, 0, w, h, kFlags);
+        win.window = SDL_CreateWindow(Title(), 0, 0, w, h, kFlags);
     }
-    if (!g.window) {
-        g.fb = nullptr;
+    if (!win.window) {
+        win.fb = nullptr;
         DisarmStartDeadline();
         return false;
     }
-    g.fullscreen = true;
+    win.fullscreen = true;
     SetIcon();
-    WatchXWindow(g.window);
+    WatchXWindow(win.window);
     LimitWindowSize(dm);
-    if (g.managed) {
+    if (win.managed) {
         // X11: the state the manager maps the window in. Elsewhere SDL's own
         // full screen, which a hidden window takes up when it is shown.
-        g.ownFullscreen = SetFullscreenState(g.window, true);
-        if (!g.ownFullscreen && SDL_SetWindowFullscreen(g.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        win.ownFullscreen = SetFullscreenState(win.window, true);
+        if (!win.ownFullscreen && SDL_SetWindowFullscreen(win.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
             ReportOnce("SDL_SetWindowFullscreen");
-        SDL_ShowWindow(g.window);
+        SDL_ShowWindow(win.window);
     }
-    g.hideCursor = true;
+    win.hideCursor = true;
     SDL_StartTextInput();
     // Nothing is shown yet: the first frame is the first picture the program
     // waits on (the title), drawn whole.
-    g.needFull = true;
-    g.lastFrameNs = MonoNs();
+    win.needFull = true;
+    win.lastFrameNs = MonoNs();
     return true;
 }
 
 void CloseDisplay() {
     DisarmStartDeadline();
     DestroyWindow();
-    g.fb = nullptr;
-    if (g.videoReady) SDL_PumpEvents();
+    win.fb = nullptr;
+    if (win.videoReady) SDL_PumpEvents();
 }
 
 void PresentFrame() {
     Pump();
-    const int64_t wait = g.lastFrameNs + kFrameNs - MonoNs();
+    const int64_t wait = win.lastFrameNs + kFrameNs - MonoNs();
     if (wait > 0) {
         SleepNs(wait);
         Pump();
     }
-    g.lastFrameNs = MonoNs();
+    win.lastFrameNs = MonoNs();
     PresentIfChanged();
 }
 
