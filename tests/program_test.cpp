@@ -131,14 +131,14 @@ TEST(CommandLine, TheLessonNamesItsWindowThenRuns) {
 
 uint32_t Alpha(uint32_t p) { return p >> 24; }
 
-// At each size the three lessons' icons are their tiles with the number in
+// At each size every listed lesson's icon is its tile with its number in
 // white standing large in the middle, and transparent corners.
 TEST(Icon, ANumberInWhiteStandsLargeOnTheLessonsTile) {
     struct Case {
         int level;
         uint32_t color;
     };
-    const Case cases[] = {{8, 0x1F5FAD}, {9, 0x2A7A3B}, {10, 0xB7410E}};
+    const Case cases[] = {LISTED_LESSON_ICONS};
     for (int size : {48, 256}) {
         for (const Case& c : cases) {
             const std::vector<uint32_t> icon = DrawIcon(LessonIconShape(c.level), c.color, size);
