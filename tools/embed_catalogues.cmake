@@ -3,6 +3,8 @@
 # with each one's plural rule: the expression of its Plural-Forms header,
 # which is C, compiled as the body of a function of the count n.
 #   cmake -DOUT=file.cpp -DMO_DIR=dir -DPO_DIR=dir -DLANGUAGES=es,fr,de -P embed_catalogues.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/c_bytes.cmake)
+
 string(REPLACE "," ";" LANGUAGES "${LANGUAGES}")
 file(WRITE "${OUT}" "// Generated at build time by tools/embed_catalogues.cmake; do not edit.\n#include \"runtime/language.h\"\n\n")
 set(table "")
@@ -18,10 +20,7 @@ foreach(lang IN LISTS LANGUAGES)
     message(FATAL_ERROR "po/${lang}.po: the plural expression \"${rule}\" is not one of n and numbers")
   endif()
   file(READ "${MO_DIR}/${lang}.mo" hex HEX)
-  string(LENGTH "${hex}" n)
-  math(EXPR bytes "${n} / 2")
-  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," body "${hex}")
-  string(REGEX REPLACE "((0x..,){24})" "\\1\n  " body "${body}")
+  c_bytes("${hex}" body bytes)
   file(APPEND "${OUT}" "static const unsigned char kCatalogue_${lang}[${bytes}] = {\n  ${body}\n};\n\n")
   file(APPEND "${OUT}" "static unsigned long Plural_${lang}(unsigned long n) { return static_cast<unsigned long>(${rule}); }\n\n")
   string(APPEND table "    {\"${lang}\", kCatalogue_${lang}, sizeof kCatalogue_${lang}, Plural_${lang}},\n")

@@ -4,6 +4,8 @@
 # A font image is a header line naming the font, then the Hershey glyph text
 # (for Triplex followed by a line and the glyphs of its single-stroke form).
 
+include(${CMAKE_CURRENT_LIST_DIR}/c_bytes.cmake)
+
 # Extra arguments: a line and a second file that follow the first.
 function(append_item symbol header file)
   file(READ "${file}" hex HEX)
@@ -14,10 +16,7 @@ function(append_item symbol header file)
   endif()
   string(HEX "${header}" header_hex)
   set(hex "${header_hex}${hex}")
-  string(LENGTH "${hex}" n)
-  math(EXPR bytes "${n} / 2")
-  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," body "${hex}")
-  string(REGEX REPLACE "((0x..,){24})" "\\1\n  " body "${body}")
+  c_bytes("${hex}" body bytes)
   file(APPEND "${OUT}" "extern const unsigned char k${symbol}Image[${bytes}];\n")
   file(APPEND "${OUT}" "const unsigned char k${symbol}Image[${bytes}] = {\n  ${body}\n};\n")
   file(APPEND "${OUT}" "EmbeddedItem ${symbol} = {k${symbol}Image, sizeof k${symbol}Image};\n\n")

@@ -31,6 +31,23 @@ void WipeStep(int x1, int y1, int x2, int y2) {
     PresentFrame();
 }
 
+// A wipe that sweeps from line `from` to line `to` (rows or columns, either
+// way), 10 lines a step, each step's strip reaching back one line over the
+// last; `strip(start, edge)` draws one, and with `pause` each waits 3
+// hundredths after it.
+template <typename Strip>
+void Sweep(int from, int to, bool pause, Strip strip) {
+    const int way = to >= from ? 1 : -1;
+    int start = from, edge = from;
+    for (;;) {
+        edge = way > 0 ? std::min(edge + 10, to) : std::max(edge - 10, to);
+        strip(start, edge);
+        if (pause) Pause(3);
+        if (edge == to) break;
+        start = edge - way;
+    }
+}
+
 }  // namespace
 
 // Ends at the first clock reading more than `hundredths` after the first.
@@ -58,48 +75,18 @@ void WipeScreen(int style) {
     SetFillStyle(SolidFill, 0);
     const int maxX = GetMaxX(), maxY = GetMaxY();
     switch (style) {
-        case 0: {  // top to bottom, 10 rows a step
-            int start = 0, edge = 0;
-            for (;;) {
-                edge = std::min(edge + 10, maxY);
-                WipeStep(0, start, maxX, edge);
-                Pause(3);
-                if (edge == maxY) break;
-                start = edge - 1;
-            }
+        case 0:  // top to bottom, 10 rows a step
+            Sweep(0, maxY, true, [&](int start, int edge) { WipeStep(0, start, maxX, edge); });
             break;
-        }
-        case 1: {  // bottom to top
-            int start = maxY, edge = maxY;
-            for (;;) {
-                edge = std::max(edge - 10, 0);
-                WipeStep(0, start, maxX, edge);
-                Pause(3);
-                if (edge == 0) break;
-                start = edge + 1;
-            }
+        case 1:  // bottom to top
+            Sweep(maxY, 0, true, [&](int start, int edge) { WipeStep(0, start, maxX, edge); });
             break;
-        }
-        case 2: {  // left to right, 10 columns a step
-            int start = 0, edge = 0;
-            for (;;) {
-                edge = std::min(edge + 10, maxX);
-                WipeStep(start, 0, edge, maxY);
-                if (edge == maxX) break;
-                start = edge - 1;
-            }
+        case 2:  // left to right, 10 columns a step
+            Sweep(0, maxX, false, [&](int start, int edge) { WipeStep(start, 0, edge, maxY); });
             break;
-        }
-        case 3: {  // right to left
-            int start = maxX, edge = maxX;
-            for (;;) {
-                edge = std::max(edge - 10, 0);
-                WipeStep(start, 0, edge, maxY);
-                if (edge == 0) break;
-                start = edge + 1;
-            }
+        case 3:  // right to left
+            Sweep(maxX, 0, false, [&](int start, int edge) { WipeStep(start, 0, edge, maxY); });
             break;
-        }
         case 4: {  // from the centre outward, 5 pixels a step on every side
             int left = maxX / 2, right = maxX / 2, top = maxY / 2, bottom = maxY / 2;
             for (;;) {
