@@ -22,22 +22,6 @@
 
 namespace {
 
-using Pixels = std::set<std::pair<int, int>>;
-
-// The lit pixels of `text` drawn alone at (20, 30).
-Pixels Drawn(const std::string& text) {
-    SetClipRect(0, 0, GetMaxX(), GetMaxY());
-    SetFillStyle(SolidFill, 0);
-    Bar(0, 0, GetMaxX(), GetMaxY());
-    OutTextXY(20, 30, text);
-    Pixels lit;
-    const device::Framebuffer* fb = headless::Screen();
-    for (int y = 0; y < fb->height; ++y)
-        for (int x = 0; x < fb->width; ++x)
-            if (fb->pixels[y * fb->width + x] != 0) lit.insert({x, y});
-    return lit;
-}
-
 int Top(const Pixels& p) {
     int top = 1 << 30;
     for (auto [x, y] : p) top = std::min(top, y);
@@ -124,7 +108,7 @@ TEST(AccentInk, MarksStandClearAboveTheirCapitals) {
         for (const char* capital : kCapitals) {
             SCOPED_TRACE(capital);
             std::set<int> rows;
-            for (auto [x, y] : Drawn(capital)) rows.insert(y);
+            for (auto [x, y] : DrawnAlone(capital)) rows.insert(y);
             ASSERT_FALSE(rows.empty());
             int letterTop = *rows.rbegin();
             while (rows.count(letterTop - 1)) --letterTop;
@@ -132,7 +116,7 @@ TEST(AccentInk, MarksStandClearAboveTheirCapitals) {
             // less a third (it is pressed by a sixth at most), so the mark
             // is not a part of it cut off.
             std::set<int> plain;
-            for (auto [x, y] : Drawn("H")) plain.insert(y);
+            for (auto [x, y] : DrawnAlone("H")) plain.insert(y);
             EXPECT_GE(3 * (*rows.rbegin() - letterTop + 1), 2 * static_cast<int>(plain.size()));
             EXPECT_LT(*rows.begin(), letterTop - 1) << "no mark a clear row above the letter";
         }
@@ -146,13 +130,13 @@ TEST(AccentInk, MarksStandClearAboveTheirLettersAndADiaeresisIsTwoDots) {
             // The letter's rows: those of its base drawn alone (the
             // stem of "i", under the clear row below its dot).
             std::set<int> baseRows;
-            for (auto [x, y] : Drawn(l.base)) baseRows.insert(y);
+            for (auto [x, y] : DrawnAlone(l.base)) baseRows.insert(y);
             ASSERT_FALSE(baseRows.empty());
             int letterTop = *baseRows.rbegin();
             while (baseRows.count(letterTop - 1)) --letterTop;
             Pixels mark;
             bool clearRow = true;
-            for (const auto& [x, y] : Drawn(l.accented)) {
+            for (const auto& [x, y] : DrawnAlone(l.accented)) {
                 if (y < letterTop) mark.insert({x, y});
                 if (y == letterTop - 1) clearRow = false;
             }
@@ -167,7 +151,7 @@ TEST(AccentInk, MarksStandClearAboveTheirLettersAndADiaeresisIsTwoDots) {
 // "!" stands on.
 TEST(AccentInk, AnInvertedExclamationMarkIsAsTallAsOneAndHangsBelowTheLine) {
     OnEveryScreenAndFace([] {
-        const Pixels mark = Drawn("!"), inverted = Drawn("¡");
+        const Pixels mark = DrawnAlone("!"), inverted = DrawnAlone("¡");
         ASSERT_FALSE(inverted.empty());
         EXPECT_GE(Bottom(inverted) - Top(inverted), Bottom(mark) - Top(mark));
         EXPECT_GT(Bottom(inverted), Bottom(mark));
@@ -196,7 +180,7 @@ int InkColumns(const Pixels& p) {
 TEST(AccentInk, DoubleQuotesAndGuillemetsAreTwoMarks) {
     OnEveryScreenAndFace([] {
         for (const char* mark : {"„", "“", "”", "«", "»"}) {
-            const Pixels ink = Drawn(mark);
+            const Pixels ink = DrawnAlone(mark);
             if (std::string(mark) == "«" || std::string(mark) == "»") {
                 EXPECT_LE(4 * WidestGap(ink), InkColumns(ink)) << mark << ": the chevrons stand apart";
             }
@@ -214,16 +198,16 @@ TEST(AccentInk, DoubleQuotesAndGuillemetsAreTwoMarks) {
 // middle inked (within a pixel), within the rows of "+", and drawn unlike the letter "x".
 TEST(AccentInk, TimesSignsAreADotAndACrossLevelWithThePlus) {
     OnEveryScreenAndFace([] {
-        const Pixels plus = Drawn("+");
+        const Pixels plus = DrawnAlone("+");
         ASSERT_FALSE(plus.empty());
         const int middle = (Top(plus) + Bottom(plus)) / 2;
-        const Pixels dot = Drawn("·");
+        const Pixels dot = DrawnAlone("·");
         ASSERT_FALSE(dot.empty());
         EXPECT_EQ(Blots(dot), 1) << "the dot is more than one mark";
         EXPECT_LE(std::abs((Top(dot) + Bottom(dot)) / 2 - middle), 1) << "the dot is not level with the plus";
         EXPECT_LE(Bottom(dot) - Top(dot), (Bottom(plus) - Top(plus)) / 2) << "the dot is a bar";
 
-        const Pixels cross = Drawn("×");
+        const Pixels cross = DrawnAlone("×");
         ASSERT_FALSE(cross.empty());
         EXPECT_EQ(Blots(cross), 1);
         EXPECT_GE(Top(cross), Top(plus));
@@ -241,7 +225,7 @@ TEST(AccentInk, TimesSignsAreADotAndACrossLevelWithThePlus) {
         for (const auto& [x, y] : {std::pair{left, Top(cross)}, {right, Top(cross)}, {left, Bottom(cross)},
                                    {right, Bottom(cross)}, {(left + right) / 2, (Top(cross) + Bottom(cross)) / 2}})
             EXPECT_TRUE(near(x, y)) << "no ink of the cross at (" << x << "," << y << ")";
-        EXPECT_NE(cross, Drawn("x"));
+        EXPECT_NE(cross, DrawnAlone("x"));
         EXPECT_NE(cross, plus);
     });
 }

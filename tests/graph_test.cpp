@@ -12,16 +12,6 @@
 
 namespace {
 
-// The set of lit pixels (any colour but 0) on the screen.
-std::set<std::pair<int, int>> Lit() {
-    std::set<std::pair<int, int>> lit;
-    const device::Framebuffer* fb = headless::Screen();
-    for (int y = 0; y < fb->height; ++y)
-        for (int x = 0; x < fb->width; ++x)
-            if (fb->pixels[y * fb->width + x] != 0) lit.insert({x, y});
-    return lit;
-}
-
 std::set<std::pair<int, int>> Box(int x1, int y1, int x2, int y2) {
     std::set<std::pair<int, int>> box;
     for (int y = y1; y <= y2; ++y)
@@ -145,7 +135,7 @@ TEST(Graph, PrimitivesCoverExactlyTheirPixels) {
         SetColor(15);
         SetFillStyle(SolidFill, 15);
         c.draw();
-        EXPECT_EQ(Lit(), c.expected) << c.name;
+        EXPECT_EQ(LitPixels(), c.expected) << c.name;
     }
 }
 
@@ -189,7 +179,7 @@ TEST(Graph, TextInkStaysInItsJustifiedBox) {
             const int w = TextWidth(text), h = TextHeight(text);
             const bool descends = text.find('g') != std::string::npos;
             int top = 1 << 30, bottom = -1;
-            for (auto [x, y] : Lit()) {
+            for (auto [x, y] : LitPixels()) {
                 EXPECT_GE(x, e.left);
                 EXPECT_LT(x, e.left + w);
                 top = std::min(top, y), bottom = std::max(bottom, y);
@@ -233,7 +223,7 @@ TEST(Graph, ClipRectAndOriginPlaceAndBoundWhatIsDrawn) {
             SetClipRect(0, 0, GetMaxX(), clipBottom);
             SetOrigin(0, dy);
             item.draw();
-            return Lit();
+            return LitPixels();
         };
         const std::set<std::pair<int, int>> whole = run(1 << 20, 0);
         ASSERT_FALSE(whole.empty());
@@ -269,7 +259,7 @@ TEST(Graph, ClipRectAndOriginPlaceAndBoundWhatIsDrawn) {
         SetTextJustify(LeftText, vert);
         OutTextXY(10, 200, "Hgy");
         int top = 1 << 30, bottom = -1;
-        for (auto [x, y] : Lit()) top = std::min(top, y), bottom = std::max(bottom, y);
+        for (auto [x, y] : LitPixels()) top = std::min(top, y), bottom = std::max(bottom, y);
         int inkTop = 0, inkBottom = 0;
         TextInkRows(200, "Hgy", inkTop, inkBottom);
         EXPECT_EQ(inkTop, top) << "justified " << vert;

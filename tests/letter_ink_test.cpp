@@ -151,21 +151,6 @@ INSTANTIATE_TEST_SUITE_P(EveryScreen, EveryText, testing::ValuesIn(EveryLessonOn
 
 // ---- "a" and "o" on the coarsest screen ----
 
-using Pixels = std::set<std::pair<int, int>>;
-
-Pixels Drawn(const std::string& text) {
-    SetClipRect(0, 0, GetMaxX(), GetMaxY());
-    SetFillStyle(SolidFill, 0);
-    Bar(0, 0, GetMaxX(), GetMaxY());
-    OutTextXY(20, 30, text);
-    Pixels lit;
-    const device::Framebuffer* fb = headless::Screen();
-    for (int y = 0; y < fb->height; ++y)
-        for (int x = 0; x < fb->width; ++x)
-            if (fb->pixels[y * fb->width + x] != 0) lit.insert({x, y});
-    return lit;
-}
-
 // The top rows of the counters of a mask: each area of clear pixels that
 // ink closes in on every side (4-connected).
 std::vector<int> CounterTops(const Pixels& ink) {
@@ -218,12 +203,12 @@ TEST(LetterInk, AIsToldFromOAtEverySizeOnTheCoarsestScreen) {
         for (int size = 1; size <= 4; ++size) {
             SCOPED_TRACE("font " + std::to_string(font) + " size " + std::to_string(size));
             SetTextStyle(font, HorizDir, size);
-            const std::vector<int> oCounters = CounterTops(Drawn("o"));
+            const std::vector<int> oCounters = CounterTops(DrawnAlone("o"));
             ASSERT_EQ(oCounters.size(), 1u) << "the o is not one ring";
             for (const char* letter : {"a", "á", "à", "â", "ã", "ä"}) {
                 SCOPED_TRACE(letter);
-                const Pixels a = Drawn(letter);
-                const Pixels base = Drawn("a");
+                const Pixels a = DrawnAlone(letter);
+                const Pixels base = DrawnAlone("a");
                 // The letter's own rows: those of the plain a (a mark stands
                 // above them).
                 const int top = TopRow(base), third = top + (BottomRow(base) - top) / 3;

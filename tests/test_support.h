@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "device/headless/headless.h"
@@ -32,6 +34,27 @@ inline void ResetLessonkit() {
     ResetGraph();
     ResetRandom();
     ResetRuntime();
+}
+
+// The pixels of the screen that are lit (any colour but 0), as (x, y).
+using Pixels = std::set<std::pair<int, int>>;
+inline Pixels LitPixels() {
+    Pixels lit;
+    const device::Framebuffer* fb = headless::Screen();
+    for (int y = 0; y < fb->height; ++y)
+        for (int x = 0; x < fb->width; ++x)
+            if (fb->pixels[y * fb->width + x] != 0) lit.insert({x, y});
+    return lit;
+}
+
+// The lit pixels of `text` drawn alone at (20, 30), the screen cleared first,
+// in the text style in force.
+inline Pixels DrawnAlone(const std::string& text) {
+    SetClipRect(0, 0, GetMaxX(), GetMaxY());
+    SetFillStyle(SolidFill, 0);
+    Bar(0, 0, GetMaxX(), GetMaxY());
+    OutTextXY(20, 30, text);
+    return LitPixels();
 }
 
 // The name of a case of a test over adapters given by their setting
