@@ -220,6 +220,20 @@ Glyph WidenedToInk(const Font& font, Glyph g) {
     return g;
 }
 
+// A composed glyph kept inside the font's ink extent (the text box is made
+// from it) with its bearings spanning its ink, whatever the face's
+// proportions: its points' rows are held to the extent.
+Glyph Contained(Font& font, Glyph g) {
+    for (std::uint32_t k = 0; k < g.strokeCount; ++k) {
+        const Stroke& stroke = font.strokes[g.firstStroke + k];
+        for (std::uint32_t i = 0; i < stroke.count; ++i) {
+            Point& p = font.points[stroke.first + i];
+            p.y = std::clamp(p.y, font.top, font.bottom);
+        }
+    }
+    return WidenedToInk(font, g);
+}
+
 // An accented letter: the base letter, pressed towards its foot when needed
 // (capitals), and its mark.
 bool ComposeAccented(Font& font, const Glyph* set, const Measures& m, const Accented& a, Glyph& out,
@@ -405,7 +419,7 @@ bool ComposeDoubleStoreyA(Font& font, const Glyph* set, const Measures& m, Glyph
     b.CopyEach(a, [&](std::uint32_t k) { return k == bowl; }, [&](Point p) {
         return Point{RoundUnit(lower.sx * p.x + lower.dx), RoundUnit(lower.sy * p.y + lower.dy)};
     });
-    out = b.glyph;
+    out = Contained(font, b.glyph);
     return true;
 }
 
@@ -421,7 +435,7 @@ bool ComposeMiddleDot(Font& font, const Glyph* set, Glyph& out) {
     b.glyph.left = dot.left;
     b.glyph.right = dot.right;
     b.Copy(dot, {1, 0, 1, ip.MidY() - id.MidY()});
-    out = b.glyph;
+    out = Contained(font, b.glyph);
     return true;
 }
 
@@ -437,7 +451,7 @@ bool ComposeCross(Font& font, const Glyph* set, Glyph& out) {
         const double dx = p.x - cx, dy = p.y - cy;
         return Point{RoundUnit(cx + k * (dx - dy)), RoundUnit(cy + k * (dx + dy))};
     });
-    out = b.glyph;
+    out = Contained(font, b.glyph);
     return true;
 }
 
