@@ -40,6 +40,7 @@ var LessonPage = (function () {
   var compiled = null;  // the lessons' WebAssembly.Module, compiled once
   var moduleUp = false; // the module's runtime has started: it takes the keys itself
   var early = [];       // what was pressed before then, in order
+  var titleShown = false;  // the page's own title picture is on the canvas, before the module's
   var score = null;     // this run's result, once its score page has shown it
   var answers = [];     // this run's answered questions, in order ('lessonkit:answer')
   var endedAt = null;   // when this run's score page showed
@@ -161,6 +162,7 @@ var LessonPage = (function () {
       canvas.height = image.naturalHeight;
       canvas.getContext('2d', { alpha: false }).drawImage(image, 0, 0);
       canvas.hidden = false;
+      titleShown = true;
       // The title waits for Enter: its on-screen key is live, as the lesson
       // will have it.
       showLiveKeys([13]);
@@ -418,7 +420,9 @@ var LessonPage = (function () {
     consoleText.textContent = '';
     consoleText.hidden = true;
     play.hidden = false;
-    showLiveKeys([]);
+    // The title picture, where the page drew it before its module, waits
+    // for Enter as the lesson will.
+    showLiveKeys(titleShown ? [13] : []);
     document.body.dataset.state = 'running';
     focusLesson();
     createLesson({
@@ -432,7 +436,7 @@ var LessonPage = (function () {
       onFullscreen: toggleFullscreen,
       onLessonEnd: onEnd,
       arguments: [String(level)],
-      onRuntimeInitialized: function () { moduleUp = true; },
+      onRuntimeInitialized: function () { moduleUp = true; titleShown = false; },
       instantiateWasm: function (imports, receive) {
         compile()
           .then(function (module) { return WebAssembly.instantiate(module, imports); })
