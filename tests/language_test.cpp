@@ -38,7 +38,7 @@ TEST(LanguageChoice, FollowsTheLocaleSettingsInGettextsOrder) {
         {nullptr, "de_CH.UTF-8", "fr_FR", "es_ES", "de"},         // LC_ALL over both
         {nullptr, "", "fr_FR", "es_ES", "fr"},                    // an empty setting is not set
         {"fr:de", nullptr, nullptr, "es_ES.UTF-8", "fr"},         // LANGUAGE first
-        {"nl:de_AT:fr", nullptr, nullptr, "es_ES.UTF-8", "de"},  // its first known entry
+        {"nl:pt_BR:de", nullptr, nullptr, "es_ES.UTF-8", "pt"},  // its first known entry
         {"nl", nullptr, nullptr, "es_ES.UTF-8", "es"},            // none known: the locale
         {"fr", nullptr, nullptr, "C", "en"},                      // the C locale ignores LANGUAGE
         {"fr", "POSIX", nullptr, "es_ES", "en"},                  // so does POSIX
@@ -46,6 +46,9 @@ TEST(LanguageChoice, FollowsTheLocaleSettingsInGettextsOrder) {
         {"de", nullptr, nullptr, "C.UTF-8", "de"},                // C.UTF-8 is not plain C
         {"de", "C.utf8", nullptr, nullptr, "de"},                 // in either spelling
         {nullptr, nullptr, nullptr, "C.UTF-8", "en"},             // alone it is English
+        {nullptr, nullptr, nullptr, "it_IT.UTF-8", "it"},         // Italian
+        {nullptr, nullptr, nullptr, "pt_BR.UTF-8", "pt"},         // Brazil's Portuguese
+        {nullptr, nullptr, nullptr, "pt_PT.UTF-8", "pt"},         // Portugal's falls back to it
         {nullptr, nullptr, nullptr, "nl_NL.UTF-8", "en"},         // an unknown language: English
         {"en_GB:fr", nullptr, nullptr, "fr_FR", "en"},            // English asked for first
         {nullptr, nullptr, nullptr, "e", "en"},                   // not a language
@@ -128,7 +131,7 @@ std::vector<std::string> CarriedLanguages() {
 TEST(Catalogues, EveryTextOfTheCodeIsTranslatedInEveryLanguage) {
     const std::vector<std::string> ids = TemplateIds();
     ASSERT_GT(ids.size(), 40u);
-    EXPECT_EQ(CarriedLanguages(), (std::vector<std::string>{"es", "fr", "de"}));
+    EXPECT_EQ(CarriedLanguages(), (std::vector<std::string>{"es", "fr", "de", "it", "pt"}));
     for (const std::string& code : CarriedLanguages()) {
         std::set<std::string> carried;
         for (const CatalogueMessage& m : CatalogueMessages(code)) carried.insert(m.english);

@@ -17,7 +17,7 @@ namespace docs_pictures {
 // waits for a key on a changed screen, earlier page-*.png files removed) on
 // vga, the same runs on the 200-line adapters under cga/lessonN/ and
 // cga4/lessonN/, one run of Level 9 in each language beside English under
-// es/lesson9/, fr/lesson9/ and de/lesson9/ (vga), and digits/ADAPTER.png for
+// es/lesson9/, fr/lesson9/, de/lesson9/, it/lesson9/ and pt/lesson9/ (vga), and digits/ADAPTER.png for
 // each adapter. Returns the paths
 // written.
 std::vector<std::string> Write(const std::filesystem::path& dir, const std::vector<ListedLesson>& lessons);

@@ -1,4 +1,4 @@
-// index.js - the index's language choice: the four languages the lessons
+// index.js - the index's language choice: the languages the lessons
 // speak, the one in use picked (see language.js); a choice puts the index's
 // own texts and its pictures of the title pages in that language, is remembered for the lesson pages and put into
 // the lessons' addresses (?lang=).

@@ -9,7 +9,7 @@
 
 var LessonLanguage = (function () {
   // The lessons' languages, each with its own name.
-  var NAMES = { en: 'English', es: 'Español', fr: 'Français', de: 'Deutsch' };
+  var NAMES = { en: 'English', es: 'Español', fr: 'Français', de: 'Deutsch', it: 'Italiano', pt: 'Português' };
   var SETTING = 'lessonkit.language';
 
   // The lessons' code for a language tag ("de-AT" -> "de"), or null.

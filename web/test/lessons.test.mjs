@@ -35,7 +35,7 @@ describe('each lesson from its title to its end', { concurrency: true }, () => {
 // One lesson in each of the other languages, asked for by the address.
 describe('a lesson in each language', { concurrency: true }, () => {
   const lesson = LESSONS.includes('9') ? '9' : LESSONS[0];
-  for (const language of ['es', 'fr', 'de'])
+  for (const language of ['es', 'fr', 'de', 'it', 'pt'])
     test(`lesson ${lesson}?lang=${language}`, () => playWhole(lesson, language, `?lang=${language}`));
 });
 
@@ -146,7 +146,7 @@ async function assertEndedPage(page, text, tr = (english) => english) {
 
 // ---- the language chosen on the index ----
 
-test('the index offers the four languages, and the lesson pages keep the choice', async () => {
+test('the index offers the six languages, and the lesson pages keep the choice', async () => {
   const context = await run.browser.newContext({ viewport: { width: 960, height: 760 }, locale: 'fr-FR' });
   const index = await openPage(context);
   await index.goto(`${run.url}index.html`);
@@ -173,7 +173,8 @@ test('the index offers the four languages, and the lesson pages keep the choice'
   // The browser's language, where the lessons speak it.
   const choice = await indexTexts('fr');
   const offered = await choice.locator('option').evaluateAll((options) => options.map((o) => [o.value, o.textContent]));
-  assert.deepEqual(offered, [['en', 'English'], ['es', 'Español'], ['fr', 'Français'], ['de', 'Deutsch']]);
+  assert.deepEqual(offered, [['en', 'English'], ['es', 'Español'], ['fr', 'Français'], ['de', 'Deutsch'],
+                              ['it', 'Italiano'], ['pt', 'Português']]);
   assert.equal(await choice.inputValue(), 'fr');
   await choice.selectOption('de');
   const german = await indexTexts('de');

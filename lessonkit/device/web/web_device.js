@@ -6,7 +6,7 @@
 //   canvas        the <canvas> that shows the picture
 //   console       an element that receives the console's text
 //   adapter       the display adapter to detect (LESSONKIT_ADAPTER), or ''
-//   language      the lesson's language ("en", "es", "fr", "de"), given to
+//   language      the lesson's language ("en", "es", "fr", "de", "it", "pt"), given to
 //                 the program as its locale (LC_ALL), or '' for the browser's
 //   onLessonEnd   called with the exit code when the lesson has ended
 //   onDisplay     called with true when the picture is shown, false when not
