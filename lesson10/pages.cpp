@@ -33,7 +33,7 @@ void FormOfOne(const std::string& k, const std::string& a, const std::string& b)
     DrawFraction(k, k);
     ExprCursor.x += DigitWidth + FormOfOneAir();
     DrawInline("X");
-    ExprCursor.x += TextWidth("X") + FormOfOneAir();
+    ExprCursor.x += TextWidth(TimesSign()) + FormOfOneAir();
     DrawFraction(a, b);
     ExprCursor.x += 2 * DigitWidth;
 }

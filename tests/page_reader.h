@@ -19,6 +19,7 @@
 #include "device/headless/headless.h"
 #include "graph/graph.h"
 #include "runtime/language.h"
+#include "runtime/page.h"
 
 namespace page_reader {
 
@@ -437,7 +438,7 @@ inline std::string ReadWords(const Page& page) {
             if (text == "+") text = "plus";
             if (text == "-") text = "minus";
             if (text == "=") text = "equals";
-            if (text == "X") text = "times";
+            if (text == "X" || text == TimesSign()) text = "times";
             for (size_t at = text.find("<Enter>"); at != std::string::npos; at = text.find("<Enter>", at))
                 text.replace(at, 7, "Enter");
             words.push_back(text);

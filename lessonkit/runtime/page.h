@@ -114,8 +114,14 @@ void Prose(const char* text, int gapBefore = 0);
 // budget.
 std::vector<std::vector<EmphasisPiece>> ProseLines(const std::string& text, bool measured, int width);
 
-// Draws `text` at ExprCursor, half a line down: level with a fraction's bar.
-// DrawInline and DrawFraction leave ExprCursor where it is; DrawItems advances.
+// The times sign in the language in use, a message of the catalogues: "X" as
+// the lessons write it in English, the sign that language's classes write
+// elsewhere ("·" in German, "×" in French, Spanish, Italian, Portuguese).
+const char* TimesSign();
+
+// Draws `text` at ExprCursor, half a line down: level with a fraction's bar;
+// the sign "X" as TimesSign. DrawInline and DrawFraction leave ExprCursor
+// where it is; DrawItems advances.
 void DrawInline(const std::string& text);
 
 // How far a mixed number's fraction stands right of its whole part `whole`:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "graph/graph.h"
+#include "runtime/language.h"
 #include "runtime/page.h"
 #include "runtime/pagination.h"
 #include "runtime/spoken.h"
@@ -98,12 +99,19 @@ void DrawEmphasisLine(std::initializer_list<EmphasisPiece> pieces, int gapBefore
 
 int WholePartWidth(const std::string& whole) { return std::max(DigitWidth, TextWidth(whole)); }
 
+const char* TimesSign() {
+    // TRANSLATORS: the times sign of the typeset rows ("2 X 1/3"): the sign the
+    // classes write, "×" (U+00D7) or the raised dot "·" (U+00B7).
+    return Tr("X");
+}
+
 void DrawInline(const std::string& text) {
+    const std::string shown = text == "X" ? TimesSign() : text;
     // It stands on the row of the fractions beside it, which starts higher.
     int top, bottom, inkTop, inkBottom;
-    TextRows(ExprCursor.y + HalfLine, text, top, bottom, inkTop, inkBottom);
+    TextRows(ExprCursor.y + HalfLine, shown, top, bottom, inkTop, inkBottom);
     BeginUnit(top, bottom, inkTop, inkBottom, false);
-    OutTextXY(ExprCursor.x, ExprCursor.y + HalfLine, text);
+    OutTextXY(ExprCursor.x, ExprCursor.y + HalfLine, shown);
     SayShown(ItemWords(text));
     typesetting.wholeJustSaid = IsWholeNumber(text);
     typesetting.fractionAfterWhole = {ExprCursor.x + WholePartWidth(text), ExprCursor.y};
