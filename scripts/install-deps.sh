@@ -14,8 +14,8 @@ cd "$(dirname "$0")/.."
 # needs to find the programs' shared-library dependencies. gettext's msgfmt
 # compiles the message catalogues of po/ into the programs, and into the menu
 # entries and the AppStream metadata, whose translation rules (metainfo.its)
-# come with appstream.
-packages=(build-essential cmake pkg-config libsdl2-dev hershey-fonts-data libpng-dev gettext appstream)
+# come with appstream; po4a translates the manual pages.
+packages=(build-essential cmake pkg-config libsdl2-dev hershey-fonts-data libpng-dev gettext appstream po4a)
 web=false
 case "${1:-}" in
   --tests)

@@ -7,7 +7,8 @@
 # program's window class, with its name, comment and keywords in every
 # language of po/ (Name[es]=...), each icon in every size a square PNG of that size and a scalable
 # SVG, no two lessons' icons alike; a manual page each that man shows and
-# mandoc finds nothing to say about; AppStream metainfo each that
+# mandoc finds nothing to say about, in English and each language of po/;
+# AppStream metainfo each that
 # appstreamcli validates, of this version, launching that entry, its name,
 # summary, description and keywords in every language of po/ (xml:lang); and the
 # copyright file with the stroke fonts' licence word for word as their
@@ -77,6 +78,18 @@ for n in $numbers; do
     else
         fail "no manual page lesson$n.6.gz"
     fi
+    # The same page in each other language, under man/LANG/.
+    for lang in $languages; do
+        page=$PREFIX/share/man/$lang/man6/lesson$n.6.gz
+        [ -f "$page" ] || { fail "no $lang manual page lesson$n.6.gz"; continue; }
+        lint=$(zcat "$page" | mandoc -Tlint 2>&1) || true
+        [ -z "$lint" ] || fail "mandoc -Tlint $lang/lesson$n.6: $lint"
+        shown=$(MANPAGER=cat MANWIDTH=80 man -l "$page" 2>&1)
+        grep -Eq "^ +lesson$n +- " <<<"$shown" || fail "man -l does not show the $lang page of lesson$n: $shown"
+        ! grep -q "@[A-Z_]*@" <<<"$shown" || fail "the $lang page of lesson$n keeps a placeholder: $shown"
+        english=$(MANPAGER=cat MANWIDTH=80 man -l "$PREFIX/share/man/man6/lesson$n.6.gz" 2>&1)
+        [ "$(head -1 <<<"$shown")" != "$(head -1 <<<"$english")" ] || fail "the $lang page of lesson$n is in English"
+    done
     meta=$PREFIX/share/metainfo/org.fraction_lessons.lesson$n.metainfo.xml
     if [ -f "$meta" ]; then
         out=$(appstreamcli validate --no-net "$meta" 2>&1) || fail "appstreamcli validate: $out"
