@@ -151,7 +151,7 @@ Picture DigitSheet(const char* adapter) {
     return p;
 }
 
-std::vector<Picture> MakeAll(const std::vector<ListedLesson>& lessons) {
+std::vector<Picture> MakeAll(const std::vector<ListedLesson>& lessons, bool digits) {
     std::vector<Picture> all;
     for (const ListedLesson& lesson : lessons) RunLessonPictures(lesson, "vga", "", all);
     for (const char* adapter : kShortAdapters)
@@ -161,14 +161,16 @@ std::vector<Picture> MakeAll(const std::vector<ListedLesson>& lessons) {
             if (lesson.number == kTranslatedLesson)
                 RunLessonPictures(lesson, "vga", std::string(Catalogues[i].language) + "/", all, Catalogues[i].language);
     setenv("LC_ALL", "C", 1);
-    for (const char* adapter : kAdapters) all.push_back(DigitSheet(adapter));
+    if (digits)
+        for (const char* adapter : kAdapters) all.push_back(DigitSheet(adapter));
     headless::Reset();
     return all;
 }
 
 // The picture files of the tree that the pictures made would replace: the
 // page-*.png of each lesson's folder and the PNG files of digits/.
-std::set<std::string> FilesInTree(const std::filesystem::path& dir, const std::vector<ListedLesson>& lessons) {
+std::set<std::string> FilesInTree(const std::filesystem::path& dir, const std::vector<ListedLesson>& lessons,
+                                  bool digits) {
     std::set<std::string> files;
     const std::regex page("page-[0-9]+\\.png"), png(".*\\.png");
     auto scan = [&](const std::string& sub, const std::regex& pattern) {
@@ -183,7 +185,7 @@ std::set<std::string> FilesInTree(const std::filesystem::path& dir, const std::v
         for (int i = 0; i < CatalogueCount; ++i)
             scan(std::string(Catalogues[i].language) + "/lesson" + std::to_string(lesson.number), page);
     }
-    scan("digits", png);
+    if (digits) scan("digits", png);
     return files;
 }
 
@@ -213,9 +215,10 @@ bool WritePng(const std::filesystem::path& path, const Picture& p) {
 
 }  // namespace
 
-std::vector<std::string> Write(const std::filesystem::path& dir, const std::vector<ListedLesson>& lessons) {
-    const std::vector<Picture> all = MakeAll(lessons);
-    for (const std::string& old : FilesInTree(dir, lessons)) std::filesystem::remove(dir / old);
+std::vector<std::string> Write(const std::filesystem::path& dir, const std::vector<ListedLesson>& lessons,
+                               bool digits) {
+    const std::vector<Picture> all = MakeAll(lessons, digits);
+    for (const std::string& old : FilesInTree(dir, lessons, digits)) std::filesystem::remove(dir / old);
     std::vector<std::string> written;
     for (const Picture& p : all) {
         const std::filesystem::path path = dir / p.path;
@@ -226,9 +229,10 @@ std::vector<std::string> Write(const std::filesystem::path& dir, const std::vect
     return written;
 }
 
-std::vector<std::string> Check(const std::filesystem::path& dir, const std::vector<ListedLesson>& lessons) {
-    const std::vector<Picture> all = MakeAll(lessons);
-    std::set<std::string> unmatched = FilesInTree(dir, lessons);
+std::vector<std::string> Check(const std::filesystem::path& dir, const std::vector<ListedLesson>& lessons,
+                               bool digits) {
+    const std::vector<Picture> all = MakeAll(lessons, digits);
+    std::set<std::string> unmatched = FilesInTree(dir, lessons, digits);
     std::vector<std::string> faults;
     for (const Picture& made : all) {
         unmatched.erase(made.path);

@@ -20,11 +20,15 @@ namespace docs_pictures {
 // es/lesson9/, fr/lesson9/, de/lesson9/, it/lesson9/ and pt/lesson9/ (vga), and digits/ADAPTER.png for
 // each adapter. Returns the paths
 // written.
-std::vector<std::string> Write(const std::filesystem::path& dir, const std::vector<ListedLesson>& lessons);
+// With `digits` false the tree has the lessons' runs alone (the example
+// lessons' tree, docs/snapshots/examples).
+std::vector<std::string> Write(const std::filesystem::path& dir, const std::vector<ListedLesson>& lessons,
+                               bool digits = true);
 
 // Makes the same pictures and compares them, pixel by pixel, with those
 // under `dir`. Returns one line per picture that differs, is missing or is
 // left over; empty when the tree is up to date.
-std::vector<std::string> Check(const std::filesystem::path& dir, const std::vector<ListedLesson>& lessons);
+std::vector<std::string> Check(const std::filesystem::path& dir, const std::vector<ListedLesson>& lessons,
+                               bool digits = true);
 
 }  // namespace docs_pictures

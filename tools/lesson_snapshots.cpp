@@ -18,6 +18,18 @@
 #include "tools/docs_pictures.h"
 #include "tools/new_screen.h"
 
+// The lessons the tool runs: those of lessons.txt, or in the example lessons'
+// build of the tool (example-snapshots, tests/CMakeLists.txt) those of
+// examples/, whose docs tree holds their runs alone.
+#ifdef SNAPSHOT_EXAMPLES
+const std::vector<ListedLesson>& ExampleLessons();
+#define SNAPSHOT_LESSONS ExampleLessons
+constexpr bool kDigitSheets = false;
+#else
+#define SNAPSHOT_LESSONS ListedLessons
+constexpr bool kDigitSheets = true;
+#endif
+
 namespace {
 
 const char Usage[] =
@@ -138,7 +150,7 @@ Options ParseOptions(int argc, char** argv) {
         const std::string value = argv[++i];
         if (arg == "--lesson") {
             std::string numbers;
-            for (const ListedLesson& entry : ListedLessons()) {
+            for (const ListedLesson& entry : SNAPSHOT_LESSONS()) {
                 if (value == std::to_string(entry.number)) options.lesson = entry.lesson;
                 numbers += (numbers.empty() ? "" : ", ") + std::to_string(entry.number);
             }
@@ -206,15 +218,15 @@ void PrepareOutDir(const std::filesystem::path& dir) {
 
 // --docs DIR and --check DIR: the whole docs tree at once.
 int DocsTree(const std::string& mode, const std::string& dir) {
-    const std::vector<ListedLesson>& lessons = ListedLessons();
+    const std::vector<ListedLesson>& lessons = SNAPSHOT_LESSONS();
     try {
         if (mode == "--docs") {
-            const std::vector<std::string> written = docs_pictures::Write(dir, lessons);
+            const std::vector<std::string> written = docs_pictures::Write(dir, lessons, kDigitSheets);
             for (const std::string& path : written) std::printf("%s\n", path.c_str());
             std::printf("%zu pictures written to %s\n", written.size(), dir.c_str());
             return 0;
         }
-        const std::vector<std::string> faults = docs_pictures::Check(dir, lessons);
+        const std::vector<std::string> faults = docs_pictures::Check(dir, lessons, kDigitSheets);
         for (const std::string& fault : faults) std::printf("%s\n", fault.c_str());
         if (!faults.empty()) {
             std::printf("%zu pictures in %s are not those the build makes; refresh them with\n"
@@ -240,7 +252,7 @@ int main(int argc, char** argv) {
         return DocsTree(argv[1], argv[2]);
     }
     if (argc == 2 && std::string(argv[1]) == "--list") {
-        for (const ListedLesson& entry : ListedLessons())
+        for (const ListedLesson& entry : SNAPSHOT_LESSONS())
             std::printf("%d\t%zu\t%s\n", entry.number, entry.lesson->pages.size(), entry.lesson->title);
         return 0;
     }

@@ -1,5 +1,5 @@
 // page_parts.cpp - styles, sample choices, the instructions' ending, column
-// rows and the quiz's problem row shared by the pages of every level.
+// rows and the quiz's problem rows shared by the pages of every level.
 #include "runtime/page_parts.h"
 
 #include "graph/graph.h"
@@ -65,12 +65,13 @@ void InstructionsEnding(Cursor echo, const std::string& letter) {
     ContinuePrompt(TextColor);
 }
 
-ProblemLayout DrawProblemRow(int y, const std::string& items, int blankDrop, int choiceRows) {
+ProblemLayout DrawProblemRow(int y, const std::string& items, int blankDrop, int choiceRows,
+                             const std::string& ending) {
     const int row = y + 2 * LineHeight;
     SetColor(TextColor);
     SetFillStyle(SolidFill, TextColor);
     ExprCursor = {20, row};
-    DrawItems(items + " =");
+    DrawItems(items + " " + ending);
 
     // The blank lies just below the cell where the key is echoed, so clearing
     // the cell before each key leaves the blank standing.

@@ -47,12 +47,15 @@ void InstructionsEnding(Cursor echo, const std::string& letter);
 
 // The quiz's problem row for a level whose problem is a row of items: on the
 // row 2 LineHeights below `y`, from x = 20, in TextColor (bars too), the
-// items (DrawItems: "1 1/3 - 2/3") and "=", then the answer blank, its line
-// LineHeight + HalfLine + `blankDrop` pixels below the row's top. The key is
+// items (DrawItems: "1 1/3 - 2/3") and `ending`, then the answer blank, its
+// line LineHeight + HalfLine + `blankDrop` pixels below the row's top. The
+// ending is "=" for a problem worked out to its answer; a problem of another
+// kind gives its own words or none ("2/5 is larger than", ""). The key is
 // echoed where the blank starts, half a line down; the choices go
 // `choiceRows` LineHeights below the row.
 //   return DrawProblemRow(y, "1 1/3 - 2/3", 5, 3);
-ProblemLayout DrawProblemRow(int y, const std::string& items, int blankDrop, int choiceRows);
+ProblemLayout DrawProblemRow(int y, const std::string& items, int blankDrop, int choiceRows,
+                             const std::string& ending = "=");
 
 // A new expression row at `y`: ExprCursor goes to (20, y). Gives back y.
 //   const int row = StartRow(5 + 2 * LineHeight);

@@ -1,7 +1,8 @@
 // quiz.cpp - the five-question multiple-choice quiz and its score page: the
 // choice of the correct slot, the three wrong choices, the answer row, the
 // key loop with its feedback and tones, scoring, and the rating at the end.
-// A level supplies only how a problem is drawn at random and typeset.
+// A level supplies how a problem is drawn at random and typeset, and may
+// give its own four choices.
 #include "runtime/quiz.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "console/random.h"
 #include "console/screen_reader.h"
 #include "console/taps.h"
+#include "console/terminal.h"
 #include "graph/graph.h"
 #include "runtime/language.h"
 #include "runtime/pacing.h"
@@ -269,6 +271,26 @@ void MakeChoices(Question& question) {
     }
 }
 
+void ChooseAnswers(const QuestionSource& source, Question& question) {
+    if (source.MakeChoices == nullptr) {
+        MakeChoices(question);
+        return;
+    }
+    source.MakeChoices(question);
+    const auto same = [](const AnswerValue& a, const AnswerValue& b) {
+        return a.whole == b.whole && a.numerator == b.numerator && a.denominator == b.denominator;
+    };
+    bool apart = true;
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j) apart = apart && !same(question.Choices[i], question.Choices[j]);
+    if (question.CorrectSlot < 1 || question.CorrectSlot > 4 || !apart) {
+        WriteLine("Program aborted: the lesson's question source gave " +
+                  std::string(apart ? "a correct slot out of 1 to 4" : "two choices alike"));
+        Halt(1);
+    }
+    question.answer = question.Choices[question.CorrectSlot - 1];
+}
+
 int DrawAnswerValue(int x, int y, const AnswerValue& value) {
     // Shown values keep one digit in the whole part and at most two in the
     // fraction's parts; the digits are taken modulo 10 so that a value out
@@ -320,7 +342,7 @@ void RunQuiz(const QuestionSource& source) {
         record.number = number;
         record.problem = StepWords().substr(std::min(headerWords + 1, StepWords().size()));
         const int feedbackRow = PlaceFeedback(question.layout);
-        MakeChoices(question);
+        ChooseAnswers(source, question);
         record.rightLetter = DigitText(UpperLetter(question.CorrectSlot));
         record.rightAnswer = ValueWords(question.answer);
         const std::vector<TapTarget> choiceTargets = DrawChoices(question);

@@ -22,13 +22,23 @@ struct ProblemLayout {
     int answerRowY = 0;  // the y of the row of four choices
 };
 
+struct Question;
+
 // A level's questions. GenerateQuestion draws a problem at random (keeping it
 // in the level's own record) and gives its answer in lowest terms;
-// DrawProblem(y) typesets that problem below y, ending with "=" and an
-// answer blank, and says where the key echo and the choices go.
+// DrawProblem(y) typesets that problem below y with an answer blank (for a
+// row of items, DrawProblemRow of page_parts.h) and says
+// where the key echo and the choices go. MakeChoices, where a level gives
+// one, fills the question's four Choices and its CorrectSlot (1 to 4) for the
+// problem just drawn, whose answer is in question.answer; the right choice
+// becomes the question's answer. Without one the quiz makes them by the
+// usual rules (the free function MakeChoices below), which suit a problem
+// whose answer is a fraction worked out. A level whose problem is of another
+// kind (which of four fractions a fifth is larger than) gives its own.
 struct QuestionSource {
     AnswerValue (*GenerateQuestion)();
     ProblemLayout (*DrawProblem)(int y);
+    void (*MakeChoices)(Question& question) = nullptr;
 };
 
 // One question of the quiz.
@@ -53,6 +63,13 @@ std::string DigitText(int position);
 // whole part and then a second r' to the denominator. Random is drawn in that
 // order: the slot first, then A, B, C, D.
 void MakeChoices(Question& question);
+
+// The choices of `question` by its source: its own where it gives them, else
+// by the rules of MakeChoices. A source's own choices must put the slot in 1
+// to 4 and four values that differ from one another (a pupil could not tell
+// two alike apart); where they do not, the lesson stops with exit code 1 and
+// a line that says so on the console, as a fault of the lesson's code.
+void ChooseAnswers(const QuestionSource& source, Question& question);
 
 // Runs the quiz page, five questions and the score page, then ends the
 // lesson. Never returns.

@@ -172,7 +172,11 @@ int DrawItems(const std::string& items) {
         // The whole part of a mixed number sits one digit before its fraction.
         const bool wholeOfMixed = IsWholeNumber(item) && i + 1 < list.size() &&
                                   list[i + 1].find('/') != std::string::npos;
-        ExprCursor.x += wholeOfMixed ? WholePartWidth(item) : 2 * DigitWidth;
+        // A sign or a number keeps to the digit grid; a word takes its width.
+        const bool word = item.size() > 1 && !IsWholeNumber(item);
+        ExprCursor.x += word           ? std::max(2 * DigitWidth, TextWidth(item + " "))
+                        : wholeOfMixed ? WholePartWidth(item)
+                                       : 2 * DigitWidth;
     }
     return lastItemX;
 }
