@@ -178,6 +178,31 @@ TEST_P(Typesetting, RowsOfItemsAdvanceByTheCursorTable) {
     }
 }
 
+// Words among the items take their measured width and one space (at least a
+// sign's two digit widths), so that none draws over the next; a single
+// letter such as "X" keeps to the digit grid.
+TEST_P(Typesetting, WordsAmongItemsMoveOnByTheirWidth) {
+    const int y = 50;
+    ExprCursor = {20, y};
+    DrawItems("2/5 is larger than 1/3 X 1");
+    std::vector<TraceEvent> drawn;
+    for (const TraceEvent& e : Texts())
+        if (e.y != y + m.lineHeight + 2) drawn.push_back(e);  // leave out the denominators
+    ASSERT_EQ(drawn.size(), 7u);
+    int x = 20 + 2 * m.digitWidth;
+    ExpectTextAt(drawn[0], "2", 20, y, FigureColor);
+    const char* words[] = {"is", "larger", "than"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(words[i]);
+        ExpectTextAt(drawn[1 + i], words[i], x, y + m.halfLine, FigureColor);
+        x += std::max(2 * m.digitWidth, TextWidth(std::string(words[i]) + " "));
+        EXPECT_GT(x, drawn[1 + i].x + drawn[1 + i].textW) << "the next item starts after this one's box";
+    }
+    ExpectTextAt(drawn[4], "1", x, y, FigureColor);
+    ExpectTextAt(drawn[5], "X", x + 2 * m.digitWidth, y + m.halfLine, FigureColor);
+    ExpectTextAt(drawn[6], "1", x + 4 * m.digitWidth, y + m.halfLine, FigureColor);
+}
+
 TEST_P(Typesetting, MetricsComeFromTheFontCurrentWhenMeasured) {
     SetTextStyle(TriplexFont, HorizDir, 2);
     const Metrics small = Measure("B", "3");

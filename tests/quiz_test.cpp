@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -706,6 +707,70 @@ TEST_F(Quiz, ABurstOfKeysCostsAtMostABufferOfTries) {
     const std::vector<TraceEvent> score = ScorePage();
     ASSERT_EQ(score.size(), 6u);
     EXPECT_EQ(score[2].text, "4");
+}
+
+// ---- a source's own choices ----
+
+// A source that gives its own four choices: each question shows them as
+// given, takes the letter of its slot as the answer and reports that
+// choice's value as the right one, whatever GenerateQuestion said.
+struct OwnChoices {
+    int slot = 3;
+    AnswerValue choices[4] = {{0, 1, 3}, {0, 1, 4}, {0, 2, 3}, {0, 3, 4}};
+} gOwn;
+
+void GiveOwnChoices(Question& q) {
+    q.CorrectSlot = gOwn.slot;
+    for (int i = 0; i < 4; ++i) q.Choices[i] = gOwn.choices[i];
+}
+
+const QuestionSource kOwnSource{TestGenerate, TestDrawProblem, GiveOwnChoices};
+
+TEST_F(Quiz, ASourcesOwnChoicesAreShownAndItsSlotIsTheAnswer) {
+    Start("vga");
+    gOwn = OwnChoices{};
+    headless::PushKeys("ACCCCC\r");
+    ASSERT_EQ(ExitCodeOf([] { RunQuiz(kOwnSource); }), 0);
+    const std::vector<device::AnswerRecord>& answers = headless::ReportedAnswers();
+    ASSERT_EQ(answers.size(), 5u);
+    for (const device::AnswerRecord& a : answers) {
+        EXPECT_EQ(a.rightLetter, "C");
+        EXPECT_EQ(a.rightAnswer, "2 over 3");
+    }
+    EXPECT_FALSE(answers[0].firstRight);
+    EXPECT_EQ(answers[0].tries, 2);
+    // The first question's choices: each value's numerator over its
+    // denominator, from A to D along the answer row.
+    const std::vector<std::vector<TraceEvent>> questions = Questions();
+    ASSERT_FALSE(questions.empty());
+    std::string shown;
+    for (const TraceEvent& e : questions[0])
+        if (e.kind == TraceEvent::Text && e.y >= gSource.layout.answerRowY - 1 && e.text.size() == 1 &&
+            std::isdigit(static_cast<unsigned char>(e.text[0])))
+            shown += e.text;
+    EXPECT_EQ(shown, "13142334");
+}
+
+// Choices a pupil could not answer stop the lesson as a fault of its code.
+TEST_F(Quiz, ASourcesOwnChoicesWithABadSlotOrTwoAlikeEndTheLesson) {
+    const struct {
+        const char* name;
+        OwnChoices own;
+    } faults[] = {
+        {"slot 0", {0}},
+        {"slot 5", {5}},
+        {"two alike", {2, {{0, 1, 3}, {0, 2, 3}, {0, 2, 3}, {0, 3, 4}}}},
+    };
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        ResetLessonkit();
+        Start("vga");
+        gOwn = fault.own;
+        headless::PushKeys("ABCD");
+        EXPECT_EQ(ExitCodeOf([] { RunQuiz(kOwnSource); }), 1);
+        EXPECT_NE(headless::ConsoleOutput().find("question source"), std::string::npos) << headless::ConsoleOutput();
+        EXPECT_TRUE(headless::ReportedAnswers().empty());
+    }
 }
 
 }  // namespace
