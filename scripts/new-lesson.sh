@@ -26,13 +26,13 @@ number=$1 summary=$2 color=$3
 [[ $color =~ ^[0-9A-Fa-f]{6}$ ]] || fail "the colour must be RRGGBB in hexadecimal, not '$color'"
 [ -n "${summary// /}" ] || fail "the summary is empty"
 case $summary in
-  *$'\n'* | *'"'* | *'\'*) fail "the summary is one line without quotes or backslashes" ;;
+  *$'\n'* | *'"'* | *\\*) fail "the summary is one line without quotes or backslashes" ;;
 esac
 
 folder=lesson$number
 [ ! -e "$folder" ] || fail "$folder already exists"
 # The number is free when no lesson's declaration, listed or not, has it.
-if grep -lE "^[[:space:]]*add_lesson\($number[[:space:]]" -- */CMakeLists.txt examples/*/CMakeLists.txt 2>/dev/null |
+if grep -lE "^[[:space:]]*add_lesson\(${number}[[:space:]]" -- */CMakeLists.txt examples/*/CMakeLists.txt 2>/dev/null |
   grep -q .; then
   fail "a lesson is already numbered $number"
 fi
@@ -61,7 +61,7 @@ Next (docs/new-lesson.md):
   cmake -S . -B build-test -DLESSONS_TESTS=ON && cmake --build build-test -j8
   build-test/$folder/$folder                         # play it
   then write its pages and questions in $folder/, run scripts/update-pot.sh again
-  and translate its new messages in po/es.po, po/fr.po and po/de.po;
+  and translate its new messages in each catalogue of po/ (po/*.po);
   build-test/tools/lesson-snapshots --docs docs/snapshots
   build-test/tools/lesson-icon $number $color 48 docs/icons/fraction-$folder-48.png
   ./test.sh
