@@ -142,12 +142,12 @@ void DrawFraction(const std::string& numerator, const std::string& denominator);
 // by a fraction is a mixed number ("2 1/3"), anything else (a whole number,
 // "+", "-", "=", "X", a word) stands alone. Example: DrawItems("1 1/3 - 2/3 =").
 // ExprCursor.x advances by 2 DigitWidths after a sign, a lone whole number or
-// a one-digit fraction, 1 after the whole part of a mixed number, and 3 after
-// a fraction with a two-digit part ("10/7"); after a word (an item of two
-// characters or more that is not a number: "larger" in "2/5 is larger than
-// 1/3") by its measured width and one space, and at least 2 DigitWidths.
-// Gives back the x at which the
-// last item starts (a mixed number's fraction counts as its own item), or
+// a one-digit fraction, the whole part's measured width (at least one
+// DigitWidth) after the whole part of a mixed number, and 3 after a fraction
+// with a two-digit part ("10/7"); after a word (an item of two characters or
+// more that is not a number: "larger" in "2/5 is larger than 1/3") by its
+// measured width and one space, and at least 2 DigitWidths. Gives back the x
+// at which the last item starts (a mixed number's fraction counts as its own item), or
 // ExprCursor.x when there are no items.
 int DrawItems(const std::string& items);
 
