@@ -19,7 +19,7 @@ namespace {
 
 void ShowPage1() {
     BeginPage(4);
-    ProseLine("Comparing two fractions");
+    ProseLine("Which of two fractions is larger?");
     ProseLine("Give them one denominator, then", 8);
     ProseLine("compare the numerators:");
     Pause(100);
