@@ -14,12 +14,16 @@ cd "$(dirname "$0")/.."
 # needs to find the programs' shared-library dependencies. gettext's msgfmt
 # compiles the message catalogues of po/ into the programs, and into the menu
 # entries and the AppStream metadata, whose translation rules (metainfo.its)
-# come with appstream; po4a translates the manual pages.
-packages=(build-essential cmake pkg-config libsdl2-dev hershey-fonts-data libpng-dev gettext appstream po4a)
+# come with appstream; po4a translates the manual pages. libspeechd-dev's
+# header lets the desktop programs speak through speech-dispatcher (its
+# library is loaded at run time, where it is installed).
+packages=(build-essential cmake pkg-config libsdl2-dev hershey-fonts-data libpng-dev gettext appstream po4a libspeechd-dev)
 web=false
 case "${1:-}" in
   --tests)
     packages+=(googletest libgtest-dev xvfb xdotool libx11-dev libxext-dev libxfixes-dev libxdamage-dev desktop-file-utils)
+    # The real-window test of the spoken words runs a private speech-dispatcher.
+    packages+=(speech-dispatcher)
     # The installed files' checks: manual pages, AppStream metadata, the
     # Debian package.
     packages+=(mandoc man-db appstream lintian)

@@ -43,6 +43,30 @@ TEST(Graph, DesktopDetectionFindsVga) {
     EXPECT_EQ(headless::Screen()->palette[1], 0xFFFFFFu);  // two colours: white on black
 }
 
+// On a screen too small for VGA's text to stay legible, detection picks the
+// adapter that fits it; one asked for by name is kept on any screen.
+TEST(Graph, DetectionFitsTheAdapterToASmallScreen) {
+    struct Case {
+        int screenW, screenH;
+        const char* setting;
+        int maxX, maxY;
+    } const cases[] = {
+        {0, 0, "", 639, 479},        // no screen to fit (a browser page)
+        {1920, 1080, "", 639, 479},
+        {640, 480, "", 639, 479},
+        {480, 360, "", 639, 479},    // VGA at three quarters
+        {479, 359, "", 319, 199},    // just under: the four-colour CGA
+        {400, 300, "", 319, 199},
+        {320, 200, "", 319, 199},
+        {320, 200, "vga", 639, 479},  // asked for
+    };
+    for (const Case& c : cases) {
+        StartHeadless(c.setting, c.screenW, c.screenH);
+        EXPECT_EQ(GetMaxX(), c.maxX) << c.screenW << "x" << c.screenH << " " << c.setting;
+        EXPECT_EQ(GetMaxY(), c.maxY) << c.screenW << "x" << c.screenH << " " << c.setting;
+    }
+}
+
 // Detection failures leave a code and a message that says what went wrong.
 TEST(Graph, DetectionFailures) {
     struct Case {

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -163,4 +165,137 @@ TEST(Picture, APointOnTheScreenNamesThePixelShownThere) {
         EXPECT_EQ(wrong, 0) << c.name;
         EXPECT_EQ(namedOutside, 0) << c.name;
     }
+}
+
+// ---- the smooth scaling ----
+
+namespace {
+
+// A black framebuffer with colour 15 (white) and colour 1 (a grey) in the
+// palette, the other entries distinct colours.
+device::Framebuffer Blank(int w, int h) {
+    device::Framebuffer fb;
+    fb.width = w, fb.height = h, fb.colors = 16;
+    fb.pixels.assign(size_t(w) * h, 0);
+    for (int i = 0; i < 16; ++i) fb.palette[i] = uint32_t(i * 0x0F0E0D);
+    fb.palette[0] = 0x000000, fb.palette[15] = 0xFFFFFF, fb.palette[1] = 0x808080;
+    return fb;
+}
+
+device::Rect Whole(const device::Framebuffer& fb) { return {0, 0, fb.width - 1, fb.height - 1}; }
+
+int Red(uint32_t v) { return int(v >> 16 & 255); }
+
+struct SmoothCase {
+    const char* name;
+    int fbW, fbH, outW, outH;
+};
+
+}  // namespace
+
+// A one-pixel stroke in any column keeps its width, as ink, on every scale:
+// where the screen is smaller it is averaged into its neighbours, never
+// dropped; where larger it is a whole number of pixels wide plus a blended
+// edge, the same at every column (by nearest neighbour a 2.25 scale makes
+// strokes 2 or 3 pixels wide, and a shrink drops whole columns).
+TEST(Picture, SmoothScalingKeepsEveryStrokeAtOneWidth) {
+    const SmoothCase cases[] = {
+        {"vga on a 320x200 screen", 640, 480, 320, 200},
+        {"cga4 on a 320x200 screen", 320, 200, 320, 200},
+        {"ega shrunk", 640, 350, 300, 225},
+        {"vga on 1920x1080 (2.25)", 640, 480, 1920, 1080},
+        {"vga on 1024x768 (1.6)", 640, 480, 1024, 768},
+        {"cga on 1280x1024 (2 across, 4.8 down)", 640, 200, 1280, 1024},
+    };
+    for (const SmoothCase& c : cases) {
+        const device::Placement place = device::Fit43(c.outW, c.outH);
+        // Across and down on their own: a picture one pixel tall (or wide)
+        // onto a row (or column) of the picture's place.
+        for (const bool across : {true, false}) {
+            const int in = across ? c.fbW : c.fbH, out = across ? place.w : place.h;
+            const double scale = double(out) / in;
+            // A stroke is whole - 1 full-strength pixels at least (its two
+            // edges blended) and reaches over no more than whole + 2.
+            const int whole = int(scale);
+            for (int at = 0; at < in; ++at) {
+                device::Framebuffer fb = Blank(across ? in : 1, across ? 1 : in);
+                fb.pixels[size_t(at)] = 15;
+                Canvas canvas(across ? out : 1, across ? 1 : out);
+                device::DrawSmooth(fb, Whole(fb), device::Placement{0, 0, canvas.w, canvas.h}, canvas.Target(), {});
+                double ink = 0;
+                int full = 0, inked = 0;
+                for (uint32_t v : canvas.px) ink += Red(v) / 255.0, full += Red(v) == 255, inked += Red(v) > 0;
+                const char* axis = across ? "column" : "row";
+                ASSERT_NEAR(ink, scale, 0.01 + out * 0.5 / 255 / in) << c.name << ", " << axis << " " << at;
+                ASSERT_GE(full, whole - 1) << c.name << ", " << axis << " " << at;
+                ASSERT_LE(inked, whole + 2) << c.name << ", " << axis << " " << at;
+            }
+        }
+    }
+}
+
+// At a whole multiple the smooth picture is the nearest-neighbour one; a
+// redraw of a changed part writes what a whole redraw would, and nothing
+// outside the rectangle it returns.
+TEST(Picture, SmoothScalingOfAPartIsThatOfTheWhole) {
+    const SmoothCase cases[] = {
+        {"doubled", 640, 480, 1280, 1024},
+        {"2.25", 640, 480, 1920, 1080},
+        {"shrunk", 640, 480, 320, 200},
+    };
+    const device::Rect parts[] = {{5, 7, 5, 7}, {0, 100, 639, 109}, {639, 479, 639, 479}, {100, 0, 140, 479}};
+    for (const SmoothCase& c : cases) {
+        const device::Placement place = device::Fit43(c.outW, c.outH);
+        device::Framebuffer before = Pattern(c.fbW, c.fbH), after = Pattern(c.fbW, c.fbH);
+        const device::Framebuffer colours = Blank(1, 1);
+        std::copy(std::begin(colours.palette), std::end(colours.palette), before.palette);
+        std::copy(std::begin(before.palette), std::end(before.palette), after.palette);
+        if (std::string(c.name) == "doubled") {
+            Canvas smooth(c.outW, c.outH), nearest(c.outW, c.outH);
+            device::DrawSmooth(before, Whole(before), place, smooth.Target(), {});
+            device::DrawScaled(before, before.palette, Whole(before), place, nearest.Target());
+            EXPECT_TRUE(smooth.px == nearest.px) << c.name << ": not the nearest-neighbour picture";
+        }
+        for (const device::Rect& part : parts) {
+            for (int y = part.top; y <= part.bottom; ++y)
+                for (int x = part.left; x <= part.right; ++x) after.pixels[size_t(y) * c.fbW + x] ^= 15;
+            Canvas redrawn(c.outW, c.outH), whole(c.outW, c.outH);
+            device::DrawSmooth(before, Whole(before), place, redrawn.Target(), {});
+            const Canvas old = redrawn;
+            const device::Rect sent = device::DrawSmooth(after, part, place, redrawn.Target(), {});
+            device::DrawSmooth(after, Whole(after), place, whole.Target(), {});
+            int wrong = 0, outside = 0;
+            for (int y = 0; y < c.outH; ++y) {
+                for (int x = 0; x < c.outW; ++x) {
+                    wrong += redrawn.At(x, y) != whole.At(x, y);
+                    const bool in = x >= sent.left && x <= sent.right && y >= sent.top && y <= sent.bottom;
+                    outside += !in && redrawn.At(x, y) != old.At(x, y);
+                }
+            }
+            EXPECT_EQ(wrong, 0) << c.name << ", part " << part.left << "," << part.top;
+            EXPECT_EQ(outside, 0) << c.name << ", part " << part.left << "," << part.top;
+            after = before;
+        }
+    }
+}
+
+// The blended colours are packed in the target's own format.
+TEST(Picture, SmoothScalingPacksItsTargetsFormat) {
+    device::Framebuffer fb = Blank(2, 1);
+    fb.pixels = {15, 0};  // white beside black
+    // 2x1 onto 3 pixels: the middle one is half of each.
+    const device::PixelFormat rgb565{11, 5, 0, 3, 2, 3, 0};
+    std::vector<uint16_t> out(3, 0xEEEE);
+    const device::PixelTarget t{reinterpret_cast<uint8_t*>(out.data()), 6, 2, 3, 1};
+    device::DrawSmooth(fb, Whole(fb), device::Placement{0, 0, 3, 1}, t, rgb565);
+    EXPECT_EQ(out[0], 0xFFFF);
+    EXPECT_EQ(out[1], uint16_t((128 >> 3) << 11 | (128 >> 2) << 5 | (128 >> 3)));
+    EXPECT_EQ(out[2], 0x0000);
+    const device::PixelFormat abgr{0, 8, 16, 0, 0, 0, 0xFF000000};
+    std::vector<uint32_t> canvas(3, 0);
+    const device::PixelTarget c{reinterpret_cast<uint8_t*>(canvas.data()), 12, 4, 3, 1};
+    device::DrawSmooth(fb, Whole(fb), device::Placement{0, 0, 3, 1}, c, abgr);
+    EXPECT_EQ(canvas[0], 0xFFFFFFFFu);
+    EXPECT_EQ(canvas[1], 0xFF808080u);
+    EXPECT_EQ(canvas[2], 0xFF000000u);
 }

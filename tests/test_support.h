@@ -81,9 +81,11 @@ int ExitCodeOf(Body body) {
 // A fresh headless device with the drivers and fonts registered, the text
 // scaled for the listed lessons' tall pages in the language in use, and graphics started on `adapter`
 // ("vga", "ega", "cga4", ...), as StartGraphics does. Fails the test if
-// graphics does not start.
-inline void StartHeadless(const std::string& adapter = "vga") {
+// graphics does not start. With a screen size, the device reports that
+// screen, which detection fits its adapter to.
+inline void StartHeadless(const std::string& adapter = "vga", int screenW = 0, int screenH = 0) {
     ResetLessonkit();
+    headless::SetScreenSize(screenW, screenH);
     setenv("LESSONKIT_ADAPTER", adapter.c_str(), 1);
     for (const EmbeddedItem* d : {&CgaDriver, &EgaVgaDriver, &HercDriver, &AttDriver, &Pc3270Driver})
         ASSERT_GE(RegisterDriver(*d), 0);

@@ -10,6 +10,9 @@
 // clears what was said (a new page begins).
 void Announce(const std::string& words);
 
+// The language the words are in from now on (en, es, fr, de).
+void AnnounceLanguage(const std::string& code);
+
 // The lesson's result, as its score page shows it.
 void AnnounceScore(int score, int total, const std::string& rating);
 

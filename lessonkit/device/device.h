@@ -72,6 +72,12 @@ struct Framebuffer {
 // True when a display can be opened at all (checked before a mode is chosen).
 bool DisplayAvailable();
 
+// The size in pixels of the screen the picture is scaled to fill (the
+// desktop's, where the lesson starts in full screen); false where there is
+// none to fit (a browser page, the headless device unless a test sets one).
+// Asked after DisplayAvailable.
+bool ScreenSize(int& w, int& h);
+
 // Shows `fb` from now on (its address stays valid until CloseDisplay).
 // Returns false when no display could be opened.
 bool OpenDisplay(const Framebuffer* fb);
@@ -130,6 +136,10 @@ void SetTapAreas(const std::vector<TapArea>& areas);
 // reader (fractions spelt out: "3 over 7"). An empty string clears what was
 // said before: a new page begins.
 void SayText(const std::string& words);
+
+// The language of the words from now on (en, es, fr, de), for the voice
+// that speaks them.
+void SetWordsLanguage(const std::string& code);
 
 // The result of the lesson, once its score page shows it: `score` out of
 // `total` right at the first try, and the rating line.

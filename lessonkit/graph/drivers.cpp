@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "device/fit.h"
 #include "graph/graph_state.h"
 
 using namespace graph_internal;
@@ -181,6 +182,35 @@ std::string Printable(const std::string& value) {
     return out;
 }
 
+// The mode's size an adapter shows, from its registered driver (0 x 0 when
+// it is not registered).
+void ModeSize(const Adapter& a, int& w, int& h) {
+    w = h = 0;
+    const DriverInfo& d = G().drivers[a.registeredAs];
+    if (!d.registered) return;
+    for (const ModeInfo& m : d.modes)
+        if (m.name == a.mode) w = m.width, h = m.height;
+}
+
+// The adapter for a screen of `w` x `h`, as detection finds the adapter a PC
+// has: VGA, unless its picture, fitted 4:3 to that screen, would be shrunk
+// below three quarters of its size, where averaged text stops being legible
+// (the 7 of "5/7" on a 320x200 screen); then the four-colour CGA, whose
+// 320 columns fit any screen there is, where the program registered its
+// driver. (The other adapters are no help: all are 640 or 720 pixels
+// across.)
+const Adapter* AdapterForScreen(int w, int h) {
+    constexpr double kLegible = 0.75;
+    const device::Placement place = device::Fit43(w, h);
+    const Adapter& vga = kAdapters[3];
+    const Adapter& cga4 = kAdapters[1];
+    int mw = 0, mh = 0, cw = 0, ch = 0;
+    ModeSize(vga, mw, mh);
+    ModeSize(cga4, cw, ch);
+    if (mw == 0 || cw == 0 || (place.w >= kLegible * mw && place.h >= kLegible * mh)) return &vga;
+    return &cga4;
+}
+
 // Finds the adapter, checks its driver is registered and opens the display.
 // Returns grOk, or the failure code (with its message left by Fail).
 int DetectAndOpen(int& driver, int& mode) {
@@ -188,7 +218,7 @@ int DetectAndOpen(int& driver, int& mode) {
     const char* setting = std::getenv("LESSONKIT_ADAPTER");
     const std::string wanted = setting ? setting : "";
     if (wanted == "none") return Fail(grNotDetected);
-    const Adapter* adapter = &kAdapters[3];  // a desktop has VGA
+    const Adapter* adapter = &kAdapters[3];  // a desktop has VGA (but see below)
     if (!wanted.empty()) {
         adapter = nullptr;
         for (const Adapter& a : kAdapters)
@@ -199,6 +229,9 @@ int DetectAndOpen(int& driver, int& mode) {
     }
     if (!device::DisplayAvailable())
         return Fail(grNotDetected, "Graphics hardware not detected (no display is available)");
+    // On a small screen, the adapter whose picture stays legible on it.
+    int screenW = 0, screenH = 0;
+    if (wanted.empty() && device::ScreenSize(screenW, screenH)) adapter = AdapterForScreen(screenW, screenH);
 
     const DriverInfo& carrier = G().drivers[adapter->registeredAs];
     const ModeInfo* chosen = nullptr;

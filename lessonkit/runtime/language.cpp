@@ -2,6 +2,8 @@
 // looking texts up in the compiled catalogues the program carries.
 #include "runtime/language.h"
 
+#include "console/screen_reader.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -122,6 +124,7 @@ std::string ChooseLanguage() {
 bool SetLanguage(const std::string& code) {
     gCatalogue = CatalogueOf(code);
     gLanguage = gCatalogue != nullptr ? code : "en";
+    AnnounceLanguage(gLanguage);
     return gCatalogue != nullptr || code == "en";
 }
 

@@ -2,6 +2,8 @@
 // the start-up benchmark, so that no screenshot has to be parsed.
 //
 //   xprobe black                      exit 0 if the whole root window is black
+//   xprobe shot FILE.png              write the root window to FILE.png (a
+//                                     picture to look at when a case fails)
 //   xprobe count RRGGBB               print the number of pixels of that colour
 //   xprobe box RRGGBB                 print "X0 Y0 X1 Y1 COUNT", the bounding box
 //                                     of that colour (exit 1 if none)
@@ -534,6 +536,21 @@ int main(int argc, char** argv) {
         });
         if (other) std::printf("%ld pixels not black\n", other);
         return other ? 1 : 0;
+    }
+    if (cmd == "shot" && argc >= 3) {
+        XWindowAttributes wa{};
+        XGetWindowAttributes(dpy, DefaultRootWindow(dpy), &wa);
+        std::vector<uint8_t> rgb(size_t(wa.width) * size_t(wa.height) * 3, 0);
+        const bool read = ForEachPixel([&](int x, int y, uint32_t c) {
+            uint8_t* p = &rgb[(size_t(y) * size_t(wa.width) + size_t(x)) * 3];
+            p[0] = uint8_t(c >> 16), p[1] = uint8_t(c >> 8), p[2] = uint8_t(c);
+            return true;
+        });
+        png_image png{};
+        png.version = PNG_IMAGE_VERSION;
+        png.width = png_uint_32(wa.width), png.height = png_uint_32(wa.height);
+        png.format = PNG_FORMAT_RGB;
+        return read && png_image_write_to_file(&png, argv[2], 0, rgb.data(), 0, nullptr) ? 0 : 1;
     }
     if (cmd == "count" && argc >= 3) {
         const uint32_t c = ParseColor(argv[2]);

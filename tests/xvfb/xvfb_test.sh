@@ -455,6 +455,80 @@ if [ "$GROUP" = desktop ] && [ -n "$first_lesson" ]; then
     run_case "lesson$first_lesson-focusing-click" 0 focus_click_steps -- "$(program_of "$first_lesson")"
 fi
 
+# The lesson's words spoken through speech-dispatcher (LESSONKIT_SPEECH=on):
+# a private service on a socket of its own whose one voice writes each
+# message with its language to a file. The title's line arrives, then the
+# first page's words once Enter turns to it, in the lesson's language; with
+# no service at all (nothing listens, and it cannot be started) the lesson
+# runs as ever.
+speech_service() {   # speech_service DIR: starts one, its words in DIR/said.txt
+    local dir=$1 _
+    mkdir -p "$dir/conf/modules"
+    cat >"$dir/conf/speechd.conf" <<CONF
+AddModule "words" "sd_generic" "words.conf"
+DefaultModule words
+AudioOutputMethod "alsa"
+AudioALSADevice "null"
+CONF
+    cat >"$dir/conf/modules/words.conf" <<CONF
+GenericExecuteSynth "printf '%s|%s\\n' \"\$LANGUAGE\" \\'\$DATA\\' >> $dir/said.txt"
+AddVoice "en" "male1" "en"
+AddVoice "fr" "male1" "fr"
+GenericLanguage "en" "en" "utf-8"
+GenericLanguage "fr" "fr" "utf-8"
+CONF
+    : >"$dir/said.txt"
+    speech-dispatcher -s -t 0 -C "$dir/conf" -c unix_socket -S "$dir/sock" -P "$dir/pid" -L "$dir" -l 2 \
+        >"$dir/daemon.out" 2>&1 &
+    SPEECH_PIDS="$SPEECH_PIDS $!"
+    for _ in $(seq 100); do [ -S "$dir/sock" ] && return 0; sleep 0.05; done
+    say "speech-dispatcher did not start:"; sed 's/^/      /' "$dir/daemon.out"
+    return 1
+}
+SPEECH_PIDS=""
+# said_within FILE TEXT MS: TEXT is a line of what the service was given.
+said_within() {
+    local _
+    for _ in $(seq $(($3 / 50))); do grep -qF -- "$2" "$1" && return 0; sleep 0.05; done
+    say "\"$2\" was not said; what was:"; sed 's/^/      /' "$1"
+    return 1
+}
+speech_steps() {
+    wait_color AA0000 || return 1
+    said_within "$SAID" "$SAID_LANGUAGE|$TITLE" 5000 || return 1
+    keys Return || return 1
+    # The first page's words, whatever they are: a line that is not the title's.
+    local _
+    for _ in $(seq 100); do [ "$(grep -cv "|$TITLE\$" "$SAID")" -gt 0 ] && break; sleep 0.05; done
+    grep -v "|$TITLE\$" "$SAID" | grep -q "^$SAID_LANGUAGE|." || { say "the first page was not said:"; sed 's/^/      /' "$SAID"; return 1; }
+    "$XPROBE" close "$TITLE"
+}
+if [ "$GROUP" = desktop ] && [ -n "$first_lesson" ]; then
+    if ! command -v speech-dispatcher >/dev/null; then
+        if [ "${CI:-}" = true ]; then say "speech-dispatcher is not installed"; FAILED=$((FAILED + 1)); fi
+        echo "case lesson$first_lesson-speech: skipped (no speech-dispatcher)"
+    elif speech_service "$WORK/speech"; then
+        trap 'for p in $SPEECH_PIDS; do kill "$p" 2>/dev/null; done; cleanup' EXIT
+        lesson_window "$first_lesson"
+        SAID="$WORK/speech/said.txt" SAID_LANGUAGE=en
+        run_case "lesson$first_lesson-speech" 0 speech_steps LESSONKIT_SPEECH=on \
+            SPEECHD_ADDRESS="unix_socket:$WORK/speech/sock" -- "$(program_of "$first_lesson")"
+        : >"$SAID"
+        SAID_LANGUAGE=fr
+        TITLE_EN=$TITLE
+        TITLE=$(LC_ALL= LANGUAGE=fr LANG=fr_FR.UTF-8 "$SNAPSHOTS" --list | awk -F'\t' -v n="$first_lesson" '$1 == n { print $3 }')
+        run_case "lesson$first_lesson-speech-in-french" 0 speech_steps LESSONKIT_SPEECH=on LC_ALL= LANGUAGE=fr \
+            LANG=fr_FR.UTF-8 SPEECHD_ADDRESS="unix_socket:$WORK/speech/sock" -- "$(program_of "$first_lesson")"
+        TITLE=$TITLE_EN
+    else
+        FAILED=$((FAILED + 1))
+    fi
+    # No service: nothing listens on the address, and the command that would
+    # start one fails.
+    run_case "lesson$first_lesson-speech-without-service" 0 lesson_title_steps LESSONKIT_SPEECH=on \
+        SPEECHD_ADDRESS="unix_socket:$WORK/no-speech.sock" SPEECHD_CMD=/bin/false -- "$(program_of "$first_lesson")"
+fi
+
 # Without a window manager nobody answers the full-screen request: the
 # window is made at the screen's size by the program itself, so the title
 # still stands centred on the screen.
@@ -610,15 +684,27 @@ pipe_steps() {
 [ -n "$first_lesson" ] && run_case closed-pipe 0 pipe_steps -- true
 
 # A screen of 320x200 without a window manager: the window is the screen,
-# and the whole picture on it, its footer (colour 4, AA0000) included.
+# and the whole picture on it, its footer included. VGA's text would not be
+# legible shrunk to 266x200, so the lesson is on the four-colour CGA, whose
+# first colour (55FFFF) writes the title and the footer: no VGA blue
+# (0000AA, its first colour) anywhere, and the footer's row of text near the
+# screen's bottom.
 if [ -n "$first_lesson" ]; then
     kill "$WM_PID" 2>/dev/null
     wait "$WM_PID" 2>/dev/null
     WM_PID=""
     small_screen_steps() {
-        wait_color 0000AA || return 1
+        wait_color 55FFFF || return 1
         expect_geometry "0 0 $SCREEN_W $SCREEN_H" || return 1
-        wait_color AA0000 2000 || { say "the footer is not on the screen"; return 1; }
+        local box="" _
+        for _ in $(seq 50); do
+            box=$("$XPROBE" box 55FFFF)
+            [ "$(echo "$box 0 0 0 0" | cut -d' ' -f4)" -ge $((SCREEN_H - 16)) ] && break
+            sleep 0.05
+        done
+        [ "$(echo "$box 0 0 0 0" | cut -d' ' -f4)" -ge $((SCREEN_H - 16)) ] ||
+            { say "the footer is not on the screen (the title's colour spans $box)"; return 1; }
+        [ "$("$XPROBE" count 0000AA)" = 0 ] || { say "VGA's blue on the screen: the lesson is not on cga4"; return 1; }
         "$XPROBE" close "$TITLE"
     }
     lesson_window "$first_lesson"
@@ -853,8 +939,9 @@ silent_server() {
 SILENT_PIDS=""
 trap 'for p in $SILENT_PIDS; do kill "$p" 2>/dev/null; done; cleanup' EXIT
 
-# A pupil leaning on the keyboard: 200 digits in a burst cost at most the
-# 16 tries the keyboard buffer holds (about 43 s); a key held for 3 s is one
+# A pupil leaning on the keyboard: 200 digits in a burst cost at most 17
+# tries, the digit read at once and the 16 the keyboard buffer holds behind
+# it (2.5 s each: about 43 s); a key held for 3 s is one
 # press, its auto-repeats none.
 burst_steps() {
     wait_color $MAGENTA || return 1

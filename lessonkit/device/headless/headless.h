@@ -37,6 +37,9 @@ void Reset();
 // false: DisplayAvailable() and OpenDisplay() report that there is no display.
 void SetDisplayAvailable(bool available);
 
+// The screen size ScreenSize() reports (0 x 0, the default: none).
+void SetScreenSize(int w, int h);
+
 // Appends keys to the keyboard buffer, one key per character with that code.
 // A '\0' character and the character after it form one key without a
 // character (0, scan code). A full buffer drops the newest key, as a PC's does.

@@ -25,6 +25,7 @@ struct Key {
 
 struct State {
     bool displayAvailable = true;
+    int screenW = 0, screenH = 0;  // SetScreenSize
     const device::Framebuffer* screen = nullptr;
     device::KeyBuffer keys;
     std::multimap<uint32_t, Key> scheduled;  // equal times keep insertion order
@@ -116,6 +117,8 @@ void Silence() {
 void Reset() { S() = State{}; }
 
 void SetDisplayAvailable(bool available) { S().displayAvailable = available; }
+
+void SetScreenSize(int w, int h) { S().screenW = w, S().screenH = h; }
 
 void PushKeys(const std::string& codes) {
     for (const Key& key : ParseKeys(codes)) Push(key);
@@ -218,6 +221,11 @@ using headless::S;
 
 bool DisplayAvailable() { return S().displayAvailable; }
 
+bool ScreenSize(int& w, int& h) {
+    w = S().screenW, h = S().screenH;
+    return w > 0 && h > 0;
+}
+
 bool OpenDisplay(const Framebuffer* fb) {
     if (!S().displayAvailable || fb == nullptr) return false;
     S().screen = fb;
@@ -254,6 +262,9 @@ bool KeyPressed() {
 void SetTapAreas(const std::vector<TapArea>& areas) { S().tapAreas = areas; }
 
 void SayText(const std::string& words) { S().said.push_back(words); }
+
+// The headless device says nothing aloud: the words' language is the lesson's.
+void SetWordsLanguage(const std::string&) {}
 
 void ReportScore(int score, int total, const std::string& rating) {
     S().score = {true, score, total, rating};

@@ -10,6 +10,7 @@
 //   sdl_watchdog.cpp  the ending that comes in time when the main thread cannot
 //   sdl_exit.cpp      the orderly exit
 //   sdl_start_deadline.cpp  the deadline over the display's start
+//   sdl_speech.cpp    the words for a screen reader, to speech-dispatcher
 //   sdl_console.cpp   console text, failure lines
 //   sdl_taps.cpp      taps and clicks on the picture
 //   sdl_state.cpp     the backend's state in one record, and its reset
@@ -154,6 +155,22 @@ static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_alw
                   std::atomic<int64_t>::is_always_lock_free,
               "the signal handler and the watchdog read these atomics");
 
+// sdl_start_deadline.cpp: the timer over the display's start.
+struct StartDeadlineState {
+    bool armed = false;
+    struct sigaction previous {};  // SIGALRM's action before ours
+};
+
+// sdl_speech.cpp: the words said through speech-dispatcher, handed by the
+// main thread to the thread that speaks them.
+struct SpeechState {
+    bool decided = false;  // whether to speak has been settled (at the first words)
+    bool on = false;
+    std::string language = "en";  // as the lesson last set it
+    // The speaking thread's share, under its own lock (sdl_speech.cpp).
+    struct Queue* queue = nullptr;
+};
+
 // Every file's record.
 struct Backend {
     ConsoleState console;
@@ -165,6 +182,8 @@ struct Backend {
     AudioState audio;
     SignalsState signals;
     WatchdogState watchdog;
+    StartDeadlineState startDeadline;
+    SpeechState speech;
 };
 
 extern Backend gSdl;
@@ -239,6 +258,11 @@ void ArmStartDeadline(int64_t afterNs);
 
 // The start finished (or failed in its own way): no deadline any more.
 void DisarmStartDeadline();
+
+// ---- sdl_speech.cpp ----
+
+// Nothing more is spoken and the speaking thread is let go (Reset).
+void ResetSpeech();
 
 // ---- sdl_signals.cpp ----
 

@@ -24,11 +24,7 @@ constexpr char kStalled[] =
     "Graphics error: Graphics hardware not detected (the display did not answer in time)\n"
     "Program aborted...\n";
 
-struct DeadlineState {
-    bool armed = false;
-    struct sigaction previous {};
-};
-DeadlineState gDeadline;
+StartDeadlineState& gDeadline = gSdl.startDeadline;
 
 extern "C" void OnStartDeadline(int) {
     const char* p = kStalled;

@@ -20,6 +20,7 @@ void Reset() {
     ResetSignals();
     ResetWindow();
     ResetX11();
+    ResetSpeech();
     if (SDL_WasInit(0) != 0) SDL_Quit();
     gSdl.console = ConsoleState{};
     gSdl.events = EventsState{};

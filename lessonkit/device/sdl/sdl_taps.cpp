@@ -68,8 +68,6 @@ namespace device {
 
 void SetTapAreas(const std::vector<TapArea>& areas) { sdl::gSdl.taps.areas = areas; }
 
-void SayText(const std::string&) {}
-
 void ReportScore(int, int, const std::string&) {}
 
 void ReportAnswer(const AnswerRecord&) {}

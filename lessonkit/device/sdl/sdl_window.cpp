@@ -2,10 +2,14 @@
 //
 // The picture: the framebuffer's palette pixels are converted straight onto
 // the window's own surface (shared memory with the X server on X11), as the
-// largest 4:3 rectangle that fits the window, centred on black and scaled by
-// nearest neighbour. Only the part the graphics library changed since the
-// last frame is converted and sent (SDL_UpdateWindowSurfaceRects); the whole
-// window only when it was exposed, resized or switched.
+// largest 4:3 rectangle that fits the window, centred on black. It is scaled
+// smoothly (picture.h's DrawSmooth: enlarged by a whole number, then averaged
+// to the final size, so strokes keep one width and a screen smaller than the
+// picture loses no row or column), or with LESSONKIT_SCALE=nearest by nearest
+// neighbour wherever the window is at least the picture's size. Only the
+// part the graphics library changed since the last frame is converted and
+// sent (SDL_UpdateWindowSurfaceRects); the whole window only when it was
+// exposed, resized or switched.
 //
 // Full screen: the window is made in its final state, at the desktop's size
 // and origin. Under a window manager it is hidden until it has asked for full
@@ -33,6 +37,7 @@
 #include <algorithm>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace device::sdl {
 namespace {
@@ -45,6 +50,17 @@ constexpr int64_t kStartDeadlineNs = 4'000'000'000;  // the display's whole star
 constexpr int64_t kDisplayCheckNs = 3'000'000'000;   // its first answer, within that
 
 WindowState& win = gSdl.window;  // this file's part of the backend's record
+
+// LESSONKIT_SCALE=nearest: the picture scaled by nearest neighbour, its
+// pixels as hard blocks of uneven sizes (the look of earlier versions),
+// wherever that drops no row or column.
+bool NearestWanted() {
+    static const bool nearest = [] {
+        const char* v = std::getenv("LESSONKIT_SCALE");
+        return v && std::strcmp(v, "nearest") == 0;
+    }();
+    return nearest;
+}
 
 // Draws what changed (or the whole window) onto the window's surface and
 // sends it to the display. A failure is reported once and the change dropped,
@@ -66,14 +82,21 @@ void Render() {
     }
     const PixelTarget target{static_cast<uint8_t*>(surface->pixels), surface->pitch,
                              surface->format->BytesPerPixel, surface->w, surface->h};
-    uint32_t colors[16];
-    for (int i = 0; i < 16; ++i) {
-        const uint32_t c = fb->palette[i];
-        colors[i] = SDL_MapRGB(surface->format, uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c));
-    }
     const Placement place = Fit43(surface->w, surface->h);
     if (full) FillAround(target, place, SDL_MapRGB(surface->format, 0, 0, 0));
-    const Rect sent = DrawScaled(*fb, colors, part, place, target);
+    Rect sent;
+    if (NearestWanted() && place.w >= fb->width && place.h >= fb->height) {
+        uint32_t colors[16];
+        for (int i = 0; i < 16; ++i) {
+            const uint32_t c = fb->palette[i];
+            colors[i] = SDL_MapRGB(surface->format, uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c));
+        }
+        sent = DrawScaled(*fb, colors, part, place, target);
+    } else {
+        const SDL_PixelFormat& f = *surface->format;
+        const PixelFormat format{f.Rshift, f.Gshift, f.Bshift, f.Rloss, f.Gloss, f.Bloss, f.Amask};
+        sent = DrawSmooth(*fb, part, place, target, format);
+    }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     int result = 0;
     if (full) {
@@ -254,6 +277,14 @@ bool DisplayAvailable() {
         return false;
     }
     win.videoReady = true;
+    return true;
+}
+
+bool ScreenSize(int& w, int& h) {
+    w = h = 0;
+    SDL_DisplayMode dm{};
+    if (!win.videoReady || SDL_GetDesktopDisplayMode(0, &dm) != 0 || dm.w <= 0 || dm.h <= 0) return false;
+    w = dm.w, h = dm.h;
     return true;
 }
 

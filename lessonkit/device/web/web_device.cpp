@@ -180,6 +180,12 @@ void Sleep(int ms) {
 
 bool DisplayAvailable() { return true; }
 
+// The page scales the picture to the space it has, whatever the screen.
+bool ScreenSize(int& w, int& h) {
+    w = h = 0;
+    return false;
+}
+
 bool OpenDisplay(const Framebuffer* fb) {
     if (!fb) return false;
     tab.fb = fb;
@@ -236,6 +242,10 @@ void SetTapAreas(const std::vector<TapArea>& areas) {
 }
 
 void SayText(const std::string& words) { lk_say(words.data(), int(words.size())); }
+
+// The page is in the lesson's language already (its lang attribute), which
+// the browser's screen reader speaks.
+void SetWordsLanguage(const std::string&) {}
 
 void ReportScore(int score, int total, const std::string& rating) {
     lk_score(score, total, rating.data(), int(rating.size()));
