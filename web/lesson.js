@@ -23,7 +23,8 @@ var LessonPage = (function () {
   var stage = $('stage');
   var play = $('play');        // the picture and the on-screen keys
   var area = $('area');        // the picture's focusable frame: keys go to the lesson while it has the focus
-  var canvas = $('screen');
+  var canvas = $('screen');    // the lesson's pixels, one for one; it takes the taps
+  var view = $('view');        // the picture as shown (unless ?scale=nearest)
   var keys = $('keys');
   var turn = $('turn');        // the note on a phone held upright
   var words = $('words');      // the live region
@@ -33,6 +34,11 @@ var LessonPage = (function () {
   var result = $('result');
   var soundSwitch = $('sound');
   var adapter = new URLSearchParams(location.search).get('adapter') || '';
+  // ?scale=nearest shows each pixel of the lesson as a block of whole screen
+  // pixels, some a pixel wider than others, as before the smoothed scaling.
+  var sharp = new URLSearchParams(location.search).get('scale') !== 'nearest';
+  var viewContext = null;
+  var prescaleX = 0, prescaleY = 0;  // screen pixels per lesson pixel in the view
   var lms = LessonLms.begin();  // launched by a learning platform (lms.js)
   var language = LessonLanguage.pick(LessonLms.language());  // the lesson's texts (language.js)
   var tr = LessonLanguage.tr;
@@ -67,10 +73,38 @@ var LessonPage = (function () {
 
   function shown(element) { return element.getClientRects().length > 0; }
 
+  // The lesson's pixels from (x, y), w by h, into the view: each repeated
+  // prescaleX times across and prescaleY times down.
+  function showPart(x, y, w, h) {
+    if (viewContext) viewContext.drawImage(canvas, x, y, w, h, x * prescaleX, y * prescaleY, w * prescaleX, h * prescaleY);
+  }
+
+  // The "sharp bilinear" view of a picture shown `w` by `h` device pixels:
+  // the lesson's pixels repeated the whole number of times that fits, and
+  // the browser's smooth scaling for the rest, so that every pixel of the
+  // picture comes out the same width (a fraction of a screen pixel blended
+  // at its edges) where a plain scaling by a fraction makes some one screen
+  // pixel wider than others.
+  function prescale(w, h) {
+    view.style.width = canvas.style.width;
+    view.style.height = canvas.style.height;
+    var across = Math.max(1, Math.floor(w / canvas.width));
+    var down = Math.max(1, Math.floor(h / canvas.height));
+    if (viewContext && across === prescaleX && down === prescaleY &&
+        view.width === canvas.width * across && view.height === canvas.height * down) return;
+    prescaleX = across;
+    prescaleY = down;
+    view.width = canvas.width * across;
+    view.height = canvas.height * down;
+    viewContext = view.getContext('2d', { alpha: false });
+    viewContext.imageSmoothingEnabled = false;
+    showPart(0, 0, canvas.width, canvas.height);
+  }
+
   // The canvas as the largest 4:3 box inside the stage that leaves room for
   // the on-screen keys (under the picture, or beside it when the flow is a
-  // row), the note and the focus ring, in whole device pixels, scaled
-  // without smoothing.
+  // row), the note and the focus ring, in whole device pixels; the view over
+  // it the same size.
   function fit() {
     if (canvas.hidden) return;
     var playStyle = getComputedStyle(play);
@@ -88,6 +122,7 @@ var LessonPage = (function () {
     if (w * 3 > h * 4) w = Math.floor(h * 4 / 3); else h = Math.floor(w * 3 / 4);
     canvas.style.width = w / ratio + 'px';
     canvas.style.height = h / ratio + 'px';
+    if (sharp) prescale(w, h);
   }
 
   // ---- focus, keys and full screen ----
@@ -328,6 +363,7 @@ var LessonPage = (function () {
 
   function showDisplay(on) {
     canvas.hidden = !on;
+    view.hidden = !on || !sharp;
     if (!on) return;
     fit();
     if (early.length) setTimeout(giveEarly, 0);
@@ -394,6 +430,7 @@ var LessonPage = (function () {
 
   function onEnd(code) {
     canvas.hidden = true;
+    view.hidden = true;
     endedText.textContent = code === 0
       ? tr('The lesson has ended.')
       : tr('The lesson has ended: it could not start its graphics.');
@@ -433,6 +470,7 @@ var LessonPage = (function () {
       keyTarget: area,
       soundOn: sound,
       onDisplay: showDisplay,
+      onPicture: showPart,
       onFullscreen: toggleFullscreen,
       onLessonEnd: onEnd,
       arguments: [String(level)],

@@ -59,9 +59,9 @@ export async function canvasPicture(page) {
   }));
 }
 
-// Decodes PNG files with the browser's own decoder.
+// Decodes PNG files (or PNG data in Buffers) with the browser's own decoder.
 export async function pngPictures(page, files) {
-  const sources = files.map((f) => readFileSync(f).toString('base64'));
+  const sources = files.map((f) => (Buffer.isBuffer(f) ? f : readFileSync(f)).toString('base64'));
   const pictures = await page.evaluate(async (pngs) => {
     const out = [];
     for (const png of pngs) {
@@ -78,6 +78,14 @@ export async function pngPictures(page, files) {
     return out;
   }, sources);
   return pictures.map(decode);
+}
+
+// What the screen shows of the picture, in screen pixels: a screenshot of
+// the canvas's box.
+export async function shownPicture(page) {
+  const box = await page.locator('#screen').boundingBox();
+  const [shot] = await pngPictures(page, [await page.screenshot({ clip: box })]);
+  return shot;
 }
 
 export function inked(p, x, y) {

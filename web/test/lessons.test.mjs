@@ -249,7 +249,8 @@ test('the screen is the largest sharp 4:3 box in the window, at any size and in 
     const c = document.getElementById('screen').getBoundingClientRect();
     const f = document.getElementById('area').getBoundingClientRect();
     const s = document.getElementById('stage').getBoundingClientRect();
-    return { w: c.width, h: c.height, fw: f.width, fh: f.height, left: f.left - s.left, top: f.top - s.top,
+    const v = document.getElementById('view').getBoundingClientRect();
+    return { w: c.width, h: c.height, view: `${v.width}x${v.height} at ${v.x},${v.y}`, canvas: `${c.width}x${c.height} at ${c.x},${c.y}`, fw: f.width, fh: f.height, left: f.left - s.left, top: f.top - s.top,
              sw: s.width, sh: s.height,
              rendering: getComputedStyle(document.getElementById('screen')).imageRendering,
              upright: getComputedStyle(document.getElementById('turn')).display !== 'none',
@@ -258,6 +259,7 @@ test('the screen is the largest sharp 4:3 box in the window, at any size and in 
   });
   const check = (b, what) => {
     assert.equal(b.rendering, 'pixelated', what);
+    assert.equal(b.view, b.canvas, `${what}: the smoothed view over the canvas`);
     assert.ok(Math.abs(b.w * 3 - b.h * 4) <= 4, `${what}: 4:3 (${b.w}x${b.h})`);
     assert.ok(b.fw <= b.sw + 0.5 && b.fh <= b.sh + 0.5, `${what}: fits`);
     assert.ok(b.sw - b.fw < 2 || b.sh - b.fh < 2, `${what}: fills the width or the height`);

@@ -15,7 +15,7 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   axe, canvasPicture, firstBand, footerSeer, inked, openLesson, pngPictures, rowInked, sameRows, settle,
-  snapshots, startBrowser, state, waitForScreen,
+  shownPicture, snapshots, startBrowser, state, waitForScreen,
 } from '../testing.mjs';
 
 const PHONE = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true };
@@ -163,17 +163,15 @@ describe('each lesson by taps alone', { concurrency: true }, () => {
 
 // ---- on-screen keys count only while the lesson waits ----
 
-// A fingerprint of what the canvas shows.
-const shownNow = async (page) => (await canvasPicture(page)).data.toString('base64');
-
 // Takes Level 8 by its on-screen keys to its end page, pressing the wrong
 // letter first at the questions `wrongFirst` names, and gives back what was
-// shown at each wait and the score. With `doubled`, every press is a double
+// shown at each wait (a page's picture; at a question what its words say of
+// the tries: the problems themselves come from the clock, which the lesson
+// reads a hundredth later on a busy machine) and the score. With `doubled`, every press is a double
 // tap, and more taps come while the lesson is busy: while the next page is
 // still being written after Enter, during the pause after every try; none of
 // them may count, and the keys the lesson does not wait for show dimmed.
-// Both runs let the lesson's clock run alike (the quiz takes its questions
-// from the clock).
+// Both runs let the lesson's clock run alike.
 async function playByKeys(doubled, wrongFirst) {
   const page = await openLesson(run, '8', '', PHONE);
   const [title] = await pngPictures(page, snapshots(run.work, '8', ''));
@@ -204,8 +202,8 @@ async function playByKeys(doubled, wrongFirst) {
   while ((await state(page)) !== 'ended') {
     assert.ok(seen.length < 40, 'every page is left by a key');
     const shown = await canvasPicture(page);
-    seen.push(shown.data.toString('base64'));
     if (hasFooter(shown)) {
+      seen.push(shown.data.toString('base64'));
       assert.equal(await dimmed(), 'A B C D', 'at a footer only Enter is live');
       await press('Enter');
       // The next page is being written (or the lesson ends).
@@ -215,14 +213,18 @@ async function playByKeys(doubled, wrongFirst) {
     }
     ++question;
     assert.equal(await dimmed(), 'Enter', `question ${question}: the letters are live`);
-    const right = rightSlot(spokenChoices(await page.locator('#words').innerText()));
+    const words = await page.locator('#words').innerText();
+    const right = rightSlot(spokenChoices(words));
     const tries = wrongFirst.includes(question) ? [(right + 1) % 4, right] : [right];
     for (const slot of tries) {
+      // What the words say of this question's tries so far: as many wrong
+      // ones, each its letter and the answer to it.
+      const said = (await page.locator('#words').innerText()).slice(words.length).replace(/\s+/g, ' ').trim();
+      seen.push(`question ${question}: ${said.replace(/\b[A-D] Sorry/g, 'letter Sorry')}`);
       await press(LETTERS[slot]);
       // The pause after the try: its feedback is up.
       await busyTaps(TAP_SHOWS_MS, [LETTERS[right], LETTERS[(right + 2) % 4], 'Enter']);
       await settle(page);
-      if (slot !== right) seen.push(await shownNow(page));
     }
   }
   const score = await page.locator('#score').textContent();
@@ -238,7 +240,8 @@ test('a double tap, or a tap while the lesson is busy, counts as one tap: the sa
   assert.equal(single.score, '3 out of 5 right at the first try');
   assert.equal(doubled.score, single.score, 'the score of single taps');
   assert.equal(doubled.seen.length, single.seen.length, 'as many pages, questions and tries as single taps');
-  doubled.seen.forEach((shown, i) => assert.ok(shown === single.seen[i], `wait ${i + 1} shows what single taps show`));
+  doubled.seen.forEach((shown, i) =>
+    assert.ok(shown === single.seen[i], `wait ${i + 1} shows what single taps show: ${shown.slice(0, 60)}`));
 });
 
 // ---- full screen on a touch screen ----
@@ -365,5 +368,75 @@ describe('every control at least 48 pixels each way and 8 apart, at every size',
       assert.deepEqual(page.errors, []);
       await page.context().close();
     });
+  }
+});
+
+// ---- even pixels ----
+
+const rgb = (p, x, y) => { const i = (y * p.width + x) * 4; return [p.data[i], p.data[i + 1], p.data[i + 2]]; };
+const sameColor = (a, b) => a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
+
+// How wide the screen draws each lone pixel of the picture `fb` (one of a
+// colour between two of another on each side, in its row and the rows above
+// and below: a stroke one pixel wide) in the screen's picture `shot`, in
+// screen pixels: along the screen row through the pixel's middle, how much
+// of its colour each screen pixel around it carries, summed.
+function loneWidths(fb, shot) {
+  const sx = shot.width / fb.width, sy = shot.height / fb.height;
+  const widths = [];
+  for (let y = 1; y + 1 < fb.height; ++y)
+    for (let x = 2; x + 2 < fb.width; ++x) {
+      const c = rgb(fb, x, y), bg = rgb(fb, x - 1, y);
+      let lone = !sameColor(c, bg);
+      for (let dy = -1; dy <= 1 && lone; ++dy)
+        for (let dx = -2; dx <= 2 && lone; ++dx) lone = sameColor(rgb(fb, x + dx, y + dy), dx === 0 ? c : bg);
+      if (!lone) continue;
+      const row = Math.floor((y + 0.5) * sy);
+      const d = c.map((v, i) => v - bg[i]);
+      const dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+      let width = 0;
+      for (let X = Math.floor((x - 1) * sx); X < Math.min(Math.ceil((x + 2) * sx), shot.width); ++X) {
+        const p = rgb(shot, X, row);
+        width += ((p[0] - bg[0]) * d[0] + (p[1] - bg[1]) * d[1] + (p[2] - bg[2]) * d[2]) / dd;
+      }
+      widths.push(width);
+    }
+  return widths;
+}
+
+describe('every pixel of the picture drawn the same width in a row', { concurrency: true }, () => {
+  const sizes = [
+    ['tablet', { ...TABLET, deviceScaleFactor: 2 }],
+    ['phone', { ...PHONE, deviceScaleFactor: 3 }],
+    ['phone on its side', { ...PHONE, viewport: { width: 844, height: 390 }, deviceScaleFactor: 3 }],
+    ['board', SIZES.find(([name]) => name === 'board')[1]],
+  ];
+  for (const [size, options] of sizes) {
+    for (const query of ['', '?scale=nearest']) {
+      test(`${size}${query}`, async () => {
+        const page = await openLesson(run, '8', query, options);
+        await waitForScreen(page);
+        // Level 8's third page: strokes one pixel wide in its digits and signs.
+        for (let i = 0; i < 3; ++i) {
+          await page.keyboard.press('Enter');
+          await settle(page);
+        }
+        const fb = await canvasPicture(page);
+        const shot = await shownPicture(page);
+        const widths = loneWidths(fb, shot);
+        assert.ok(widths.length > 20, `lone pixels to measure: ${widths.length}`);
+        const [least, most] = [Math.min(...widths), Math.max(...widths)];
+        const what = `${shot.width / fb.width} screen pixels a pixel: from ${least.toFixed(2)} to ${most.toFixed(2)} wide`;
+        if (query) {
+          // As before: whole screen pixels, some one wider than others.
+          assert.ok(widths.every((w) => Math.abs(w - Math.round(w)) < 0.05) && most - least >= 1, what);
+        } else {
+          assert.ok(most - least < 0.35, what);
+          assert.ok(Math.abs((least + most) / 2 - shot.width / fb.width) < 0.2, `${what}: the picture's own scale`);
+        }
+        assert.deepEqual(page.errors, []);
+        await page.context().close();
+      });
+    }
   }
 });

@@ -11,6 +11,8 @@
 //   onLessonEnd   called with the exit code when the lesson has ended
 //   onDisplay     called with true when the picture is shown, false when not
 //   onFullscreen  called when the pupil asks for full screen (Alt+Enter)
+//   onPicture     called with (x, y, w, h) when that part of the canvas has
+//                 been drawn anew
 //   keyTarget     the element that must hold the focus for keys to reach the
 //                 lesson (the picture's frame); none: the whole page
 //   soundOn       a function that tells whether tones are heard (the page's
@@ -231,6 +233,7 @@ mergeInto(LibraryManager.library, {
     if (!LK.ctx) return;
     var bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
     LK.ctx.putImageData(new ImageData(bytes, width, height), 0, 0, x, y, w, h);
+    if (Module['onPicture']) Module['onPicture'](x, y, w, h);
   },
 
   // async: until the next key event.
