@@ -12,6 +12,7 @@
 #include "runtime/pacing.h"
 #include "runtime/page.h"
 #include "runtime/page_parts.h"
+#include "runtime/spoken.h"
 
 namespace {
 
@@ -25,12 +26,15 @@ int labelColumn = 0;
 void PlaceStepLabels(int workingEnd) { labelColumn = std::max(GetMaxX() - GetMaxX() / 3 - 60, workingEnd); }
 
 // A step label of page 4, in TextColor at the label column, level with the
-// row's bars; drawing goes on in FigureColor.
+// row's bars; drawing goes on in FigureColor. A screen reader is given the
+// row and the label as two phrases.
 void StepLabel(int rowY, const std::string& label) {
+    SayStep();
     const int column = labelColumn;
     SetColor(TextColor);
     ExprCursor = {column, rowY};
     DrawInline(label);
+    SayStep();
     SetColor(FigureColor);
 }
 
@@ -73,6 +77,8 @@ void ShowLesson8Page1() {
     Rectangle(200 + s, top, 200 + 2 * s, top + s);
     Rectangle(200 + 2 * s, top, 200 + 3 * s, top + s);
     Rectangle(200 + 4 * s, top, 200 + 5 * s, top + s);
+    // TRANSLATORS: what a screen reader says of the drawing of Level 8's first page: three squares side by side and one apart
+    DescribeDrawing(Tr("Four squares, each one-third of a bar: three side by side, one whole bar, and one more apart."));
     EndWholeItem();
     Pause(200);
 
@@ -92,6 +98,8 @@ void ShowLesson8Page1() {
     LineTo(200 + 5 * s, top + s);
     MoveTo(200 + 5 * s, top);
     LineTo(200 + 4 * s, top + s);
+    // TRANSLATORS: what a screen reader says when the third and the fourth square of the drawing are crossed out
+    DescribeDrawing(Tr("The last square of the bar and the one apart are crossed out; two squares are left."));
     EndWholeItem();
     Pause(200);
 

@@ -68,7 +68,7 @@ struct Page {
     std::vector<TraceEvent> texts;
     std::vector<TraceEvent> shapes;  // bars, rectangles and lines
     std::vector<int> pauses;
-    std::vector<TraceEvent> drawn;  // texts and shapes, in the order drawn
+    std::vector<TraceEvent> drawn;  // texts, shapes and drawings' words, in the order drawn
 };
 
 inline bool IsShape(const TraceEvent& e) {
@@ -111,6 +111,8 @@ inline std::vector<Page> SplitPages(bool eachScreen = false) {
             continue;
         } else if (IsShape(e)) {
             pages.back().shapes.push_back(e);
+            pages.back().drawn.push_back(e);
+        } else if (e.kind == TraceEvent::Words) {
             pages.back().drawn.push_back(e);
         } else if (e.kind == TraceEvent::Pause) {
             pages.back().pauses.push_back(e.hundredths);
@@ -419,7 +421,11 @@ inline std::string ReadWords(const Page& page) {
     const TraceEvent* lastText = nullptr;  // the plain text the last word came from
     for (size_t i = 0; i < n; ++i) {
         const TraceEvent& e = d[i];
-        if (e.kind == TraceEvent::Line && e.y1 == e.y2) {  // the drawings' lines are not level
+        if (e.kind == TraceEvent::Words) {  // said for a drawing, or for the text before it
+            if (e.insteadOfText && !words.empty()) words.pop_back();
+            words.push_back(e.text);
+            lastText = nullptr;
+        } else if (e.kind == TraceEvent::Line && e.y1 == e.y2) {  // the drawings' lines are not level
             words.push_back("blank");
             lastText = nullptr;
         } else if (role[i] == AllOver) {
@@ -448,6 +454,29 @@ inline std::string ReadWords(const Page& page) {
     std::string out;
     for (const std::string& w : words) out += (out.empty() ? "" : " ") + w;
     return out;
+}
+
+// The drawings of a screen that a screen reader is told nothing of, one line
+// each: a run of rectangles and of lines that are not level (a level line
+// is an answer blank) not followed by the words said for it.
+inline std::vector<std::string> UndescribedDrawings(const Page& page) {
+    std::vector<std::string> faults;
+    const std::vector<TraceEvent>& d = page.drawn;
+    for (size_t i = 0; i < d.size();) {
+        const auto isDrawing = [](const TraceEvent& e) {
+            return e.kind == TraceEvent::Rectangle || (e.kind == TraceEvent::Line && e.y1 != e.y2);
+        };
+        if (!isDrawing(d[i])) {
+            ++i;
+            continue;
+        }
+        const size_t first = i;
+        while (i < d.size() && isDrawing(d[i])) ++i;
+        if (i == d.size() || d[i].kind != TraceEvent::Words)
+            faults.push_back("a drawing of " + std::to_string(i - first) + " pieces from " + Show(ShapeBox(d[first])) +
+                             " without words");
+    }
+    return faults;
 }
 
 // Everything wrong with the layout of one screen, one line a fault: a text,

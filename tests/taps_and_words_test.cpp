@@ -76,7 +76,10 @@ TEST_P(EveryLessonProgram, EveryScreenSaysWhatItShows) {
             atQuestions.push_back(heard);
     }
     ASSERT_EQ(atFooters.size(), pages.size());
-    for (size_t p = 0; p < pages.size(); ++p) EXPECT_EQ(atFooters[p], ReadWords(pages[p])) << "page " << p + 1;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        EXPECT_EQ(atFooters[p], ReadWords(pages[p])) << "page " << p + 1;
+        EXPECT_EQ(UndescribedDrawings(pages[p]), std::vector<std::string>{}) << "page " << p + 1;
+    }
     const std::vector<Page> questions = SplitQuestions();
     ASSERT_EQ(questions.size(), 5u);
     ASSERT_EQ(atQuestions.size(), questions.size());

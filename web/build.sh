@@ -89,7 +89,7 @@ while IFS=$'\t' read -r n program about; do
   cp build-web/lessons/lessons.js web/lesson.js web/lms.js web/style.css "$site/texts.js" "$site/language.js" "$pictures/scripts/"
   echo "var LessonTitles = {$titles};" >"$pictures/scripts/titles.js"
   node web/inline-scripts.mjs "$site/$program.html" "$pictures/scripts"
-  items+="  <li data-lesson=\"$n\"><a href=\"$program.html\"><img src=\"img/$program.png\" width=\"640\" height=\"480\" alt=\"Title page of Level $n\">
+  items+="  <li data-lesson=\"$n\"><a href=\"$program.html\"><img src=\"img/$program.png\" width=\"640\" height=\"480\" alt=\"\">
     <strong data-tr=\"Level {level}\">Level $n</strong> <span data-tr=\"$(html "$about")\">$(html "${about,}")</span></a></li>
 "
   json+="${json:+,}{\"number\": $n, \"program\": \"$program\", \"summary\": \"${about//\"/\\\"}\"}"

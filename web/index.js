@@ -14,8 +14,6 @@
     LessonLanguage.translatePage(code);
     for (var i = 0; i < pictures.length; ++i) {
       var picture = pictures[i];
-      var level = picture.closest('[data-lesson]').dataset.lesson;
-      picture.alt = LessonLanguage.tr('Title page of Level {level}', { level: level });
       // The title page as the lesson shows it in that language (web/build.sh).
       if (!picture.dataset.english) picture.dataset.english = picture.getAttribute('src');
       picture.src = code === 'en' ? picture.dataset.english : picture.dataset.english.replace(/\.png$/, '-' + code + '.png');

@@ -13,6 +13,10 @@ void Announce(const std::string& words);
 // The language the words are in from now on (en, es, fr, de).
 void AnnounceLanguage(const std::string& code);
 
+// Reports to the trace (trace.h) that `words` were said for a drawing, or
+// with `insteadOfText` in place of the words of the text drawn just before.
+void TraceWords(const std::string& words, bool insteadOfText);
+
 // The lesson's result, as its score page shows it.
 void AnnounceScore(int score, int total, const std::string& rating);
 

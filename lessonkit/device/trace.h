@@ -13,7 +13,7 @@ namespace device {
 struct TraceEvent {
     enum Kind {
         Register, InitGraph, CloseGraph, Bar, Rectangle, Line, Text,
-        Sound, NoSound, Pause, Key, Frame, Sleep
+        Sound, NoSound, Pause, Key, Frame, Sleep, Words
     };
     Kind kind = Bar;
     // What each kind records; the fields of other kinds stay 0. Positions
@@ -28,7 +28,10 @@ struct TraceEvent {
     int code = 0;                           // Key: the key's code
     int until = 0;                          // Sleep: the time of day asked for, in hundredths
                                             //   (recorded by the headless device)
-    std::string text;                // Text: the string drawn; Register: "driver" or "font"
+    std::string text;                // Text: the string drawn; Register: "driver" or "font";
+                                     //   Words: the words a screen reader is given for a
+                                     //   drawing, where they are said
+    bool insteadOfText = false;      // Words: said in place of the text drawn just before
     int color = 0;                   // SetColor
     int fillColor = 0;               // SetFillStyle colour
     int font = 0, size = 0;          // SetTextStyle

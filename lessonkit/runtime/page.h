@@ -123,6 +123,9 @@ const char* TimesSign();
 // the sign "X" as TimesSign. DrawInline and DrawFraction leave ExprCursor
 // where it is; DrawItems advances.
 void DrawInline(const std::string& text);
+// The same, said as `words` instead of the text itself (the sample's answer
+// letter "C" as "The answer is C.").
+void DrawInline(const std::string& text, const std::string& words);
 
 // How far a mixed number's fraction stands right of its whole part `whole`:
 // one DigitWidth, or the whole part's width where its last digit's ink and
@@ -164,6 +167,11 @@ void EndWholeItem();
 // said where the item is drawn, on its screen only, like the words of the
 // typeset items.
 void SayWithItem(const std::string& words);
+
+// Words for a screen reader of a drawing that carries meaning (the squares
+// of a candy bar, some crossed out), as the page means it: said where the
+// item is drawn, after its pieces. Every such drawing has them.
+void DescribeDrawing(const std::string& words);
 
 // The next item, line or drawing stands on the same screen as the one drawn
 // last (a row of answer choices with the problem above it).

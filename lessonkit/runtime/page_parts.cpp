@@ -3,6 +3,7 @@
 #include "runtime/page_parts.h"
 
 #include "graph/graph.h"
+#include "runtime/language.h"
 #include "runtime/pacing.h"
 #include "runtime/page.h"
 
@@ -61,7 +62,11 @@ void InstructionsEnding(Cursor echo, const std::string& letter) {
     SetColor(FigureColor);
     Pause(400);
     ExprCursor = echo;
-    DrawInline(letter);
+    // TRANSLATORS: what a screen reader says of the sample's answer letter, drawn where the quiz echoes a key
+    std::string answer = Tr("The answer is {key}.");
+    const std::size_t at = answer.find("{key}");
+    if (at != std::string::npos) answer.replace(at, 5, letter);
+    DrawInline(letter, answer);
     ContinuePrompt(TextColor);
 }
 

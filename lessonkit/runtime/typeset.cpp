@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/screen_reader.h"
 #include "graph/graph.h"
 #include "runtime/language.h"
 #include "runtime/page.h"
@@ -60,6 +61,12 @@ void ResetTypesetting() { typesetting = Typesetting{}; }
 
 void SayWithItem(const std::string& words) { SayShown(words); }
 
+void DescribeDrawing(const std::string& words) {
+    if (!DrawnHere()) return;
+    SayShown(words);
+    TraceWords(words, false);
+}
+
 void ProseLine(const std::string& text, int gapBefore) {
     TextCursor.y += gapBefore;
     int top, bottom, inkTop, inkBottom;
@@ -105,14 +112,17 @@ const char* TimesSign() {
     return Tr("X");
 }
 
-void DrawInline(const std::string& text) {
+void DrawInline(const std::string& text) { DrawInline(text, ItemWords(text)); }
+
+void DrawInline(const std::string& text, const std::string& words) {
     const std::string shown = text == "X" ? TimesSign() : text;
     // It stands on the row of the fractions beside it, which starts higher.
     int top, bottom, inkTop, inkBottom;
     TextRows(ExprCursor.y + HalfLine, shown, top, bottom, inkTop, inkBottom);
     BeginUnit(top, bottom, inkTop, inkBottom, false);
     OutTextXY(ExprCursor.x, ExprCursor.y + HalfLine, shown);
-    SayShown(ItemWords(text));
+    SayShown(words);
+    if (words != ItemWords(text) && DrawnHere()) TraceWords(words, true);
     typesetting.wholeJustSaid = IsWholeNumber(text);
     typesetting.fractionAfterWhole = {ExprCursor.x + WholePartWidth(text), ExprCursor.y};
     EndUnit();

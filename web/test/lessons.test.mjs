@@ -32,12 +32,40 @@ describe('each lesson from its title to its end', { concurrency: true }, () => {
   for (const lesson of LESSONS) test(`lesson ${lesson}`, () => playWhole(lesson, 'en'));
 });
 
-// One lesson in each of the other languages, asked for by the address.
+// One lesson in each of the other languages, asked for by the address; and
+// Level 8, whose drawing is described in words, in each of them.
 describe('a lesson in each language', { concurrency: true }, () => {
-  const lesson = LESSONS.includes('9') ? '9' : LESSONS[0];
-  for (const language of ['es', 'fr', 'de', 'it', 'pt'])
-    test(`lesson ${lesson}?lang=${language}`, () => playWhole(lesson, language, `?lang=${language}`));
+  const lessons = [...new Set([LESSONS.includes('9') ? '9' : LESSONS[0], ...LESSONS.filter((l) => l === '8')])];
+  for (const lesson of lessons)
+    for (const language of ['es', 'fr', 'de', 'it', 'pt'])
+      test(`lesson ${lesson}?lang=${language}`, () => playWhole(lesson, language, `?lang=${language}`));
 });
+
+// What a screen reader hears of a lesson beyond the texts on its picture:
+// phrases the live region gives as paragraphs of their own, and words within
+// its paragraphs; in the lesson's language.
+const SPOKEN = {
+  8: (tr) => ({
+    phrases: ['Expand', 'Rearrange', 'Add whole numbers', 'Add fractions', 'Reduce improper fraction',
+              'Simplify fraction', 'Combine'].map((label) => tr(label)),
+    within: [tr('Four squares, each one-third of a bar: three side by side, one whole bar, and one more apart.'),
+             tr('The last square of the bar and the one apart are crossed out; two squares are left.')],
+  }),
+};
+
+// Checks what the live region said at each page's footer (`heard`, its
+// paragraphs page by page): the sample's answer on the last page before the
+// quiz, and the lesson's words of SPOKEN.
+function assertHeard(lesson, heard, pageCount, tr) {
+  const all = heard.flat();
+  const answer = new RegExp(tr('The answer is {key}.').replace(/[.*+?^$()|[\]\\]/g, '\\$&')
+    .replace('{key}', '[A-D]'));
+  assert.ok(heard[pageCount - 1].some((p) => answer.test(p)), `the sample's answer is said: ${heard[pageCount - 1].join(' | ')}`);
+  const spoken = SPOKEN[lesson]?.(tr);
+  if (!spoken) return;
+  for (const phrase of spoken.phrases) assert.ok(all.includes(phrase), `"${phrase}" said as a phrase of its own`);
+  for (const words of spoken.within) assert.ok(all.some((p) => p.includes(words)), `"${words}" said`);
+}
 
 // Plays the lesson from its title to its end, every page compared with the
 // headless device's in the same language; the page's own texts around the
@@ -58,10 +86,12 @@ async function playWhole(lesson, language, query = '') {
   await waitForScreen(page);
   await assertPageTexts(page, lesson, language, tr);
   let pageNumber = 0, questions = 0, rightFirst = 0, score = null;
+  const heard = [];  // the live region's paragraphs at each introduction page's footer
   while ((await state(page)) !== 'ended') {
     const shown = await canvasPicture(page);
     if (hasFooter(shown)) {
       if (questions === 0) {
+        heard.push(await page.locator('#words p').allTextContents());
         // The title and the introduction pages are drawn exactly as on
         // the headless device.
         assertSame(shown, intro[pageNumber], `lesson ${lesson} page ${pageNumber + 1}`);
@@ -104,11 +134,17 @@ async function playWhole(lesson, language, query = '') {
     assert.equal(pageNumber, pageCount, 'every page the headless device shows');
   }
 
+  if (hasQuiz) assertHeard(lesson, heard, pageCount, tr);
+
   // The end, and a second run without a reload.
   await assertEndedPage(page, tr('The lesson has ended.'), tr);
   if (hasQuiz) {
     assert.equal(await page.locator('#score').textContent(),
                  tr.n('{score} out of {total} right at the first try', rightFirst, { score: rightFirst, total: 5 }));
+    // The live region says the score and the rating.
+    const said = await page.locator('#words p').allTextContents();
+    for (const id of ['score', 'rating'])
+      assert.ok(said.includes(await page.locator(`#${id}`).textContent()), `the ${id} is said: ${said.join(' | ')}`);
   }
   await page.getByRole('button', { name: tr('Start again'), exact: true }).click();
   await waitForScreen(page);
@@ -159,8 +195,12 @@ test('the index offers the six languages, and the lesson pages keep the choice',
     assert.equal(await index.locator('h1').textContent(), tr('Fraction lessons'));
     const level = tr('Level {level}', { level: LESSONS[0] });
     assert.equal(await index.locator('ul.lessons strong').first().textContent(), level);
-    assert.equal(await index.locator('ul.lessons img').first().getAttribute('alt'),
-                 tr('Title page of Level {level}', { level: LESSONS[0] }));
+    // A lesson's link is named once, by its level and what it teaches: its
+    // picture is only a picture.
+    assert.equal(await index.locator('ul.lessons img').first().getAttribute('alt'), '');
+    const about = await index.locator('ul.lessons span').first().textContent();
+    assert.ok(await index.getByRole('link', { name: `${level} ${about}`, exact: true }).isVisible(),
+              `the first link is named "${level} ${about}"`);
     // The title page as the lesson shows it in that language.
     const picture = `img/lesson${LESSONS[0]}${language === 'en' ? '' : `-${language}`}.png`;
     assert.equal(await index.locator('ul.lessons img').first().getAttribute('src'), picture);
