@@ -31,7 +31,7 @@ void ShowPage1() {
     row = StartRow(row + 3 * LineHeight);
     DrawItems("1/3 = 5/15");
     Pause(300);
-    row = StartRow(row + 3 * LineHeight);
+    StartRow(row + 3 * LineHeight);
     DrawItems("2/5 is larger than 1/3");
     ContinuePrompt(TextColor);
 }
