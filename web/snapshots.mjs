@@ -1,6 +1,8 @@
 // snapshots.mjs - pictures of the browser edition on a tablet and a phone, for
 // docs/web.md: a lesson's title, a quiz question with the on-screen keys, the
-// end page with the score, and the end page's record of the answers whole.
+// end page with the score, and the end page's record of the answers whole;
+// and on a phone held sideways, a quiz question, also in full screen with its
+// bar of controls.
 //
 //   node web/snapshots.mjs [OUT]       (default: docs/snapshots/web)
 //
@@ -16,20 +18,27 @@ import {
 
 const out = process.argv[2] || join(root, 'docs', 'snapshots', 'web');
 const LESSON = '8';
+const ALL = ['title', 'quiz', 'score', 'record'];
 const DEVICES = [
-  { name: 'tablet', options: { viewport: { width: 1024, height: 768 }, hasTouch: true, isMobile: true } },
-  { name: 'phone', options: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true } },
+  { name: 'tablet', options: { viewport: { width: 1024, height: 768 }, hasTouch: true, isMobile: true }, shots: ALL },
+  { name: 'phone', options: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true },
+    shots: ALL },
+  { name: 'phone-sideways',
+    options: { viewport: { width: 844, height: 390 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true },
+    shots: ['quiz', 'fullscreen'] },
 ];
 
 mkdirSync(out, { recursive: true });
 const run = await startBrowser();
 try {
-  for (const { name, options } of DEVICES) {
+  for (const { name, options, shots } of DEVICES) {
     const page = await openLesson(run, LESSON, '', options);
     const [title] = await pngPictures(page, snapshots(run.work, LESSON, ''));
     const hasFooter = footerSeer(title);
     await waitForScreen(page);
-    const shot = (what) => page.screenshot({ path: join(out, `${name}-${what}.png`) });
+    const shot = async (what) => {
+      if (shots.includes(what)) await page.screenshot({ path: join(out, `${name}-${what}.png`) });
+    };
     await shot('title');
     let question = 0;
     while ((await state(page)) !== 'ended') {
@@ -39,7 +48,18 @@ try {
         await settle(page);
         continue;
       }
-      if (++question === 1) await shot('quiz');
+      if (++question === 1) {
+        await shot('quiz');
+        if (shots.includes('fullscreen')) {
+          await page.getByRole('button', { name: 'Full screen' }).tap();
+          await page.getByRole('button', { name: 'Leave full screen' }).waitFor();
+          await settle(page);
+          await shot('fullscreen');
+          await page.getByRole('button', { name: 'Leave full screen' }).tap();
+          await page.getByRole('button', { name: 'Full screen' }).waitFor();
+          await settle(page);
+        }
+      }
       // The letters in turn until the right one: a wrong one leaves the
       // picture as it was.
       for (const letter of 'abcd') {
@@ -51,12 +71,14 @@ try {
     await page.locator('#ended').waitFor({ state: 'visible' });
     await page.locator('#again').blur();
     await shot('score');
-    // The record, with a pupil's name typed in, whole (the end page scrolls).
-    await page.locator('#pupil').fill('Ada');
-    await page.locator('#pupil').blur();
-    await page.locator('#ended').screenshot({ path: join(out, `${name}-record.png`) });
+    if (shots.includes('record')) {
+      // The record, with a pupil's name typed in, whole (the end page scrolls).
+      await page.locator('#pupil').fill('Ada');
+      await page.locator('#pupil').blur();
+      await page.locator('#ended').screenshot({ path: join(out, `${name}-record.png`) });
+    }
     await page.context().close();
-    console.log(`${name}: title, quiz, score and record pages in ${out}`);
+    console.log(`${name}: ${shots.join(', ')} in ${out}`);
   }
 } finally {
   await run.close();
