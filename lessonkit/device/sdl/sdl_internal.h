@@ -164,8 +164,10 @@ struct StartDeadlineState {
 // sdl_speech.cpp: the words said through speech-dispatcher, handed by the
 // main thread to the thread that speaks them.
 struct SpeechState {
-    bool decided = false;  // whether to speak has been settled (at the first words)
+    bool decided = false;  // whether to speak has been settled (after the first frame)
     bool on = false;
+    bool frameShown = false;  // the first frame has gone to the display
+    std::vector<std::string> pending;  // words said before it
     std::string language = "en";  // as the lesson last set it
     // The speaking thread's share, under its own lock (sdl_speech.cpp).
     struct Queue* queue = nullptr;
@@ -260,6 +262,11 @@ void ArmStartDeadline(int64_t afterNs);
 void DisarmStartDeadline();
 
 // ---- sdl_speech.cpp ----
+
+// The first frame has gone to the display: whether to speak is settled now
+// (not before, where it would hold up the first picture) and the words said
+// until then are spoken.
+void SpeakAfterFirstFrame();
 
 // Nothing more is spoken and the speaking thread is let go (Reset).
 void ResetSpeech();

@@ -2,10 +2,12 @@
 // spoken by speech-dispatcher, the service Linux screen readers speak
 // through.
 //
-// Whether to speak is settled at the first words: with LESSONKIT_SPEECH=on
-// always, with =off never, and otherwise when a screen reader runs (Orca, a
-// process of that name). Where nothing is spoken, nothing else changes: no
-// library is loaded and no thread started.
+// Whether to speak is settled once the first frame is on the screen (a look
+// through the processes takes a millisecond, which the first picture does not
+// wait for; the words said before it, the title's, are kept until then): with
+// LESSONKIT_SPEECH=on always, with =off never, and otherwise when a screen
+// reader runs (Orca, a process of that name). Where nothing is spoken,
+// nothing else changes: no library is loaded and no thread started.
 //
 // The library (libspeechd) is loaded when it is first needed, not linked:
 // the programs start and run where it or the service is missing (it is not
@@ -24,11 +26,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <cstdio>
 #include <dirent.h>
 #include <dlfcn.h>
-#include <fstream>
+#include <fcntl.h>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 
 #if __has_include(<libspeechd.h>)
 #include <libspeechd.h>
@@ -53,16 +57,22 @@ namespace {
 
 SpeechState& g = gSdl.speech;
 
-// True when a process named `name` runs (its name as the kernel keeps it).
+// True when a process named `name` runs (its name as the kernel keeps it,
+// /proc/PID/comm: the name and a newline).
 bool ProcessRuns(const char* name) {
     DIR* proc = opendir("/proc");
     if (!proc) return false;
+    const std::size_t length = std::strlen(name);
     bool found = false;
+    char path[300], comm[32];
     while (const dirent* e = readdir(proc)) {
         if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
-        std::ifstream comm(std::string("/proc/") + e->d_name + "/comm");
-        std::string line;
-        if (std::getline(comm, line) && line == name) {
+        std::snprintf(path, sizeof path, "/proc/%s/comm", e->d_name);
+        const int fd = open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        const ssize_t n = read(fd, comm, sizeof comm);
+        close(fd);
+        if (n == ssize_t(length + 1) && std::memcmp(comm, name, length) == 0 && comm[length] == '\n') {
             found = true;
             break;
         }
@@ -161,7 +171,29 @@ void Hand(Queue::Item::Kind kind, const std::string& text) {
     g.queue->wake.notify_one();
 }
 
+void Say(const std::string& words) {
+    if (words.empty()) {
+        Hand(Queue::Item::Stop, "");
+    } else {
+        Hand(Queue::Item::Say, words);
+    }
+}
+
 }  // namespace
+
+void SpeakAfterFirstFrame() {
+    if (g.frameShown) return;
+    g.frameShown = true;
+    g.decided = true;
+    g.on = SpeechWanted();
+    if (g.on) {
+        g.queue = StartSpeaking();
+        Hand(Queue::Item::Language, g.language);
+        for (const std::string& words : g.pending) Say(words);
+    }
+    g.pending.clear();
+    g.pending.shrink_to_fit();
+}
 
 void ResetSpeech() {
     if (g.queue) {
@@ -182,19 +214,15 @@ void SayText(const std::string& words) {
     using namespace device::sdl;
     SpeechState& s = gSdl.speech;
     if (!s.decided) {
-        s.decided = true;
-        s.on = SpeechWanted();
-        if (s.on) {
-            s.queue = StartSpeaking();
-            Hand(Queue::Item::Language, s.language);
+        // Before the first frame: kept for it (a new page's "" forgets them).
+        if (words.empty()) {
+            s.pending.clear();
+        } else {
+            s.pending.push_back(words);
         }
+        return;
     }
-    if (!s.on) return;
-    if (words.empty()) {
-        Hand(Queue::Item::Stop, "");
-    } else {
-        Hand(Queue::Item::Say, words);
-    }
+    if (s.on) Say(words);
 }
 
 void SetWordsLanguage(const std::string& code) {

@@ -106,8 +106,10 @@ void Render() {
         result = SDL_UpdateWindowSurfaceRects(win.window, &r, 1);
     }
     if (result != 0) ReportOnce("SDL_UpdateWindowSurface");
-    // The first frame has gone to the display: its start is over.
+    // The first frame has gone to the display: its start is over, and the
+    // words said for it can be spoken.
     DisarmStartDeadline();
+    SpeakAfterFirstFrame();
     // Hiding the pointer makes the X server a cursor (about a millisecond):
     // done once the title is on the screen, not before.
     if (win.hideCursor) {
