@@ -24,22 +24,26 @@
 #ifdef SNAPSHOT_EXAMPLES
 const std::vector<ListedLesson>& ExampleLessons();
 #define SNAPSHOT_LESSONS ExampleLessons
+#define SNAPSHOT_TOOL "example-snapshots"
+#define SNAPSHOT_LIST "examples/"
 constexpr bool kDigitSheets = false;
 #else
 #define SNAPSHOT_LESSONS ListedLessons
+#define SNAPSHOT_TOOL "lesson-snapshots"
+#define SNAPSHOT_LIST "lessons.txt"
 constexpr bool kDigitSheets = true;
 #endif
 
 namespace {
 
 const char Usage[] =
-    "usage: lesson-snapshots --lesson N --keys SCRIPT --out DIR\n"
+    "usage: " SNAPSHOT_TOOL " --lesson N --keys SCRIPT --out DIR\n"
     "                        [--adapter ADAPTER] [--seed N]\n"
-    "       lesson-snapshots --docs DIR\n"
-    "       lesson-snapshots --check DIR\n"
-    "       lesson-snapshots --list\n"
+    "       " SNAPSHOT_TOOL " --docs DIR\n"
+    "       " SNAPSHOT_TOOL " --check DIR\n"
+    "       " SNAPSHOT_TOOL " --list\n"
     "\n"
-    "--lesson N is the number of a lesson of lessons.txt (--list shows them).\n"
+    "--lesson N is the number of a lesson of " SNAPSHOT_LIST " (--list shows them).\n"
     "Runs the lesson on the headless device. Each time the lesson waits for a key\n"
     "and the screen differs from the last picture written, the screen is written\n"
     "to DIR/page-01.png, page-02.png, ... (earlier page-*.png files in DIR are\n"
@@ -230,14 +234,14 @@ int DocsTree(const std::string& mode, const std::string& dir) {
         for (const std::string& fault : faults) std::printf("%s\n", fault.c_str());
         if (!faults.empty()) {
             std::printf("%zu pictures in %s are not those the build makes; refresh them with\n"
-                        "  lesson-snapshots --docs %s\n",
+                        "  " SNAPSHOT_TOOL " --docs %s\n",
                         faults.size(), dir.c_str(), dir.c_str());
             return 1;
         }
         std::printf("every picture in %s is up to date\n", dir.c_str());
         return 0;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "lesson-snapshots: %s\n", e.what());
+        std::fprintf(stderr, SNAPSHOT_TOOL ": %s\n", e.what());
         return 1;
     }
 }
@@ -246,7 +250,7 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // keeps the file list in order with errors
     if (argc >= 2 && (std::string(argv[1]) == "--docs" || std::string(argv[1]) == "--check")) {
         if (argc != 3) {
-            std::fprintf(stderr, "lesson-snapshots: %s takes one folder and nothing else\n\n%s", argv[1], Usage);
+            std::fprintf(stderr, SNAPSHOT_TOOL ": %s takes one folder and nothing else\n\n%s", argv[1], Usage);
             return 2;
         }
         return DocsTree(argv[1], argv[2]);
@@ -260,7 +264,7 @@ int main(int argc, char** argv) {
     try {
         options = ParseOptions(argc, argv);
     } catch (const UsageError& e) {
-        std::fprintf(stderr, "lesson-snapshots: %s\n\n%s", e.what(), Usage);
+        std::fprintf(stderr, SNAPSHOT_TOOL ": %s\n\n%s", e.what(), Usage);
         return 2;
     }
 
@@ -282,7 +286,7 @@ int main(int argc, char** argv) {
     } catch (const headless::OutOfKeys&) {
         std::printf("key script ran out (%zu keys typed)\n", run.nextKey);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "lesson-snapshots: %s\n", e.what());
+        std::fprintf(stderr, SNAPSHOT_TOOL ": %s\n", e.what());
         status = 1;
     }
     const std::string console = headless::ConsoleOutput();
