@@ -117,8 +117,11 @@ if [ -f "$copyright" ]; then
     head -n1 "$copyright" | grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ||
         fail "$copyright is not in the machine-readable format"
     grep -q "^License: Expat" "$copyright" || fail "$copyright does not carry the MIT licence"
+    grep -q "$(printf '\t')" "$copyright" && fail "$copyright has a tab"
     fonts=/usr/share/doc/hershey-fonts-data/copyright
-    license_text() { awk '/^License: hershey-license$/ { on = 1 } on && /^$/ { exit } on' "$1"; }
+    # Word for word: the same words and lines, a tab of theirs being spaces
+    # here (a tab in a licence's text is not allowed in this format).
+    license_text() { awk '/^License: hershey-license$/ { on = 1 } on && /^$/ { exit } on' "$1" | tr -s ' \t' ' '; }
     if [ -f "$fonts" ]; then
         [ -n "$(license_text "$fonts")" ] && [ "$(license_text "$copyright")" = "$(license_text "$fonts")" ] ||
             fail "$copyright: the fonts' licence is not that of hershey-fonts-data"
