@@ -6,6 +6,11 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh --tests
 cmake -S . -B build-test -DLESSONS_TESTS=ON >/dev/null
 cmake --build build-test -j"$(nproc)"
+# Under CI the package test installs the package into this machine too (CI's
+# machine is a fresh one); elsewhere it reads the package's contents only.
+if [ "${CI:-}" = true ]; then
+  export LESSONS_TEST_INSTALL=${LESSONS_TEST_INSTALL:-1}
+fi
 
 # The real-window tests spend most of their time waiting on the lessons'
 # pauses, so they run side by side, in the background, while the rest of the

@@ -1,5 +1,5 @@
 # Writes one lesson's manual page in one language from the page po4a
-# translated (IN, with the @NAME@ placeholders of desktop/lesson.6.in): the
+# translated (IN, with the @NAME@ placeholders of desktop/lesson.1.in): the
 # lesson's number, summary and sister lessons put in, and each text line
 # kept within 80 columns, without trailing blanks, as mandoc -Tlint asks.
 #   cmake -DIN=file -DOUT=file -DNUMBER=9 -DSUMMARY=... -DSUMMARY_LOWER=...

@@ -27,6 +27,8 @@ case "${1:-}" in
     # The installed files' checks: manual pages, AppStream metadata, the
     # Debian package.
     packages+=(mandoc man-db appstream lintian)
+    # The source package's build (tests/debian_test.sh, run by CI).
+    packages+=(debhelper)
     # The checked build (scripts/check.sh): clang with its sanitizer and
     # libFuzzer run-time libraries, and clang-tidy.
     packages+=(clang libclang-rt-dev clang-tidy)

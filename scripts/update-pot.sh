@@ -8,15 +8,15 @@
 # while the template is not the one the code makes.
 #   scripts/update-pot.sh [OUT]   (OUT: where to write the template; default po/lessons.pot)
 #   scripts/update-pot.sh --web OUT   (only the web pages' texts, for web/build.sh)
-# Without OUT it also makes po/man/lesson.6.pot, the template of the manual
-# page's catalogues po/man/LANG.po, from desktop/lesson.6.in (po4a), and
+# Without OUT it also makes po/man/lesson.1.pot, the template of the manual
+# page's catalogues po/man/LANG.po, from desktop/lesson.1.in (po4a), and
 # merges it into each of them.
 #   scripts/update-pot.sh --man OUT   (only the manual page's template)
 set -eu
 cd "$(dirname "$0")/.."
 # man_template OUT: the manual page's template, written to OUT.
 man_template() {
-  po4a-updatepo -f man -m desktop/lesson.6.in -M UTF-8 -p "$1" --package-name fraction-lessons \
+  po4a-updatepo -f man -m desktop/lesson.1.in -M UTF-8 -p "$1" --package-name fraction-lessons \
     --msgid-bugs-address translators --copyright-holder "the fraction lessons authors" --wrap-po no \
     >/dev/null  # it says only that it is an old name of po4a's
 
@@ -70,9 +70,9 @@ if [ "$#" -eq 0 ]; then
   for po in po/*.po; do
     msgmerge --quiet --update --backup=none --no-wrap --no-fuzzy-matching "$po" "$out"
   done
-  rm -f po/man/lesson.6.pot
-  man_template po/man/lesson.6.pot
+  rm -f po/man/lesson.1.pot
+  man_template po/man/lesson.1.pot
   for po in po/man/*.po; do
-    msgmerge --quiet --update --backup=none --no-wrap --no-fuzzy-matching "$po" po/man/lesson.6.pot
+    msgmerge --quiet --update --backup=none --no-wrap --no-fuzzy-matching "$po" po/man/lesson.1.pot
   done
 fi

@@ -68,7 +68,8 @@ echo "building in $WORK/b/another/folder (umask 002, TZ=Pacific/Kiritimati, noch
     unshare -n dpkg-buildpackage -us -uc -b -j"$jobs" >"$WORK/build-b.log" 2>&1) ||
     { tail -n 60 "$WORK/build-b.log"; echo "FAIL: dpkg-buildpackage (the second build)"; exit 1; }
 echo "  $(( $(date +%s) - start )) s"
-for deb in "$WORK"/a/*.deb; do
+for deb in "$WORK"/a/*.deb "$WORK"/a/*.ddeb; do
+    [ -f "$deb" ] || continue
     other=$WORK/b/another/folder/$(basename "$deb")
     if [ ! -f "$other" ]; then
         fail "the second build made no $(basename "$deb")"
@@ -82,7 +83,7 @@ done
 deb=$(ls "$WORK"/a/fraction-lessons_*.deb | head -n1)
 build=$(ls -d "$WORK"/a/fraction-lessons/obj-* | head -n1)
 if cpack -G DEB -B "$WORK/cpack" --config "$build/CPackConfig.cmake" >"$WORK/cpack.log" 2>&1; then
-    files() { dpkg-deb -c "$1" | awk '{ print $1, $NF }' | sort; }
+    files() { dpkg-deb -c "$1" | awk '$NF != "./" { print $1, $NF }' | sort; }
     cpack_deb=$(ls "$WORK"/cpack/*.deb | head -n1)
     diff <(files "$deb") <(files "$cpack_deb") >"$WORK/files.diff" ||
         { fail "dpkg-buildpackage's package (<) and CPack's (>) hold different files:"; sed 's/^/      /' "$WORK/files.diff"; }

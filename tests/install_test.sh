@@ -62,32 +62,32 @@ for n in $numbers; do
     icon=$(sed -n 's/^Icon=//p' "$entry")
     svg=$PREFIX/share/icons/hicolor/scalable/apps/$icon.svg
     grep -q '^<svg xmlns="http://www.w3.org/2000/svg"' "$svg" 2>/dev/null || fail "no scalable icon $icon.svg"
-    for size in 48 64 128 256; do
+    for size in 16 22 32 48 64 128 256; do
         file=$PREFIX/share/icons/hicolor/${size}x${size}/apps/$icon.png
         [ -f "$file" ] || { fail "no ${size}x${size} icon $icon"; continue; }
         got=$(png_size "$file") || { fail "$file is not a PNG"; continue; }
         [ "$got" = "$size $size" ] || fail "$file is $got, not $size $size"
     done
-    page=$PREFIX/share/man/man6/lesson$n.6.gz
+    page=$PREFIX/share/man/man1/lesson$n.1.gz
     if [ -f "$page" ]; then
         lint=$(zcat "$page" | mandoc -Tlint 2>&1) || true
-        [ -z "$lint" ] || fail "mandoc -Tlint lesson$n.6: $lint"
+        [ -z "$lint" ] || fail "mandoc -Tlint lesson$n.1: $lint"
         shown=$(MANPAGER=cat MANWIDTH=80 man -l "$page" 2>&1)
         grep -q "^NAME" <<<"$shown" && grep -Eq "lesson$n +- +Fractions, +Level +$n" <<<"$shown" ||
             fail "man -l does not show lesson$n's page: $shown"
     else
-        fail "no manual page lesson$n.6.gz"
+        fail "no manual page lesson$n.1.gz"
     fi
     # The same page in each other language, under man/LANG/.
     for lang in $languages; do
-        page=$PREFIX/share/man/$lang/man6/lesson$n.6.gz
-        [ -f "$page" ] || { fail "no $lang manual page lesson$n.6.gz"; continue; }
+        page=$PREFIX/share/man/$lang/man1/lesson$n.1.gz
+        [ -f "$page" ] || { fail "no $lang manual page lesson$n.1.gz"; continue; }
         lint=$(zcat "$page" | mandoc -Tlint 2>&1) || true
-        [ -z "$lint" ] || fail "mandoc -Tlint $lang/lesson$n.6: $lint"
+        [ -z "$lint" ] || fail "mandoc -Tlint $lang/lesson$n.1: $lint"
         shown=$(MANPAGER=cat MANWIDTH=80 man -l "$page" 2>&1)
         grep -Eq "^ +lesson$n +- " <<<"$shown" || fail "man -l does not show the $lang page of lesson$n: $shown"
         ! grep -q "@[A-Z_]*@" <<<"$shown" || fail "the $lang page of lesson$n keeps a placeholder: $shown"
-        english=$(MANPAGER=cat MANWIDTH=80 man -l "$PREFIX/share/man/man6/lesson$n.6.gz" 2>&1)
+        english=$(MANPAGER=cat MANWIDTH=80 man -l "$PREFIX/share/man/man1/lesson$n.1.gz" 2>&1)
         [ "$(head -1 <<<"$shown")" != "$(head -1 <<<"$english")" ] || fail "the $lang page of lesson$n is in English"
     done
     meta=$PREFIX/share/metainfo/org.fraction_lessons.lesson$n.metainfo.xml
@@ -106,7 +106,7 @@ for n in $numbers; do
     fi
 done
 # Each lesson's icon has its own number and colour: no two alike.
-for size in 48 256; do
+for size in 16 48 256; do
     sums=$(md5sum "$PREFIX"/share/icons/hicolor/${size}x${size}/apps/*.png | awk '{ print $1 }' | sort -u | wc -l)
     [ "$sums" = "$count" ] || fail "the ${size}x${size} icons are not $count different pictures"
 done

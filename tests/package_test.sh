@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # package_test.sh BUILD_DIR - the Debian package as a distribution would take
 # it: makes it once with CPack from the built tree, runs lintian on it (no
-# error, no warning), installs it into this machine with dpkg -i, runs each
-# installed lessonN of the build's list (BUILD_DIR/lessons.tsv) with --version
-# and --help (without a display: they must answer before graphics starts),
-# starts the installed first lesson of the list under Xvfb and checks its
-# first frame and what its window tells the desktop (its title line, the
-# class of the installed menu entry, the installed icon), then purges the
-# package and checks that none of its files is left.
+# error, no warning) and reads its contents with dpkg-deb: each lesson of the
+# build's list (BUILD_DIR/lessons.tsv) with its program, menu entry, icons,
+# manual page and metainfo, the copyright file and the changelog.
 #
-# It changes the machine's package database, so it needs root (or sudo
+# With LESSONS_TEST_INSTALL=1 (./test.sh sets it under CI=true) it then
+# installs the package into this machine with dpkg -i, runs each installed
+# lessonN with --version and --help (without a display: they must answer
+# before graphics starts), starts the installed first lesson of the list
+# under Xvfb and checks its first frame and what its window tells the desktop
+# (its title line, the class of the installed menu entry, the installed
+# icon), then purges the package and checks that none of its files is left.
+# That changes the machine's package database, so it needs root (or sudo
 # without a password), and it holds a lock while it does, so two runs never
 # meet. A fraction-lessons package already installed is left alone: the test
-# fails instead of removing it.
+# fails instead of removing it. Without it nothing is installed anywhere (a
+# build chroot runs the suite too).
 # Environment (set by CMake): XPROBE, SNAPSHOTS (lesson-snapshots, for the
 # lessons' title lines).
 # Exit code: 0 passed, 1 a check failed, 77 skipped (a tool or root missing;
@@ -21,7 +25,9 @@ set -u
 BUILD=${1:?usage: package_test.sh BUILD_DIR}
 HERE=$(dirname "$0")
 . "$HERE/need_tool.sh"
-need_tool cpack lintian dpkg dpkg-deb dpkg-shlibdeps Xvfb flock
+need_tool cpack lintian dpkg-deb dpkg-shlibdeps
+INSTALL=${LESSONS_TEST_INSTALL:-0}
+[ "$INSTALL" = 1 ] && need_tool dpkg Xvfb flock
 : "${XPROBE:?XPROBE must name the xprobe binary}"
 : "${SNAPSHOTS:?SNAPSHOTS must name the lesson-snapshots binary}"
 numbers=$(cut -f1 "$BUILD/lessons.tsv") && [ -n "$numbers" ] || { echo "FAIL: no lessons in $BUILD/lessons.tsv"; exit 1; }
@@ -32,7 +38,7 @@ PACKAGE=fraction-lessons
 VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
 
 SUDO=""
-if [ "$(id -u)" != 0 ]; then
+if [ "$INSTALL" = 1 ] && [ "$(id -u)" != 0 ]; then
     if sudo -n true 2>/dev/null; then
         SUDO="sudo -n"
     elif [ "${CI:-}" = true ]; then
@@ -76,6 +82,28 @@ if grep -q "^[EW]: " "$WORK/lintian.log"; then
     grep "^[EW]: " "$WORK/lintian.log" | sed 's/^/      /'
 fi
 
+# ---- what it holds, read with dpkg-deb ----
+dpkg-deb -c "$DEB" | awk '{ print $NF }' | sed 's|^\./|/|' | grep -v '/$' >"$WORK/files"
+holds() { grep -qx "$1" "$WORK/files" || fail "the package does not hold $1"; }
+for n in $numbers; do
+    holds /usr/bin/lesson$n
+    holds /usr/share/applications/fraction-lesson$n.desktop
+    for size in 16 22 32 48 64 128 256; do
+        holds /usr/share/icons/hicolor/${size}x${size}/apps/fraction-lesson$n.png
+    done
+    holds /usr/share/icons/hicolor/scalable/apps/fraction-lesson$n.svg
+    holds /usr/share/man/man1/lesson$n.1.gz
+    holds /usr/share/metainfo/org.fraction_lessons.lesson$n.metainfo.xml
+done
+holds /usr/share/doc/$PACKAGE/copyright
+holds /usr/share/doc/$PACKAGE/changelog.gz
+bad_modes=$(dpkg-deb -c "$DEB" | awk '$1 != "drwxr-xr-x" && $1 != "-rw-r--r--" && $1 != "-rwxr-xr-x" || $2 != "root/root"')
+[ -z "$bad_modes" ] || fail "entries not 0755/0644 of root: $bad_modes"
+if [ "$INSTALL" != 1 ]; then
+    [ $failed = 0 ] && echo "PASS: the package is lintian-clean and holds every lesson's files (LESSONS_TEST_INSTALL=1 also installs it)"
+    exit $failed
+fi
+
 # ---- install, use, remove ----
 exec 9>/tmp/fraction-lessons-package-test.lock
 flock 9
@@ -83,7 +111,6 @@ if dpkg-query -W -f='${Status}' "$PACKAGE" 2>/dev/null | grep -q "ok installed";
     echo "FAIL: $PACKAGE is already installed on this machine; the test leaves it alone"
     exit 1
 fi
-dpkg-deb -c "$DEB" | awk '{ print $NF }' | sed 's|^\./|/|' | grep -v '/$' >"$WORK/files"
 while read -r f; do
     [ -e "$f" ] && fail "$f exists before the package is installed"
 done <"$WORK/files"

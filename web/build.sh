@@ -49,7 +49,7 @@ cp web/style.css web/language.js web/index.js web/offline.js "$site/"
 # programs' own, and the copyright file with the stroke fonts' notice.
 mkdir -p "$site/licences"
 cp LICENSE "$site/licences/LICENSE.txt"
-cp packaging/copyright "$site/licences/copyright.txt"
+cp debian/copyright "$site/licences/copyright.txt"
 # The pages' texts: each catalogue with only the pages' messages, compiled.
 scripts/update-pot.sh --web "$pictures/web.pot"
 for po in po/*.po; do
