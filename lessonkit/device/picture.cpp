@@ -148,6 +148,28 @@ Rect DrawSmooth(const Framebuffer& fb, Rect part, const Placement& place, const 
             previous = row;
             continue;
         }
+        // Picture rows of one colour across the part (most of a lesson's
+        // page is background): the target row is that colour.
+        const int srcLo = xs.first[size_t(first - place.x)];
+        const int srcHi = xs.first[size_t(last - place.x)] + xs.count[size_t(last - place.x)] - 1;
+        const uint8_t* band = fb.pixels.data() + size_t(sy) * size_t(fb.width);
+        const uint8_t one = band[srcLo] & 15;
+        bool uniform = true;
+        for (int j = 0; j < ny && uniform; ++j) {
+            const uint8_t* r = band + size_t(j) * size_t(fb.width);
+            for (int i = srcLo; i <= srcHi && uniform; ++i) uniform = (r[i] & 15) == one;
+        }
+        if (uniform) {
+            uint8_t* p = row;
+            if (bpp == 4) {
+                std::fill_n(reinterpret_cast<uint32_t*>(row), last - first + 1, packed[one]);
+            } else {
+                for (int x = first; x <= last; ++x, p += bpp) Store(p, bpp, packed[one]);
+            }
+            previousSource = ny == 1 ? sy : -1;
+            previous = row;
+            continue;
+        }
         uint8_t* p = row;
         for (int x = first; x <= last; ++x, p += bpp) {
             const int tx = x - place.x;
