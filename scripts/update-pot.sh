@@ -47,7 +47,7 @@ fi
 pages=$(mktemp --suffix=.po)
 trap 'rm -f "$pages"' EXIT
 # shellcheck disable=SC2046,SC2086 # one file a word
-scripts/web-messages.pl web/lesson.html web/index.html $(for d in $lessons; do echo "$d/CMakeLists.txt"; done) >"$pages"
+scripts/web-messages.pl web/lesson.html web/index.html web/licences.html $(for d in $lessons; do echo "$d/CMakeLists.txt"; done) >"$pages"
 # shellcheck disable=SC2086 # one option a word
 xgettext $join --keyword=tr --keyword=trn:1,2 $options -o "$out" "$pages" web/language.js web/lesson.js web/index.js
 if ! $web_only; then

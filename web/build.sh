@@ -45,11 +45,22 @@ trap 'rm -rf "$pictures"' EXIT
 rm -rf "$site"
 mkdir -p "$site/img"
 cp web/style.css web/language.js web/index.js web/offline.js "$site/"
+# html TEXT: TEXT with &, <, > and " written as HTML.
+html() { sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g' -e 's/"/\&quot;/g' <<<"$1"; }
 # The licences, which the site and the learning platforms' packages carry: the
 # programs' own, and the copyright file with the stroke fonts' notice.
+# The fonts' notice is the fonts' licence of the copyright file, as it asks
+# to travel with the font data; licences.html shows it and links the three.
 mkdir -p "$site/licences"
 cp LICENSE "$site/licences/LICENSE.txt"
 cp debian/copyright "$site/licences/copyright.txt"
+notice=$(awk '/^License: hershey-license$/ { on = 1; next } on && /^$/ { exit } on { sub(/^ /, ""); print }' debian/copyright)
+[ -n "$notice" ] || { echo "debian/copyright has no hershey-license text" >&2; exit 1; }
+printf 'The Hershey stroke fonts that every lesson carries come under this licence:\n\n%s\n' "$notice" \
+  >"$site/licences/hershey-fonts-notice.txt"
+cp web/licences.js "$site/"
+NOTICE=$(html "$notice") awk '/<!-- fonts. notice -->/ { print ENVIRON["NOTICE"]; next } { print }' web/licences.html \
+  >"$site/licences.html"
 # The pages' texts: each catalogue with only the pages' messages, compiled.
 scripts/update-pot.sh --web "$pictures/web.pot"
 for po in po/*.po; do
@@ -57,8 +68,6 @@ for po in po/*.po; do
     msgfmt --check -o "$pictures/$(basename "$po" .po).mo" -
 done
 node web/catalogue-texts.mjs "$pictures"/*.mo >"$site/texts.js"
-# html TEXT: TEXT with &, <, > and " written as HTML.
-html() { sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g' -e 's/"/\&quot;/g' <<<"$1"; }
 cp build-web/lessons/lessons.wasm "$site/"
 # data_uri PNG: the picture as a data: address.
 data_uri() { printf 'data:image/png;base64,%s' "$(base64 -w0 "$1")"; }

@@ -140,16 +140,20 @@ try {
     const html = packagedPage(readFileSync(join(site, page), 'utf8'));
     // The page, what it loads (its module, named in its scripts, and what
     // its elements refer to) and the licences.
-    const files = [...new Set([page, "lessons.wasm", ...localReferences(html), ...licences])];
+    // A licence page is packed as the lesson's page is, with what it loads.
+    const pages = new Map([[page, html]]);
+    for (const f of licences.filter((f) => f.endsWith('.html'))) pages.set(f, packagedPage(readFileSync(join(site, f), 'utf8')));
+    const files = [...new Set([page, "lessons.wasm", ...localReferences(html), ...licences,
+      ...[...pages.values()].flatMap(localReferences)])];
     for (const f of files)
-      if (f !== page && !existsSync(join(site, f))) throw new Error(`${page} refers to ${f}, which the site lacks`);
+      if (!pages.has(f) && !existsSync(join(site, f))) throw new Error(`${page} refers to ${f}, which the site lacks`);
     const title = `Fraction lessons: Level ${number}`;
     for (const [version, write] of [['scorm12', manifest12], ['scorm2004', manifest2004]]) {
       const dir = join(work, `${program}-${version}`);
       mkdirSync(dir);
       for (const f of files) {
         mkdirSync(join(dir, f, '..'), { recursive: true });
-        if (f === page) writeFileSync(join(dir, f), html);
+        if (pages.has(f)) writeFileSync(join(dir, f), pages.get(f));
         else copyFileSync(join(site, f), join(dir, f));
       }
       const id = `fraction-lessons-${program}-${version}`;
