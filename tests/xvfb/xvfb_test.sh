@@ -990,6 +990,14 @@ ends_within() {
     say "ended $((($(now_us) - t0) / 1000)) ms after its start"
 }
 hung_steps() { ends_within 5000; }
+# The same with standard output a pipe whose reader has gone: exit code 1
+# all the same, not a death by SIGPIPE.
+hung_pipe_steps() {
+    local code
+    { sleep 0.2; DISPLAY="$hung_display" "$QUIZ" </dev/null 2>/dev/null; echo $? >"$WORK/hung-pipe.code"; } | true
+    code=$(cat "$WORK/hung-pipe.code")
+    [ "$code" = 1 ] || { say "exit code $code with stdout a closed pipe"; return 1; }
+}
 hung_term_steps() { sleep 0.5; term_within 100; }
 for says in "" byte garbage half relay; do
     hung_display=""
@@ -1008,7 +1016,8 @@ for says in "" byte garbage half relay; do
     run_case "display-stalls${says:+-after-$says}" 1 hung_steps DISPLAY="$hung_display" -- "$QUIZ"
     case $says in
         "") run_case display-stalls-sigterm 143 hung_term_steps DISPLAY="$hung_display" -- "$QUIZ" ;;
-        relay) run_case display-stalls-after-relay-sigterm 143 hung_term_steps DISPLAY="$hung_display" -- "$QUIZ" ;;
+        relay) run_case display-stalls-after-relay-sigterm 143 hung_term_steps DISPLAY="$hung_display" -- "$QUIZ"
+               run_case display-stalls-after-relay-closed-pipe 0 hung_pipe_steps -- true ;;
     esac
 done
 

@@ -27,6 +27,10 @@ constexpr char kStalled[] =
 StartDeadlineState& gDeadline = gSdl.startDeadline;
 
 extern "C" void OnStartDeadline(int) {
+    // Output to a pipe nobody reads fails like any other, not by SIGPIPE.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, nullptr);
     const char* p = kStalled;
     std::size_t left = sizeof kStalled - 1;
     while (left > 0) {
