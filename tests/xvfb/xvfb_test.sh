@@ -524,8 +524,12 @@ if [ "$GROUP" = desktop ] && [ -n "$first_lesson" ]; then
         FAILED=$((FAILED + 1))
     fi
     # No service: nothing listens on the address, and the command that would
-    # start one fails.
+    # start one fails. The speech library keeps a message of its failed
+    # connection that it never frees; in the checked build the leak check
+    # walks the stack the slow way here, so that the suppression for the
+    # library's connect (tests/lsan.supp) can see its frames.
     run_case "lesson$first_lesson-speech-without-service" 0 lesson_title_steps LESSONKIT_SPEECH=on \
+        LSAN_OPTIONS="${LSAN_OPTIONS:-}:fast_unwind_on_malloc=0" \
         SPEECHD_ADDRESS="unix_socket:$WORK/no-speech.sock" SPEECHD_CMD=/bin/false -- "$(program_of "$first_lesson")"
 fi
 

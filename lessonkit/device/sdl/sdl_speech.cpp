@@ -55,7 +55,7 @@ struct Queue {
 
 namespace {
 
-SpeechState& g = gSdl.speech;
+SpeechState& speech = gSdl.speech;
 
 // True when a process named `name` runs (its name as the kernel keeps it,
 // /proc/PID/comm: the name and a newline).
@@ -163,12 +163,12 @@ Queue* StartSpeaking() { return nullptr; }
 #endif
 
 void Hand(Queue::Item::Kind kind, const std::string& text) {
-    if (!g.queue) return;
+    if (!speech.queue) return;
     {
-        std::lock_guard<std::mutex> hold(g.queue->lock);
-        g.queue->items.push_back({kind, text});
+        std::lock_guard<std::mutex> hold(speech.queue->lock);
+        speech.queue->items.push_back({kind, text});
     }
-    g.queue->wake.notify_one();
+    speech.queue->wake.notify_one();
 }
 
 void Say(const std::string& words) {
@@ -182,28 +182,28 @@ void Say(const std::string& words) {
 }  // namespace
 
 void SpeakAfterFirstFrame() {
-    if (g.frameShown) return;
-    g.frameShown = true;
-    g.decided = true;
-    g.on = SpeechWanted();
-    if (g.on) {
-        g.queue = StartSpeaking();
-        Hand(Queue::Item::Language, g.language);
-        for (const std::string& words : g.pending) Say(words);
+    if (speech.frameShown) return;
+    speech.frameShown = true;
+    speech.decided = true;
+    speech.on = SpeechWanted();
+    if (speech.on) {
+        speech.queue = StartSpeaking();
+        Hand(Queue::Item::Language, speech.language);
+        for (const std::string& words : speech.pending) Say(words);
     }
-    g.pending.clear();
-    g.pending.shrink_to_fit();
+    speech.pending.clear();
+    speech.pending.shrink_to_fit();
 }
 
 void ResetSpeech() {
-    if (g.queue) {
+    if (speech.queue) {
         {
-            std::lock_guard<std::mutex> hold(g.queue->lock);
-            g.queue->closed = true;
+            std::lock_guard<std::mutex> hold(speech.queue->lock);
+            speech.queue->closed = true;
         }
-        g.queue->wake.notify_one();  // the thread frees the queue as it ends
+        speech.queue->wake.notify_one();  // the thread frees the queue as it ends
     }
-    g = SpeechState{};
+    speech = SpeechState{};
 }
 
 }  // namespace device::sdl
