@@ -206,6 +206,11 @@ TEST(AccentInk, TimesSignsAreADotAndACrossLevelWithThePlus) {
         EXPECT_EQ(Blots(dot), 1) << "the dot is more than one mark";
         EXPECT_LE(std::abs((Top(dot) + Bottom(dot)) / 2 - middle), 1) << "the dot is not level with the plus";
         EXPECT_LE(Bottom(dot) - Top(dot), (Bottom(plus) - Top(plus)) / 2) << "the dot is a bar";
+        // A times sign between two fractions must be seen: at least two
+        // pixels across and two down, four of them in all.
+        EXPECT_GE(InkColumns(dot), 2) << "the dot is too thin to be seen";
+        EXPECT_GE(Bottom(dot) - Top(dot) + 1, 2) << "the dot is too flat to be seen";
+        EXPECT_GE(dot.size(), 4u) << "the dot is too small to be seen";
 
         const Pixels cross = DrawnAlone("×");
         ASSERT_FALSE(cross.empty());

@@ -92,6 +92,13 @@ struct Builder {
             return Point{RoundUnit(m.sx * p.x + m.dx), RoundUnit(m.sy * p.y + m.dy)};
         });
     }
+    // A stroke of its own from a to b.
+    void Line(Point a, Point b) {
+        font.strokes.push_back({static_cast<std::uint32_t>(font.points.size()), 2});
+        font.points.push_back(a);
+        font.points.push_back(b);
+        ++glyph.strokeCount;
+    }
     // Copies the strokes k of `source` that take(k) picks, each point p moved
     // to place(p).
     template <typename Take, typename Place>
@@ -423,18 +430,22 @@ bool ComposeDoubleStoreyA(Font& font, const Glyph* set, const Measures& m, Glyph
     return true;
 }
 
-// The times signs: the middle dot is the face's '.' raised to the middle of
-// its '+', level with the other signs; the cross is the face's '+' turned an
-// eighth round about its middle, its arms reaching to four fifths of the
-// plus's box.
+// The times signs: the middle dot is a solid dot level with the middle of
+// the face's '+', like the other signs, filled row by row; it is as wide as
+// the face's '.' or, where that is smaller, a quarter of the plus's width (a
+// period of the coarsest screens is one pixel, too small to be seen between
+// two fractions). The cross is the face's '+' turned an eighth round about
+// its middle, its arms reaching to four fifths of the plus's box.
 bool ComposeMiddleDot(Font& font, const Glyph* set, Glyph& out) {
     const Glyph &dot = Of(set, '.'), &plus = Of(set, '+');
     const Ink id = InkOf(font, dot), ip = InkOf(font, plus);
     if (!id.any || !ip.any) return false;
+    const int r = std::max((id.maxX - id.minX + 1) / 2, (ip.maxX - ip.minX) / 8);
+    const int cx = RoundUnit(id.MidX()), cy = RoundUnit(ip.MidY());
     Builder b(font);
     b.glyph.left = dot.left;
     b.glyph.right = dot.right;
-    b.Copy(dot, {1, 0, 1, ip.MidY() - id.MidY()});
+    for (int dy = -r; dy < r; ++dy) b.Line({cx - r, cy + dy}, {cx + r, cy + dy});
     out = Contained(font, b.glyph);
     return true;
 }
