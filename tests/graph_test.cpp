@@ -80,7 +80,7 @@ TEST(Graph, DetectionFailures) {
         {"vga", false, grNotDetected, "not detected"},
         {"", false, grNotDetected, "not detected"},
         {"xga", true, grError, "\"xga\""},
-        {"VGA", true, grError, "cga, cga4, ega, vga, herc, att, pc3270, none"},
+        {"VGAA", true, grError, "cga, cga4, ega, vga, herc, att, pc3270, none"},  // any case, but no typo
     };
     for (const Case& c : cases) {
         ResetLessonkit();

@@ -46,6 +46,20 @@ for n in $numbers; do
     [ -f "$entry" ] || { fail "no menu entry for lesson$n"; continue; }
     out=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $out"
     [ -z "$out" ] || fail "desktop-file-validate warns: $out"
+    # The entry's own group, and its action "Without sound": the same
+    # program with the sound switched off, its name in every language too.
+    group() { awk -v want="[$1]" '/^\[/ { in_group = $0 == want; next } in_group' "$entry"; }
+    group "Desktop Action without-sound" >"$PREFIX/action"
+    group "Desktop Entry" >"$PREFIX/entry"
+    grep -qx "Actions=without-sound;" "$PREFIX/entry" || fail "$entry: no action without sound"
+    grep -qx "Exec=env LESSONKIT_SOUND=off lesson$n" "$PREFIX/action" ||
+        fail "$entry: the action without sound does not start lesson$n with LESSONKIT_SOUND=off"
+    grep -qx "Name=Without sound" "$PREFIX/action" || fail "$entry: the action is not named \"Without sound\""
+    for lang in $languages; do
+        line=$(grep "^Name\[$lang\]=" "$PREFIX/action") && [ "${line#*=}" != "Without sound" ] ||
+            fail "$entry: the action has no Name[$lang] of its own"
+    done
+    entry=$PREFIX/entry
     exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
     [ -x "$PREFIX/bin/$exec_name" ] || fail "$entry starts '$exec_name', which is not installed"
     grep -q "^Name=.*Level $n\$" "$entry" || fail "$entry: its name does not say Level $n"

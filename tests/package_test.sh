@@ -132,8 +132,8 @@ for n in $numbers; do
         fail "lesson$n --version: \"$got\""
     got=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --help </dev/null 2>&1)
     code=$?
-    [ "$code" = 0 ] && [ "$(wc -l <<<"$got")" -ge 3 ] && [ "$(wc -l <<<"$got")" -le 5 ] &&
-        grep -q "Level $n" <<<"$got" && grep -q LESSONKIT_ADAPTER <<<"$got" ||
+    [ "$code" = 0 ] && [ "$(wc -l <<<"$got")" -ge 3 ] && [ "$(wc -l <<<"$got")" -le 6 ] &&
+        grep -q "Level $n" <<<"$got" && grep -q LESSONKIT_ADAPTER <<<"$got" && grep -q LESSONKIT_SOUND=off <<<"$got" ||
         fail "lesson$n --help (exit code $code): \"$got\""
 done
 

@@ -43,13 +43,14 @@ TEST(CommandLine, VersionAndHelpAnswerBeforeGraphicsAndEndWithZero) {
     const char* help[] = {"lesson9", "--help"};
     EXPECT_EQ(ExitCodeOf([&] { AnswerCommandLine(ThisProgram, 2, help); }), 0);
     const std::vector<std::string> lines = Lines(headless::ConsoleOutput());
-    ASSERT_EQ(lines.size(), 5u) << headless::ConsoleOutput();
+    ASSERT_EQ(lines.size(), 6u) << headless::ConsoleOutput();
     EXPECT_EQ(lines[0], "Usage: lesson9 [--help | --version]");
     EXPECT_NE(lines[1].find("Level 9"), std::string::npos) << lines[1];
     EXPECT_NE(lines[1].find(ThisProgram.summary), std::string::npos) << lines[1];
     EXPECT_NE(lines[2].find("Enter"), std::string::npos) << lines[2];
     EXPECT_NE(lines[3].find("LESSONKIT_ADAPTER"), std::string::npos) << lines[3];
-    EXPECT_NE(lines[4].find("LANG="), std::string::npos) << lines[4];
+    EXPECT_NE(lines[4].find("LESSONKIT_SOUND=off"), std::string::npos) << lines[4];
+    EXPECT_NE(lines[5].find("LANG="), std::string::npos) << lines[5];
     EXPECT_TRUE(headless::Record().empty());
     unsetenv("LC_ALL");
 }
@@ -73,7 +74,7 @@ TEST(CommandLine, HelpIsInTheLocalesLanguage) {
         const char* help[] = {"lesson9", "--help"};
         EXPECT_EQ(ExitCodeOf([&] { AnswerCommandLine(ThisProgram, 2, help); }), 0);
         const std::vector<std::string> lines = Lines(headless::ConsoleOutput());
-        ASSERT_EQ(lines.size(), 5u) << headless::ConsoleOutput();
+        ASSERT_EQ(lines.size(), 6u) << headless::ConsoleOutput();
         EXPECT_EQ(lines[0], c.usage) << c.code;
         const char* summary = TranslationIn(c.code, ThisProgram.summary);
         ASSERT_NE(summary, nullptr) << c.code;

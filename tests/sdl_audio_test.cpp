@@ -2,7 +2,8 @@
 // display needed): the answer tones recorded with the lengths and the gap the
 // program's clock counted, to within 2 ms, and the device paused, its thread
 // asleep, whenever the speaker is off: after the tones, and when the device
-// became ready after the first tone had ended. Each test starts from the
+// became ready after the first tone had ended; switched off by
+// LESSONKIT_SOUND, no device at all, at the same pace. Each test starts from the
 // backend's Reset, which closes what the first tone opened.
 #include <gtest/gtest.h>
 
@@ -77,6 +78,7 @@ protected:
     }
     void TearDown() override {
         device::sdl::Reset();
+        unsetenv("LESSONKIT_SOUND");
         std::remove(file);
     }
 
@@ -228,3 +230,49 @@ TEST_F(SdlAudio, AServerThatTakesNoAudioCostsNoWakeUpsAndNoTime) {
 }
 
 }  // namespace
+
+// LESSONKIT_SOUND=off, in any case, for a room of machines: the answers'
+// tones as the quiz plays them (SoundRight, SoundWrong) open no audio device
+// and write nothing, and take the hundredths they take with sound, so the
+// lesson keeps its pace. "on" still sounds.
+TEST_F(SdlAudio, SoundSwitchedOffOpensNoDeviceAndKeepsThePace) {
+    struct Case {
+        const char* setting;
+        bool silent;
+    };
+    for (const Case& c : {Case{"off", true}, Case{"OFF", true}, Case{"No", true}, Case{"0", true},
+                          Case{"on", false}}) {
+        SCOPED_TRACE(std::string("LESSONKIT_SOUND=") + c.setting);
+        device::sdl::Reset();
+        std::remove(file);
+        setenv("LESSONKIT_SOUND", c.setting, 1);
+        const int threads = Entries("/proc/self/task");
+        const int64_t waitedBefore = WaitedForACoreNs();
+        const uint32_t start = device::LocalCentis();
+        SoundRight();
+        const uint32_t right = device::LocalCentis();
+        SoundWrong();
+        const uint32_t wrong = device::LocalCentis();
+        // The double beep's pauses are 20 + 6 + 20 hundredths, the buzz's 50;
+        // each ends at the first reading past its length (a hundredth or two
+        // more), plus whatever time a busy machine kept the program waiting
+        // for a core.
+        const uint32_t slack = uint32_t((WaitedForACoreNs() - waitedBefore) / 10'000'000);
+        EXPECT_GE(right - start, 49u);
+        EXPECT_LE(right - start, 52u + slack);
+        EXPECT_GE(wrong - right, 51u);
+        EXPECT_LE(wrong - right, 52u + slack);
+        if (c.silent) {
+            WaitMs(300);
+            EXPECT_EQ(device::sdl::AudioDevice(), 0u) << "an audio device was opened";
+            EXPECT_FALSE(device::sdl::AudioOpening());
+            struct stat st {};
+            EXPECT_NE(stat(file, &st), 0) << "the disk audio file was written";
+            EXPECT_EQ(Entries("/proc/self/task"), threads) << "an audio thread was started";
+        } else {
+            for (int i = 0; i < 300 && device::sdl::AudioDevice() == 0; ++i) WaitMs(10);
+            EXPECT_NE(device::sdl::AudioDevice(), 0u) << "the sound did not open the device";
+        }
+    }
+    unsetenv("LESSONKIT_SOUND");
+}

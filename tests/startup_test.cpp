@@ -105,7 +105,36 @@ TEST(StartGraphics, NoAdapter) {
         headless::SetConsoleInput(input);
         EXPECT_EQ(ExitCodeOf([] { StartGraphics({}); }), 1);
         EXPECT_EQ(headless::ConsoleOutput(), "Graphics error: Graphics hardware not detected\nProgram aborted...\n");
+        EXPECT_EQ(headless::StartFailureReported(), headless::ConsoleOutput()) << "whoever started it is told too";
         EXPECT_FALSE(GraphicsActive());
+    }
+}
+
+// An admin's setting in any case names the same adapter; a typo fails,
+// named as it was given, and whoever started the program is told.
+TEST(StartGraphics, AdapterInAnyCase) {
+    struct Case {
+        const char* setting;
+        int maxY;  // 0: refused
+    };
+    for (const Case& c : {Case{"EGA", 349}, Case{"Cga4", 199}, Case{"VGA", 479}, Case{"HeRc", 347},
+                          Case{"NONE", 0}, Case{"EGA ", 0}, Case{"vgaa", 0}}) {
+        SCOPED_TRACE(c.setting);
+        ResetLessonkit();
+        setenv("LESSONKIT_ADAPTER", c.setting, 1);
+        if (c.maxY > 0) {
+            StartGraphics({});
+            EXPECT_TRUE(GraphicsActive());
+            EXPECT_EQ(GetMaxY(), c.maxY);
+            EXPECT_EQ(headless::StartFailureReported(), "");
+            continue;
+        }
+        EXPECT_EQ(ExitCodeOf([] { StartGraphics({}); }), 1);
+        const std::string out = headless::ConsoleOutput();
+        EXPECT_EQ(headless::StartFailureReported(), out);
+        if (std::string(c.setting) != "NONE") {
+            EXPECT_NE(out.find("\"" + std::string(c.setting) + "\" in LESSONKIT_ADAPTER"), std::string::npos) << out;
+        }
     }
 }
 

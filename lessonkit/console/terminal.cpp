@@ -5,4 +5,9 @@
 
 bool WriteLine(const std::string& text) { return device::ConsoleWrite(text + "\n"); }
 
+void WriteStartFailure(const std::string& lines, bool displayWorks) {
+    device::ConsoleWrite(lines);
+    device::ReportStartFailure(lines, displayWorks);
+}
+
 void Halt(int code) { device::Exit(code); }

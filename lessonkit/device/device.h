@@ -199,6 +199,14 @@ bool ConsoleWrite(const std::string& text);
 // Reads one line from the console, up to the end of line or the end of input.
 void ConsoleReadLine();
 
+// Tells whoever started the program why it could not start (`text`: the
+// lines it wrote to the console): on the error output too, unless that is
+// where the console text went already, and, where the program has no
+// terminal but a display (started from a desktop's menu, its output in a
+// log nobody reads), in a message box. `displayWorks` is false for a
+// failure of the display itself, on which no box could be shown.
+void ReportStartFailure(const std::string& text, bool displayWorks);
+
 // ---- process ----
 
 // Ends the program with `code`: the speaker is silenced and the display closed.

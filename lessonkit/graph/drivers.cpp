@@ -216,7 +216,11 @@ const Adapter* AdapterForScreen(int w, int h) {
 int DetectAndOpen(int& driver, int& mode) {
     if (driver != Detect) return Fail(grInvalidDriver, "Only automatic detection (Detect) is supported");
     const char* setting = std::getenv("LESSONKIT_ADAPTER");
-    const std::string wanted = setting ? setting : "";
+    const std::string given = setting ? setting : "";
+    // In any case: an admin's EGA is ega.
+    std::string wanted = given;
+    std::transform(wanted.begin(), wanted.end(), wanted.begin(),
+                   [](unsigned char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c); });
     if (wanted == "none") return Fail(grNotDetected);
     const Adapter* adapter = &kAdapters[3];  // a desktop has VGA (but see below)
     if (!wanted.empty()) {
@@ -224,7 +228,7 @@ int DetectAndOpen(int& driver, int& mode) {
         for (const Adapter& a : kAdapters)
             if (wanted == a.setting) adapter = &a;
         if (adapter == nullptr)
-            return Fail(grError, "Unknown display adapter \"" + Printable(wanted) +
+            return Fail(grError, "Unknown display adapter \"" + Printable(given) +
                                      "\" in LESSONKIT_ADAPTER (accepted: " + kAdapterList + ")");
     }
     if (!device::DisplayAvailable())

@@ -55,6 +55,7 @@ void AnswerCommandLine(const ProgramInfo& program, int argc, const char* const* 
                                 "screen; a click or tap on a page is Enter, on a choice that choice."));
         ok = ok && WriteLine(Tr("LESSONKIT_ADAPTER=cga, cga4, ega, vga, herc, att or pc3270 shows the lesson as on that "
                                 "old display adapter."));
+        ok = ok && WriteLine(Tr("LESSONKIT_SOUND=off silences the lesson; its pace stays the same."));
         ok = ok && WriteLine(Tr("Language: the locale's, as gettext chooses it (LANG=fr_FR.UTF-8; LANGUAGE beside a "
                                 "LANG): English, Spanish, French, German, Italian or Portuguese."));
         Halt(ok ? 0 : 1);

@@ -68,8 +68,9 @@ void StartGraphics(const std::vector<TallPage>& tallPages) {
     InitGraph(driver, mode, "");
     const int code = GraphResult();
     if (code != grOk) {
-        WriteLine("Graphics error: " + GraphErrorMsg(code));
-        WriteLine("Program aborted...");
+        // Without a display (or with LESSONKIT_ADAPTER=none) no box could
+        // be shown on it.
+        WriteStartFailure("Graphics error: " + GraphErrorMsg(code) + "\nProgram aborted...\n", code != grNotDetected);
         WaitForEnter();
         Halt(1);
     }
@@ -77,7 +78,7 @@ void StartGraphics(const std::vector<TallPage>& tallPages) {
 }
 
 void FailGraphics(const std::string& label) {
-    WriteLine(label + ": " + GraphErrorMsg(GraphResult()));
+    WriteStartFailure(label + ": " + GraphErrorMsg(GraphResult()) + "\n", true);
     Halt(1);
 }
 

@@ -259,7 +259,9 @@ describe('the adapter from the address', { concurrency: true }, () => {
 
   test('an unknown adapter shows the console lines of the desktop program, then ends on Enter', async () => {
     const run = spawnSync(join(native, 'lesson8', 'lesson8'), {
-      env: { ...process.env, LESSONKIT_ADAPTER: 'bogus' }, input: '', encoding: 'utf8',
+      // No display: started without a terminal, it would also say so in a
+      // message box on one.
+      env: { ...process.env, LESSONKIT_ADAPTER: 'bogus', DISPLAY: '', WAYLAND_DISPLAY: '' }, input: '', encoding: 'utf8',
     });
     assert.equal(run.status, 1);
     const desktop = run.stdout;

@@ -60,6 +60,9 @@ void SetConsoleInput(const std::string& text);
 // Everything device::ConsoleWrite wrote since Reset().
 std::string ConsoleOutput();
 
+// Everything device::ReportStartFailure was given since Reset().
+std::string StartFailureReported();
+
 // What device::NameWindow was given since Reset() (all empty if nothing).
 const device::WindowName& WindowNamed();
 

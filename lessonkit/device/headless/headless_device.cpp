@@ -32,6 +32,7 @@ struct State {
     std::string consoleInput;
     std::size_t consoleRead = 0;
     std::string consoleOutput;
+    std::string startFailure;
     device::WindowName windowName;
     uint32_t now = StartTime;
     std::vector<Recorded> record;
@@ -136,6 +137,8 @@ void SetConsoleInput(const std::string& text) {
 }
 
 std::string ConsoleOutput() { return S().consoleOutput; }
+
+std::string StartFailureReported() { return S().startFailure; }
 
 const device::WindowName& WindowNamed() { return S().windowName; }
 
@@ -306,6 +309,8 @@ bool ConsoleWrite(const std::string& text) {
     S().consoleOutput += text;
     return true;
 }
+
+void ReportStartFailure(const std::string& text, bool) { S().startFailure += text; }
 
 void ConsoleReadLine() {
     const std::string& input = S().consoleInput;

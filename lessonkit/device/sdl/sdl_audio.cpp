@@ -9,6 +9,10 @@
 // tone still sounding when it becomes ready is heard from then on. Without a
 // device the program runs silently.
 //
+// Switched off (LESSONKIT_SOUND=off, for a room of machines that must not
+// all buzz): no tone sounds and no audio device is ever opened; the tones'
+// lengths are the program's own pauses, so the lesson keeps its pace.
+//
 // Silence: once the last tone and its ramp have been played, the device is
 // paused and the program holds its lock. A paused SDL device alone would go
 // on writing silence every 10 ms; with its lock held, SDL's audio thread
@@ -33,7 +37,10 @@
 #include "device/tone_track.h"
 
 #include <atomic>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -153,8 +160,18 @@ void Release() {
     a.held = false;
 }
 
+// LESSONKIT_SOUND=off, in any case (or no, false, 0).
+bool SoundSwitchedOff() {
+    const char* setting = std::getenv("LESSONKIT_SOUND");
+    if (setting == nullptr) return false;
+    std::string value = setting;
+    for (char& c : value) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return value == "off" || value == "no" || value == "false" || value == "0";
+}
+
 void Switch(int hertz) {
     AudioState& a = gSdl.audio;
+    if (hertz > 0 && SoundSwitchedOff()) hertz = 0;
     a.hertz = hertz;
     if (hertz > 0 && a.phase.load() == AudioPhase::Closed) StartOpening();
     // No look at the track for this switch's pump: its time starts now.

@@ -14,6 +14,8 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <stdio_ext.h>
+#include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace device::sdl {
@@ -107,6 +109,62 @@ bool ConsoleWrite(const std::string& text) {
         std::fprintf(stderr, "lessonkit: console output failed: %s\n", std::strerror(error));
     });
     return ok;
+}
+
+namespace {
+
+// Whether descriptors a and b are one file (a terminal both write to).
+bool SameFile(int a, int b) {
+    struct stat sa {}, sb {};
+    return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// `text` with each line broken at spaces into lines of at most `width`
+// characters where it can be: SDL's message box does not wrap its text.
+std::string Wrapped(const std::string& text, std::size_t width) {
+    std::string out;
+    std::size_t lineStart = 0, lastSpace = std::string::npos;
+    for (char c : text) {
+        out += c;
+        if (c == '\n') {
+            lineStart = out.size();
+            lastSpace = std::string::npos;
+            continue;
+        }
+        if (c == ' ') lastSpace = out.size() - 1;
+        if (out.size() - lineStart > width && lastSpace != std::string::npos && lastSpace > lineStart) {
+            out[lastSpace] = '\n';
+            lineStart = lastSpace + 1;
+            lastSpace = std::string::npos;
+        }
+    }
+    return out;
+}
+
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void ReportStartFailure(const std::string& text, bool displayWorks) {
+    std::fflush(stdout);
+    if (!SameFile(1, 2)) {
+        WithoutSigpipe([&text] {
+            std::fwrite(text.data(), 1, text.size(), stderr);
+            std::fflush(stderr);
+        });
+    }
+    // From a menu: no terminal to read either output, nor to type Enter in.
+    if (!displayWorks || isatty(0) || isatty(1) || isatty(2) || !HasDisplay()) return;
+    std::string message = Wrapped(text, 60);
+    while (!message.empty() && message.back() == '\n') message.pop_back();
+    const std::string title = gSdl.window.name.title.empty() ? "Fraction lessons" : gSdl.window.name.title;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
 }
 
 void ConsoleReadLine() {

@@ -308,6 +308,9 @@ bool ConsoleWrite(const std::string& text) {
 
 void ConsoleReadLine() { lk_console_read_line(); }
 
+// The page shows the console's lines in place of the picture already.
+void ReportStartFailure(const std::string&, bool) {}
+
 // ---- process ----
 
 void Exit(int code) {
