@@ -25,7 +25,7 @@ set -u
 BUILD=${1:?usage: package_test.sh BUILD_DIR}
 HERE=$(dirname "$0")
 . "$HERE/need_tool.sh"
-need_tool cpack lintian dpkg-deb dpkg-shlibdeps
+need_tool cpack lintian dpkg-deb dpkg-shlibdeps readelf tar
 INSTALL=${LESSONS_TEST_INSTALL:-0}
 [ "$INSTALL" = 1 ] && need_tool dpkg Xvfb flock
 : "${XPROBE:?XPROBE must name the xprobe binary}"
@@ -99,6 +99,22 @@ holds /usr/share/doc/$PACKAGE/copyright
 holds /usr/share/doc/$PACKAGE/changelog.gz
 bad_modes=$(dpkg-deb -c "$DEB" | awk '$1 != "drwxr-xr-x" && $1 != "-rw-r--r--" && $1 != "-rwxr-xr-x" || $2 != "root/root"')
 [ -z "$bad_modes" ] || fail "entries not 0755/0644 of root: $bad_modes"
+# Made again by someone else's umask, it is the same package bit for bit;
+# every file's time is SOURCE_DATE_EPOCH's, here the last commit's; the
+# programs do not name the compiler that built them (.comment).
+(umask 002 && cpack -G DEB -B "$WORK/again" --config "$BUILD/CPackConfig.cmake" >"$WORK/cpack-again.log" 2>&1) ||
+    { cat "$WORK/cpack-again.log"; fail "cpack -G DEB under umask 002"; }
+cmp -s "$DEB" "$WORK/again/$(basename "$DEB")" || fail "made again under umask 002, the package differs"
+source_dir=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$BUILD/CMakeCache.txt")
+if epoch=$(git -C "$source_dir" log -1 --format=%ct 2>/dev/null) && [ -n "$epoch" ] && [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    want=$(TZ=UTC date -d "@$epoch" '+%Y-%m-%d %H:%M:%S')
+    other_times=$(dpkg-deb --fsys-tarfile "$DEB" | TZ=UTC tar -tv --full-time -f - | awk -v want="$want" '$4 " " $5 != want')
+    [ -z "$other_times" ] || fail "files not of the last commit's time ($want): $(head -n 3 <<<"$other_times")"
+fi
+mkdir -p "$WORK/root" && dpkg-deb -x "$DEB" "$WORK/root"
+for n in $numbers; do
+    readelf -S "$WORK/root/usr/bin/lesson$n" 2>/dev/null | grep -q '\.comment' && fail "lesson$n keeps its .comment section"
+done
 if [ "$INSTALL" != 1 ]; then
     [ $failed = 0 ] && echo "PASS: the package is lintian-clean and holds every lesson's files (LESSONS_TEST_INSTALL=1 also installs it)"
     exit $failed

@@ -317,6 +317,7 @@ run_case sound-no-device 0 sound_steps -u SDL_AUDIODRIVER -- "$DEMO" sound
 # silent while the device opens); the 880 Hz tone alone has about 190 edges.
 tone_check() {
     sound_output || return 1
+    RECORDED_CENTIS=$(sed -n 's/^sound: \([0-9]*\) centis$/\1/p' "$OUT")
     [ -s "$WORK/tone.raw" ] || { say "no audio was written"; return 1; }
     od -An -t d2 -v -w2 "$WORK/tone.raw" | awk '
         { v = $1; n++; a = v < 0 ? -v : v
@@ -331,6 +332,20 @@ tone_check() {
 }
 AFTER=tone_check
 run_case sound-recorded 0 sound_steps SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/tone.raw" -- "$DEMO" sound
+
+# LESSONKIT_SOUND=off (in any case): nothing is written to the file driver,
+# no device is opened at all, and the tones' pauses take the hundredths they
+# took with sound.
+silent_check() {
+    sound_output || return 1
+    [ ! -e "$WORK/silent.raw" ] || { say "the audio device was opened"; return 1; }
+    local centis
+    centis=$(sed -n 's/^sound: \([0-9]*\) centis$/\1/p' "$OUT")
+    [ -z "${RECORDED_CENTIS:-}" ] || [ "$centis" -le $((RECORDED_CENTIS + 2)) ] && [ "$centis" -ge $((RECORDED_CENTIS - 2)) ] ||
+        { say "$centis hundredths without sound, $RECORDED_CENTIS with"; return 1; }
+}
+AFTER=silent_check
+run_case sound-switched-off 0 sound_steps LESSONKIT_SOUND=Off SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/silent.raw" -- "$DEMO" sound
 
 fi  # desktop
 
@@ -595,7 +610,18 @@ if [[ "$GROUP" =~ ^lesson([0-9]+)-run$ ]]; then
     RUN_PAGES=$("$SNAPSHOTS" --list | awk -F'\t' -v n="$n" '$1 == n { print $2 }')
     [ -n "$RUN_PAGES" ] || { echo "FAIL: lesson-snapshots --list does not know lesson $n"; exit 1; }
     lesson_window "$n"
-    run_case "lesson$n-whole" 0 lesson_run_steps -- "$program"
+    if [ "$n" = "$first_lesson" ]; then
+        # The first lesson whole with the sound switched off, on the file
+        # driver: not one tone is written, and the run is the same.
+        silent_run_check() {
+            [ ! -e "$WORK/silent-run.raw" ] || { say "the lesson opened the audio device"; return 1; }
+        }
+        AFTER=silent_run_check
+        run_case "lesson$n-whole-without-sound" 0 lesson_run_steps LESSONKIT_SOUND=off SDL_AUDIODRIVER=disk \
+            SDL_DISKAUDIOFILE="$WORK/silent-run.raw" -- "$program"
+    else
+        run_case "lesson$n-whole" 0 lesson_run_steps -- "$program"
+    fi
 fi
 
 if [ "$GROUP" = edges ]; then
