@@ -10,7 +10,7 @@ import {
   LESSONS, START, assertSame, canvasPicture, openPage, pngPictures, settle, snapshots, startBrowser,
 } from '../testing.mjs';
 
-const LANGUAGES = ['en', 'es', 'fr', 'de'];
+const LANGUAGES = ['en', 'es', 'fr', 'de', 'it', 'pt'];
 
 let run;
 before(async () => { run = await startBrowser(); });
