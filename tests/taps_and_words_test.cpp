@@ -240,8 +240,8 @@ TEST(SpokenWords, InTheLanguageOfTheLesson) {
         {"de", "2 und 1 durch 3", "plus minus gleich mal Lücke das Ganze durch", "Beenden mit Enter:"},
         {"es", "2 y 1 sobre 3", "más menos igual a por espacio en blanco todo ello sobre", "Pulsa Intro para salir:"},
         {"fr", "2 et 1 sur 3", "plus moins égale fois case vide le tout sur", "Appuie sur Entrée pour quitter\u00a0:"},
-        {"it", "2 e 1 fratto 3", "più meno uguale per spazio vuoto tutto fratto", "Premi Invio per uscire:"},
-        {"pt", "2 e 1 sobre 3", "mais menos igual a vezes lacuna tudo sobre", "Aperte Enter para sair:"},
+        {"it", "2 e 1 fratto 3", "più meno uguale a per quanto? tutto fratto", "Premi Invio per uscire:"},
+        {"pt", "2 e 1 sobre 3", "mais menos igual a vezes quanto? tudo sobre", "Aperte Enter para sair:"},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(SetLanguage(c.language));
