@@ -219,6 +219,27 @@ describe('the pages for everyone', { concurrency: true }, () => {
     await page.context().close();
   });
 
+  test('on phones of every width the index fits and the note keeps each piece of an address on one line, in every language', async () => {
+    // "?adapter=" fell at a line's end on phones 360 to 412 pixels wide in
+    // five of the six languages and was broken after its "?".
+    const context = await run.browser.newContext(NARROW);
+    const page = await openPage(context);
+    for (const width of [320, 360, 390, 412, 430]) {
+      await page.setViewportSize({ width, height: 800 });
+      for (const language of ['en', 'es', 'fr', 'de', 'it', 'pt']) {
+        await page.goto(`${run.url}index.html?lang=${language}`);
+        const what = `${width} pixels, ${language}`;
+        const wide = await page.evaluate(() => document.documentElement.scrollWidth);
+        assert.ok(wide <= width, `${what}: ${wide} pixels wide`);
+        const broken = await page.$$eval('.adapters code', (codes) =>
+          codes.filter((code) => code.getClientRects().length > 1).map((code) => code.textContent));
+        assert.deepEqual(broken, [], `${what}: broken across lines`);
+      }
+    }
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
   test('at 320 pixels the index and a lesson fit the width, the keys under the picture', async () => {
     const context = await run.browser.newContext(NARROW);
     const page = await openPage(context);
