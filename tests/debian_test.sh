@@ -11,7 +11,8 @@
 # build's tree.
 #
 # It builds the whole project twice, so CI runs it on its own (.ci/run), not
-# in the suite. Needs root for unshare -n (or user namespaces).
+# in the suite. unshare -n needs root; elsewhere it runs in a user namespace
+# of its own (unshare -r -n).
 # Exit code: 0 passed, 1 a check failed, 77 skipped (a tool missing; under
 # CI=true that fails instead).
 set -u
@@ -23,6 +24,9 @@ trap 'rm -rf "$WORK"' EXIT
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 jobs=$(nproc)
+# A network namespace needs root, or a user namespace of one's own.
+offline=(unshare -n)
+[ "$(id -u)" = 0 ] || offline=(unshare -r -n)
 
 # copy_tracked DIR: the tracked files of SOURCE, as they are in its tree.
 copy_tracked() {
@@ -52,7 +56,7 @@ fi
 # ---- first build: offline, with the tests ----
 echo "building in $WORK/a (no network, umask 022, with the tests)"
 (cd "$WORK/a/fraction-lessons" && umask 022 &&
-    unshare -n dpkg-buildpackage -us -uc -b -j"$jobs" >"$WORK/build-a.log" 2>&1) ||
+    "${offline[@]}" dpkg-buildpackage -us -uc -b -j"$jobs" >"$WORK/build-a.log" 2>&1) ||
     { tail -n 60 "$WORK/build-a.log"; echo "FAIL: dpkg-buildpackage (the first build)"; exit 1; }
 echo "  $(( $(date +%s) - start )) s"
 changes=$(ls "$WORK"/a/fraction-lessons_*.changes | head -n1)
@@ -65,7 +69,7 @@ copy_tracked "$WORK/b/another/folder/fraction-lessons"
 echo "building in $WORK/b/another/folder (umask 002, TZ=Pacific/Kiritimati, nocheck)"
 (cd "$WORK/b/another/folder/fraction-lessons" && umask 002 &&
     TZ=Pacific/Kiritimati DEB_BUILD_OPTIONS=nocheck \
-    unshare -n dpkg-buildpackage -us -uc -b -j"$jobs" >"$WORK/build-b.log" 2>&1) ||
+    "${offline[@]}" dpkg-buildpackage -us -uc -b -j"$jobs" >"$WORK/build-b.log" 2>&1) ||
     { tail -n 60 "$WORK/build-b.log"; echo "FAIL: dpkg-buildpackage (the second build)"; exit 1; }
 echo "  $(( $(date +%s) - start )) s"
 for deb in "$WORK"/a/*.deb "$WORK"/a/*.ddeb; do
