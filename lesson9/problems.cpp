@@ -8,7 +8,6 @@
 #include "graph/graph.h"
 #include "lesson9/lesson9.h"
 #include "runtime/page.h"
-#include "runtime/spoken.h"
 
 Level9Problem Level9CurrentProblem;
 
@@ -29,7 +28,7 @@ void DrawComplexFraction(const Level9Fraction& upper, const Level9Fraction& lowe
 
     SetFillStyle(SolidFill, GetColor());
     Bar(mainBarLeft, y + 2 * LineHeight + 2, x + DigitWidth + 8, y + 2 * LineHeight + 5);
-    SayWithItem(AllOverWords());  // what stands above the main bar is over what stands below
+    MainBarItem();  // what stands above the main bar is over what stands below
 
     ExprCursor.y = y + 2 * LineHeight + 5;
     DrawFraction(DigitText(lower.numerator), lowest);

@@ -16,7 +16,9 @@
 #include "console/random.h"
 #include "graph/graph.h"
 #include "lesson9/lesson9.h"
+#include "runtime/language.h"
 #include "runtime/page.h"
+#include "runtime/spoken.h"
 #include "page_reader.h"
 #include "page_script.h"
 #include "test_support.h"
@@ -238,7 +240,11 @@ TEST_P(Lesson9Typesetting, ProblemStandsOneLineBelowTheCursorWithItsBlankCellAnd
         const int lh = TextHeight("L") + 5, dw = TextWidth("0"), half = TextHeight("W") / 2;
         const int y = 5 + 2 * lh;
         Level9CurrentProblem = c.problem;
+        ClearWriting();
         const ProblemLayout layout = Level9DrawProblem(y);
+        // Written out for the record, the complex fraction keeps its parts
+        // apart in parentheses.
+        EXPECT_EQ(StepWriting(), std::string("(") + c.w + " X " + c.a + "/" + c.b + ") / (" + c.c + "/" + c.d + ") =");
 
         const int top = y + lh;  // one line below the cursor
         const int fraction = 20 + 4 * dw, blankX = 20 + 8 * dw + 8;
@@ -266,6 +272,24 @@ TEST_P(Lesson9Typesetting, ProblemStandsOneLineBelowTheCursorWithItsBlankCellAnd
             }
         }
     }
+}
+
+// The written problem shows the times sign the lesson draws in the
+// language in use.
+TEST_P(Lesson9Typesetting, WrittenProblemHasTheTimesSignAsDrawn) {
+    const std::pair<const char*, const char*> cases[] = {{"de", "(3 \u00b7 3/4) / (2/5) ="},
+                                                         {"fr", "(3 \u00d7 3/4) / (2/5) ="}};
+    for (const auto& [language, written] : cases) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(SetLanguage(language));
+        QuizPage();
+        SetTextStyle(TriplexFont, HorizDir, 4);
+        Level9CurrentProblem = {3, {3, 4}, {2, 5}};
+        ClearWriting();
+        Level9DrawProblem(5 + 2 * LineHeight);
+        EXPECT_EQ(StepWriting(), written);
+    }
+    SetLanguage("en");
 }
 
 // Every problem asked has one-digit parts, so the blank and the key's cell

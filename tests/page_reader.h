@@ -386,7 +386,9 @@ inline std::string ReadRow(const Page& page, int startX, int top, const Metrics&
 // line (an answer blank) as "blank"; and a bar with no digits over it (the
 // main bar of a stacked fraction) as "all over". Drawings say nothing; black
 // bars erase.
-inline std::string ReadWords(const Page& page) {
+// With `written`, the screen as a reader sees it written out instead
+// (ReadWriting).
+inline std::string ReadPage(const Page& page, bool written) {
     const std::vector<TraceEvent>& d = page.drawn;
     const size_t n = d.size();
     auto trimmed = [](std::string s) {
@@ -396,7 +398,8 @@ inline std::string ReadWords(const Page& page) {
     auto within = [](const TraceEvent& t, const TraceEvent& bar) { return t.x >= bar.x1 && t.x <= bar.x2; };
     enum Role { Plain, Fraction, Said, AllOver, Silent };
     std::vector<Role> role(n, Plain);
-    std::vector<std::string> fraction(n);
+    std::vector<std::string> fraction(n), writtenFraction(n);
+    bool underMainBar = false;  // written: the next fraction stands under a main bar
     for (size_t i = 0; i < n; ++i) {
         const TraceEvent& bar = d[i];
         if (d[i].kind != TraceEvent::Text) role[i] = Silent;
@@ -415,6 +418,7 @@ inline std::string ReadWords(const Page& page) {
             denominator += trimmed(d[k].text), role[k] = Said;
         role[first] = Fraction;
         fraction[first] = numerator + " over " + denominator;
+        writtenFraction[first] = numerator + "/" + denominator;
     }
 
     std::vector<std::string> words;
@@ -422,14 +426,22 @@ inline std::string ReadWords(const Page& page) {
     for (size_t i = 0; i < n; ++i) {
         const TraceEvent& e = d[i];
         if (e.kind == TraceEvent::Words) {  // said for a drawing, or for the text before it
+            if (written) continue;
             if (e.insteadOfText && !words.empty()) words.pop_back();
             words.push_back(e.text);
             lastText = nullptr;
         } else if (e.kind == TraceEvent::Line && e.y1 == e.y2) {  // the drawings' lines are not level
-            words.push_back("blank");
+            if (!written) words.push_back("blank");
             lastText = nullptr;
         } else if (role[i] == AllOver) {
-            words.push_back("all over");
+            if (written) {
+                std::string above;
+                for (const std::string& w : words) above += (above.empty() ? "" : " ") + w;
+                words = {"(" + above + ") /"};
+                underMainBar = true;
+            } else {
+                words.push_back("all over");
+            }
             lastText = nullptr;
         } else if (role[i] == Fraction) {
             const bool mixed = lastText != nullptr && !lastText->text.empty() &&
@@ -437,10 +449,20 @@ inline std::string ReadWords(const Page& page) {
                                            [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) &&
                                lastText->y == e.y + e.textH / 2 && lastText->x < e.x &&
                                e.x - lastText->x < 2 * lastText->textW;
-            words.push_back((mixed ? "and " : "") + fraction[i]);
+            if (written) {
+                words.push_back(underMainBar ? "(" + writtenFraction[i] + ")" : writtenFraction[i]);
+                underMainBar = false;
+            } else {
+                words.push_back((mixed ? "and " : "") + fraction[i]);
+            }
             lastText = nullptr;
         } else if (role[i] == Plain) {
             std::string text = trimmed(e.text);
+            if (written) {
+                words.push_back(text);
+                lastText = &e;
+                continue;
+            }
             if (text == "+") text = "plus";
             if (text == "-") text = "minus";
             if (text == "=") text = "equals";
@@ -455,6 +477,15 @@ inline std::string ReadWords(const Page& page) {
     for (const std::string& w : words) out += (out.empty() ? "" : " ") + w;
     return out;
 }
+
+inline std::string ReadWords(const Page& page) { return ReadPage(page, false); }
+
+// A screen's typeset items written out as a reader sees them, from where
+// their pieces stand: each text as drawn, a fraction as "3/7", a mixed
+// number as "2 1/3", an answer blank as nothing, and a main bar with what
+// stands before it over the fraction after it: "(2 X 3/4) / (2/3)".
+// Words said for drawings are left out.
+inline std::string ReadWriting(const Page& page) { return ReadPage(page, true); }
 
 // The drawings of a screen that a screen reader is told nothing of, one line
 // each: a run of rectangles and of lines that are not level (a level line

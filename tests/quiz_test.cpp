@@ -286,8 +286,8 @@ TEST_F(Quiz, BothCasesAreAcceptedAndEveryOtherCodeIsAWrongTry) {
     EXPECT_EQ(score[4].text, "Better Try Again.");
 }
 
-// The record of each answer, as the device is given it: the problem in the
-// words a screen reader hears, the first key (a letter in upper case, nothing
+// The record of each answer, as the device is given it: the problem as
+// written on the screen and in the words a screen reader hears, the first key (a letter in upper case, nothing
 // for a key without a character), the right letter and value, the tries, and
 // the times from the choices' drawing to the first key and to the right one.
 TEST_F(Quiz, ReportsEachAnswerAsItWasTyped) {
@@ -320,7 +320,8 @@ TEST_F(Quiz, ReportsEachAnswerAsItWasTyped) {
         SCOPED_TRACE("question " + std::to_string(n + 1));
         const device::AnswerRecord& a = answers[n];
         EXPECT_EQ(a.number, n + 1);
-        EXPECT_EQ(a.problem, "1 and 1 over 6 minus 5 over 6 equals blank");
+        EXPECT_EQ(a.problem, "1 1/6 - 5/6 =");
+        EXPECT_EQ(a.problemWords, "1 and 1 over 6 minus 5 over 6 equals blank");
         EXPECT_EQ(a.firstKey, n == 0 ? OtherLetter(0) : cases[n].firstKey);
         EXPECT_EQ(a.firstRight, n == 1);
         EXPECT_EQ(a.rightLetter, Upper(n));

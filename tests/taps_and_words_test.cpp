@@ -86,13 +86,23 @@ TEST_P(EveryLessonProgram, EveryScreenSaysWhatItShows) {
     for (size_t q = 0; q < questions.size(); ++q)
         EXPECT_EQ(atQuestions[q], ReadWords(questions[q])) << "question " << q + 1;
     // The record of each answer holds the problem as it was said, between the
-    // header and the choices.
+    // header and the choices, and as the problem row drew it, written out:
+    // what was drawn after the header up to the answer blank.
     const std::vector<device::AnswerRecord>& answers = headless::ReportedAnswers();
     ASSERT_EQ(answers.size(), questions.size());
     for (size_t q = 0; q < questions.size(); ++q) {
-        EXPECT_FALSE(answers[q].problem.empty()) << "question " << q + 1;
-        EXPECT_TRUE(StartsWith(atQuestions[q], std::string(QuizHeader) + " " + answers[q].problem + " A: "))
-            << atQuestions[q] << " / " << answers[q].problem;
+        SCOPED_TRACE("question " + std::to_string(q + 1));
+        EXPECT_FALSE(answers[q].problemWords.empty());
+        EXPECT_TRUE(StartsWith(atQuestions[q], std::string(QuizHeader) + " " + answers[q].problemWords + " A: "))
+            << atQuestions[q] << " / " << answers[q].problemWords;
+        Page row;
+        const std::vector<TraceEvent>& drawn = questions[q].drawn;
+        for (size_t i = 1; i < drawn.size(); ++i) {
+            row.drawn.push_back(drawn[i]);
+            if (drawn[i].kind == TraceEvent::Line && drawn[i].y1 == drawn[i].y2) break;  // the blank
+        }
+        EXPECT_FALSE(answers[q].problem.empty());
+        EXPECT_EQ(answers[q].problem, ReadWriting(row));
     }
 
     // The Typist tries A, B, C, D in turn: the score is the questions whose

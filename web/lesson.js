@@ -303,7 +303,20 @@ var LessonPage = (function () {
       [String(a.number), a.problem, firstTry(a), rightAnswer(a), String(a.tries)].forEach(function (text, i) {
         var cell = i === 0 ? document.createElement('th') : row.insertCell();
         if (i === 0) { cell.scope = 'row'; row.appendChild(cell); }
-        cell.textContent = text;
+        if (i === 1 && a.problemWords) {
+          // The problem as written, and for a screen reader in the words
+          // the lesson said it in ("1 3/9" is read badly as text).
+          var written = document.createElement('span');
+          written.className = 'written';
+          written.setAttribute('aria-hidden', 'true');
+          written.textContent = text;
+          var words = document.createElement('span');
+          words.className = 'unseen';
+          words.textContent = a.problemWords;
+          cell.append(written, words);
+        } else {
+          cell.textContent = text;
+        }
       });
       row.className = a.firstRight ? 'right' : 'wrong';
     });

@@ -139,7 +139,7 @@ var LessonLms = (function () {
     set(n + 'type', 'choice');
     var shown = new Date(Date.now() - a.elapsedMs);
     if (v.name === '2004') {
-      set(n + 'description', a.problem);
+      set(n + 'description', a.problem);  // as written: "1 3/9 + 5/9 ="
       set(n + 'timestamp', shown.getFullYear() + '-' + pad2(shown.getMonth() + 1) + '-' + pad2(shown.getDate()) +
           'T' + pad2(shown.getHours()) + ':' + pad2(shown.getMinutes()) + ':' + pad2(shown.getSeconds()));
     } else {

@@ -151,7 +151,8 @@ void ReportScore(int score, int total, const std::string& rating);
 // clock, from the moment the question's choices were drawn.
 struct AnswerRecord {
     int number = 0;              // 1 for the quiz's first question
-    std::string problem;         // the problem as drawn, in words ("1 over 6 plus 2 over 6 equals blank")
+    std::string problem;         // the problem as written on the screen ("1/6 + 2/6 =", "(2 X 3/4) / (2/3) =")
+    std::string problemWords;    // the problem as a screen reader says it ("1 over 6 plus 2 over 6 equals blank")
     std::string firstKey;        // the first key typed, a letter in upper case ("" for a key without a character)
     bool firstRight = false;     // the first key was the right letter
     std::string rightLetter;     // "A" to "D"

@@ -168,6 +168,11 @@ void EndWholeItem();
 // typeset items.
 void SayWithItem(const std::string& words);
 
+// A stacked fraction's main bar, said ("all over") and written: what stands
+// before it on the row over the fraction drawn next ("(2 X 3/4) / (2/3)").
+// Like SayWithItem, only on the item's screen.
+void MainBarItem();
+
 // Words for a screen reader of a drawing that carries meaning (the squares
 // of a candy bar, some crossed out), as the page means it: said where the
 // item is drawn, after its pieces. Every such drawing has them.

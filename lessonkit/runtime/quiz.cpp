@@ -336,11 +336,14 @@ void RunQuiz(const QuestionSource& source) {
         const std::size_t headerWords = StepWords().size();
         Question question;
         question.answer = source.GenerateQuestion();
+        ClearWriting();
         question.layout = source.DrawProblem(TextCursor.y);
-        // The problem's words are those its drawing said after the header.
+        // The problem is what its drawing wrote, and its words those it said
+        // after the header.
         device::AnswerRecord record;
         record.number = number;
-        record.problem = StepWords().substr(std::min(headerWords + 1, StepWords().size()));
+        record.problem = StepWriting();
+        record.problemWords = StepWords().substr(std::min(headerWords + 1, StepWords().size()));
         const int feedbackRow = PlaceFeedback(question.layout);
         ChooseAnswers(source, question);
         record.rightLetter = DigitText(UpperLetter(question.CorrectSlot));

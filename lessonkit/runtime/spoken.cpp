@@ -9,6 +9,14 @@ namespace {
 
 std::string gStep;  // the words of the step being drawn
 
+// The written text of the items drawn (StepWriting), and whether the next
+// fraction stands under a main bar just written.
+struct Writing {
+    std::string text;
+    bool underMainBar = false;
+};
+Writing gWriting;
+
 std::string Trimmed(const std::string& text) {
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos) return "";
@@ -33,10 +41,36 @@ void SayStep() {
 
 void ClearSaid() {
     gStep.clear();
+    ClearWriting();
     Announce("");
 }
 
-void ResetSpoken() { gStep.clear(); }
+void ResetSpoken() {
+    gStep.clear();
+    ClearWriting();
+}
+
+void Write(const std::string& text) {
+    const std::string item = Trimmed(text);
+    if (item.empty()) return;
+    if (!gWriting.text.empty()) gWriting.text += ' ';
+    gWriting.text += item;
+}
+
+const std::string& StepWriting() { return gWriting.text; }
+
+void ClearWriting() { gWriting = Writing{}; }
+
+void WriteAllOver() {
+    gWriting.text = "(" + gWriting.text + ") /";
+    gWriting.underMainBar = true;
+}
+
+void WriteFraction(const std::string& numerator, const std::string& denominator) {
+    const std::string fraction = Trimmed(numerator) + "/" + Trimmed(denominator);
+    Write(gWriting.underMainBar ? "(" + fraction + ")" : fraction);
+    gWriting.underMainBar = false;
+}
 
 std::string TextWords(const std::string& text) {
     // A key's name between angle brackets ("<Enter>", "<Intro>", "<Entrée>")

@@ -19,13 +19,30 @@ const std::string& StepWords();
 // Sends the words of the step, if there are any, and starts a new step.
 void SayStep();
 
-// A new page begins: the words of the step being drawn are dropped and what
-// was said is cleared.
+// A new page begins: the words of the step being drawn and the writing are
+// dropped and what was said is cleared.
 void ClearSaid();
 
-// The words of a step not yet said are dropped, without a word to the
-// device (the runtime's state as at a program's start).
+// The words of a step not yet said and the writing are dropped, without a
+// word to the device (the runtime's state as at a program's start).
 void ResetSpoken();
+
+// The written text of the typeset items drawn since the page, the question
+// or the last prose line began, as a reader sees them: "1 3/9 + 5/9 =", each
+// item as drawn (the lesson's times sign, a fraction as numerator/denominator),
+// one space between items; an answer blank writes nothing. The quiz's record
+// keeps it as its problem.
+void Write(const std::string& text);
+const std::string& StepWriting();
+void ClearWriting();
+
+// The main bar of a stacked fraction, written: what is written so far stands
+// over the fraction drawn next, each in parentheses: "(2 X 3/4) / (2/3)".
+void WriteAllOver();
+
+// The written form of a fraction: "3/7" (a part's leading space is dropped),
+// in parentheses where it stands under a main bar just written.
+void WriteFraction(const std::string& numerator, const std::string& denominator);
 
 // A prose text in words: a key named in angle brackets is said by its name
 // ("<Enter>" as "Enter").

@@ -48,6 +48,11 @@ void SayShown(const std::string& words) {
     Say(words);
 }
 
+// A prose line ends the written row of the items before it.
+void EndWrittenRow() {
+    if (DrawnHere()) ClearWriting();
+}
+
 // The rows of a text drawn at y in the current style: its box and its ink.
 void TextRows(int y, const std::string& text, int& top, int& bottom, int& inkTop, int& inkBottom) {
     top = y;
@@ -60,6 +65,12 @@ void TextRows(int y, const std::string& text, int& top, int& bottom, int& inkTop
 void ResetTypesetting() { typesetting = Typesetting{}; }
 
 void SayWithItem(const std::string& words) { SayShown(words); }
+
+void MainBarItem() {
+    if (!DrawnHere()) return;
+    SayShown(AllOverWords());
+    WriteAllOver();
+}
 
 void DescribeDrawing(const std::string& words) {
     if (!DrawnHere()) return;
@@ -74,6 +85,7 @@ void ProseLine(const std::string& text, int gapBefore) {
     BeginUnit(top, bottom, inkTop, inkBottom, true);
     OutTextXY(TextCursor.x, TextCursor.y, text);
     SayShown(TextWords(text));
+    EndWrittenRow();
     EndUnit();
     EndProseLine(TextCursor.y, EndsSentence(text));
     TextCursor.y += LineHeight;
@@ -94,6 +106,7 @@ void DrawPieces(std::span<const EmphasisPiece> pieces, int gapBefore) {
         // The next piece follows this one and one space, measured only.
         x += TextWidth(piece.text + " ");
     }
+    EndWrittenRow();
     EndUnit();
     SetColor(TextColor);
     EndProseLine(TextCursor.y, EndsSentence(pieces.empty() ? std::string() : pieces.back().text));
@@ -122,6 +135,7 @@ void DrawInline(const std::string& text, const std::string& words) {
     BeginUnit(top, bottom, inkTop, inkBottom, false);
     OutTextXY(ExprCursor.x, ExprCursor.y + HalfLine, shown);
     SayShown(words);
+    if (DrawnHere()) Write(shown);
     if (words != ItemWords(text) && DrawnHere()) TraceWords(words, true);
     typesetting.wholeJustSaid = IsWholeNumber(text);
     typesetting.fractionAfterWhole = {ExprCursor.x + WholePartWidth(text), ExprCursor.y};
@@ -149,6 +163,7 @@ void DrawFraction(const std::string& numerator, const std::string& denominator) 
     const bool mixed = typesetting.wholeJustSaid && typesetting.fractionAfterWhole.x == x &&
                        typesetting.fractionAfterWhole.y == y;
     SayShown(mixed ? AndWords(FractionWords(top, bottom)) : FractionWords(top, bottom));
+    if (DrawnHere()) WriteFraction(top, bottom);
     EndUnit();
 }
 

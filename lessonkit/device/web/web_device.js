@@ -36,7 +36,7 @@
 //                                   rating}: the lesson's result, when its
 //                                   score page shows it
 //   'lessonkit:answer' on document  CustomEvent, detail {number, problem,
-//                                   firstKey, firstRight, rightLetter,
+//                                   problemWords, firstKey, firstRight, rightLetter,
 //                                   rightAnswer, tries, latencyMs,
 //                                   elapsedMs}: one quiz question as it was
 //                                   answered (device.h, AnswerRecord), once
@@ -317,10 +317,11 @@ mergeInto(LibraryManager.library, {
   },
 
   lk_answer__deps: ['$LK'],
-  lk_answer: function (number, problem, firstKey, firstRight, rightLetter, rightAnswer, tries, latency, elapsed) {
+  lk_answer: function (number, problem, problemWords, firstKey, firstRight, rightLetter, rightAnswer, tries, latency, elapsed) {
     LK.announce('lessonkit:answer', {
       number: number,
       problem: UTF8ToString(problem),
+      problemWords: UTF8ToString(problemWords),
       firstKey: UTF8ToString(firstKey),
       firstRight: firstRight !== 0,
       rightLetter: UTF8ToString(rightLetter),
