@@ -196,10 +196,11 @@ export async function openLesson({ browser, url }, lesson, query = '', options =
 }
 
 // A lesson's page on its first quiz question, reached by Enter at every
-// page before it (every picture with the title's footer band).
-export async function openQuiz(run, lesson, options) {
-  const page = await openLesson(run, lesson, '', options);
-  const [title] = await pngPictures(page, snapshots(run.work, lesson, ''));
+// page before it (every picture with the title's footer band), in
+// `language` (?lang=) if one is given.
+export async function openQuiz(run, lesson, options, language) {
+  const page = await openLesson(run, lesson, language ? `?lang=${language}` : '', options);
+  const [title] = await pngPictures(page, snapshots(run.work, lesson, '', undefined, language));
   const hasFooter = footerSeer(title);
   await waitForScreen(page);
   while (hasFooter(await canvasPicture(page))) {

@@ -5,7 +5,9 @@
 //   node --test web/test/
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { LESSONS, answerQuiz, axe, openQuiz, settle, startBrowser } from '../testing.mjs';
+import { readdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { LESSONS, answerQuiz, axe, openQuiz, root, settle, startBrowser } from '../testing.mjs';
 
 let run;
 before(async () => { run = await startBrowser(); });
@@ -32,15 +34,21 @@ test('the end page records every answer, copies the record and prints on one she
   }), 'the score is on the screen');
   const rightFirst = asked.filter((q) => q.letters.length === 1).length;
   assert.equal(await page.locator('#score').textContent(), `${rightFirst} out of 5 right at the first try`);
+  // Each row: the cells' texts as shown, and the problem's words for a
+  // screen reader.
   const rows = await page.locator('#answers tbody tr').evaluateAll((trs) =>
-    trs.map((tr) => [...tr.cells].map((c) => c.textContent)));
+    trs.map((tr) => [...tr.cells].map((c) => (c.querySelector('.written') || c).textContent)));
+  const spoken = await page.locator('#answers tbody td:nth-child(2) .unseen').allTextContents();
   assert.equal(rows.length, 5);
   rows.forEach(([number, problem, first, right, tries], q) => {
     const { letters, words } = asked[q];
     const what = `question ${q + 1}: ${rows[q].join(' | ')}`;
     assert.equal(number, String(q + 1), what);
-    // The problem and the right choice as they were said when it was asked.
-    assert.ok(problem.length > 0 && words.includes(` ${problem} A: `), `${what} / ${words}`);
+    // The problem written as drawn ("1 3/9 + 5/9 ="), its numbers those that
+    // were said when it was asked, and for a screen reader the words said.
+    assert.match(problem, /^[\d ]+\/\d [+-] [\d ]+\/\d =$/, what);
+    assert.deepEqual(problem.match(/\d+/g), spoken[q].match(/\d+/g), `${what} / ${spoken[q]}`);
+    assert.ok(words.includes(` ${spoken[q]} A: `) && !/over|blank/.test(problem), `${what} / ${words}`);
     assert.equal(first, `${letters[0]}, ${letters.length === 1 ? 'right' : 'wrong'}`, what);
     assert.ok(right.startsWith(`${letters[letters.length - 1]}: `) && words.includes(right), `${what} / ${words}`);
     assert.equal(tries, String(letters.length), what);
@@ -84,4 +92,48 @@ test('the end page records every answer, copies the record and prints on one she
   assert.equal(pdf.match(/\/Type\s*\/Page(?!s)/g).length, 1, 'one sheet');
   assert.deepEqual(page.errors, []);
   await page.context().close();
+});
+
+// Every language the site offers: English and each catalogue of po/.
+const LANGUAGES = ['en', ...readdirSync(join(root, 'po')).filter((f) => f.endsWith('.po')).map((f) => f.slice(0, -3))];
+
+// What of the end page lies outside the viewport's width, one line each: the
+// page scrolling sideways, and the score line, the rating or a control not
+// whole on the screen. (The record's table may be wider than a narrow
+// screen: it then scrolls inside its own box, which must keep to the screen.)
+async function outsideTheScreen(page) {
+  return page.evaluate(() => {
+    const faults = [];
+    const width = document.documentElement.clientWidth;
+    if (document.documentElement.scrollWidth > width) faults.push(`the page is ${document.documentElement.scrollWidth} px wide`);
+    for (const e of document.querySelectorAll('#ended-text, #score, #rating, #pupil, .answers-box, #copy, #print, #ended .again > *')) {
+      const r = e.getBoundingClientRect();
+      if (r.width === 0) continue;
+      if (r.left < 0 || r.right > width) faults.push(`${e.id || e.className || e.tagName}: ${Math.round(r.left)} to ${Math.round(r.right)}`);
+      if (e.scrollWidth > e.clientWidth && !e.classList.contains('answers-box')) faults.push(`${e.id}: its text is cut`);
+    }
+    return faults;
+  });
+}
+
+test('the end page fits a phone from 320 px wide in every language, its controls a finger wide', async () => {
+  // Level 9's problems are the longest written ones.
+  const lesson = LESSONS.includes('9') ? '9' : LESSONS[0];
+  for (const language of LANGUAGES) {
+    const page = await openQuiz(run, lesson, { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true }, language);
+    await answerQuiz(page, order);
+    await page.keyboard.press('Enter');
+    await settle(page);
+    await page.locator('#record').waitFor({ state: 'visible' });
+    for (const width of [320, 390]) {
+      await page.setViewportSize({ width, height: 844 });
+      assert.deepEqual(await outsideTheScreen(page), [], `${language} at ${width} px`);
+      for (const control of ['#pupil', '#copy', '#print', '#again']) {
+        const box = await page.locator(control).boundingBox();
+        assert.ok(box.height >= 48 && box.width >= 48, `${language} at ${width} px, ${control}: ${box.width}x${box.height}`);
+      }
+    }
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  }
 });
