@@ -295,27 +295,39 @@ var LessonPage = (function () {
 
   function rightAnswer(a) { return a.rightLetter + ': ' + a.rightAnswer; }
 
+  // The record's table. On a narrow screen its rows stack (style.css), each
+  // cell under its column's name, which the cell then shows itself; the
+  // roles keep it a table for a screen reader whatever its display.
   function showRecord() {
-    var body = $('answers').tBodies[0];
+    var table = $('answers');
+    var body = table.tBodies[0];
+    var names = [].map.call(table.tHead.rows[0].cells, function (th) { return th.textContent; });
     body.textContent = '';
     answers.forEach(function (a) {
       var row = body.insertRow();
+      row.setAttribute('role', 'row');
       [String(a.number), a.problem, firstTry(a), rightAnswer(a), String(a.tries)].forEach(function (text, i) {
         var cell = i === 0 ? document.createElement('th') : row.insertCell();
         if (i === 0) { cell.scope = 'row'; row.appendChild(cell); }
+        cell.setAttribute('role', i === 0 ? 'rowheader' : 'cell');
+        var name = document.createElement('span');
+        name.className = 'name';
+        name.setAttribute('aria-hidden', 'true');
+        name.textContent = names[i];
+        var value = document.createElement('span');
+        value.className = 'value';
+        value.textContent = text;
         if (i === 1 && a.problemWords) {
-          // The problem as written, and for a screen reader in the words
-          // the lesson said it in ("1 3/9" is read badly as text).
-          var written = document.createElement('span');
-          written.className = 'written';
-          written.setAttribute('aria-hidden', 'true');
-          written.textContent = text;
+          // The problem as written; a screen reader says it in the words the
+          // lesson said it in ("1 3/9" read as text is no fraction).
+          value.classList.add('written');
+          value.setAttribute('aria-hidden', 'true');
           var words = document.createElement('span');
           words.className = 'unseen';
           words.textContent = a.problemWords;
-          cell.append(written, words);
+          cell.append(name, value, words);
         } else {
-          cell.textContent = text;
+          cell.append(name, value);
         }
       });
       row.className = a.firstRight ? 'right' : 'wrong';

@@ -75,6 +75,11 @@ try {
       // The record, with a pupil's name typed in, whole (the end page scrolls).
       await page.locator('#pupil').fill('Ada');
       await page.locator('#pupil').blur();
+      // The end page scrolls inside the stage, which would cut the picture
+      // at the screen's foot: the screen is made tall enough for it all.
+      const { width } = page.viewportSize();
+      const tall = await page.locator('#ended').evaluate((e) => e.scrollHeight + e.getBoundingClientRect().top);
+      await page.setViewportSize({ width, height: Math.ceil(tall) + 100 });
       await page.locator('#ended').screenshot({ path: join(out, `${name}-record.png`) });
     }
     await page.context().close();

@@ -175,7 +175,10 @@ describe('the packages in a learning platform', { concurrency: true }, () => {
           if (v12) {
             assert.match(it.time, /^\d\d:\d\d:\d\d$/, what);
           } else {
-            assert.ok(it.description.length > 0 && words.includes(` ${it.description} A: `), `${what} / ${words}`);
+            // The problem as written ("1 3/9 + 5/9 ="), its numbers those said
+            // when it was asked.
+            assert.match(it.description, /^\(?\d[^a-z]* =$/, what);
+            assert.deepEqual(it.description.match(/\d+/g), words.split(' A: ')[0].match(/\d+/g), `${what} / ${words}`);
             assert.match(it.timestamp, /^2026-03-02T\d\d:\d\d:\d\d/, what);
           }
         });

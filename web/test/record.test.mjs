@@ -37,7 +37,7 @@ test('the end page records every answer, copies the record and prints on one she
   // Each row: the cells' texts as shown, and the problem's words for a
   // screen reader.
   const rows = await page.locator('#answers tbody tr').evaluateAll((trs) =>
-    trs.map((tr) => [...tr.cells].map((c) => (c.querySelector('.written') || c).textContent)));
+    trs.map((tr) => [...tr.cells].map((c) => c.querySelector('.value').textContent)));
   const spoken = await page.locator('#answers tbody td:nth-child(2) .unseen').allTextContents();
   assert.equal(rows.length, 5);
   rows.forEach(([number, problem, first, right, tries], q) => {
