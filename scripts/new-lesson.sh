@@ -53,6 +53,20 @@ grep -q "const Lesson Lesson$number = " "$folder/lesson.cpp" || fail "the templa
 [ -z "$(tail -c 1 lessons.txt)" ] || echo >>lessons.txt
 echo "$folder" >>lessons.txt
 
+# The Debian package's description has a line for each lesson, worded and
+# wrapped as the CPack package's (packaging/CMakeLists.txt): the new lesson's
+# goes last.
+N=$number SUMMARY=$summary perl -0pi -e '
+  my @words = split / /, "lesson$ENV{N}, Level $ENV{N}: $ENV{SUMMARY}.";
+  my ($text, $line) = ("", shift @words);
+  for my $w (@words) {
+    if (length("$line $w") > 76) { $text .= " $line\n"; $line = $w } else { $line .= " $w" }
+  }
+  $text .= " $line\n";
+  s{((?:^ lesson[0-9]+, Level .*\n)(?:^ (?!lesson[0-9]+, )\S.*\n)*)+}{$&$text}m
+    or die "debian/control: no lesson lines in its description\n";
+' debian/control
+
 scripts/update-pot.sh
 
 cat <<EOF

@@ -46,6 +46,8 @@ grep -q "^const Lesson Lesson$new = {\"Tessaly (Level $new)\", " "lesson$new/les
     fail "the record is not Lesson$new with its title"
 ! grep -q "Lesson$template\b\|Level $template)" "lesson$new/lesson.cpp" || fail "lesson$new/lesson.cpp still names the template's record"
 [ "$(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' lessons.txt | tail -n 1)" = "lesson$new" ] || fail "lesson$new is not listed last"
+[ "$(grep -A1 "^ lesson$new, " debian/control | tr -s ' \n' ' ')" = " lesson$new, Level $new: $summary. " ] ||
+    fail "debian/control's description lacks lesson$new's line: $(grep -A1 "^ lesson$new, " debian/control)"
 for catalogue in po/lessons.pot po/*.po; do
     grep -q "^msgid \"$summary\"" "$catalogue" || fail "$catalogue lacks the summary's message"
 done
