@@ -325,7 +325,8 @@ TEST_F(Quiz, ReportsEachAnswerAsItWasTyped) {
         EXPECT_EQ(a.firstKey, n == 0 ? OtherLetter(0) : cases[n].firstKey);
         EXPECT_EQ(a.firstRight, n == 1);
         EXPECT_EQ(a.rightLetter, Upper(n));
-        EXPECT_EQ(a.rightAnswer, n % 2 == 0 ? "1 and 7 over 9" : "1 over 2");
+        EXPECT_EQ(a.rightAnswer, n % 2 == 0 ? "1 7/9" : "1/2");
+        EXPECT_EQ(a.rightAnswerWords, n % 2 == 0 ? "1 and 7 over 9" : "1 over 2");
         EXPECT_EQ(a.tries, cases[n].tries);
         EXPECT_LE(a.latencyCentis, a.elapsedCentis);
     }
@@ -736,7 +737,7 @@ TEST_F(Quiz, ASourcesOwnChoicesAreShownAndItsSlotIsTheAnswer) {
     ASSERT_EQ(answers.size(), 5u);
     for (const device::AnswerRecord& a : answers) {
         EXPECT_EQ(a.rightLetter, "C");
-        EXPECT_EQ(a.rightAnswer, "2 over 3");
+        EXPECT_EQ(a.rightAnswer, "2/3");
     }
     EXPECT_FALSE(answers[0].firstRight);
     EXPECT_EQ(answers[0].tries, 2);

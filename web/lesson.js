@@ -306,7 +306,12 @@ var LessonPage = (function () {
     answers.forEach(function (a) {
       var row = body.insertRow();
       row.setAttribute('role', 'row');
-      [String(a.number), a.problem, firstTry(a), rightAnswer(a), String(a.tries)].forEach(function (text, i) {
+      // Each cell's text, and for the problem and the right answer (written
+      // "1 3/9 + 5/9 =", "C: 1 8/9") the words a screen reader says instead,
+      // those the lesson said them in ("1 3/9" read as text is no fraction).
+      [[String(a.number)], [a.problem, a.problemWords], [firstTry(a)],
+       [rightAnswer(a), a.rightAnswerWords && a.rightLetter + ': ' + a.rightAnswerWords],
+       [String(a.tries)]].forEach(function (texts, i) {
         var cell = i === 0 ? document.createElement('th') : row.insertCell();
         if (i === 0) { cell.scope = 'row'; row.appendChild(cell); }
         cell.setAttribute('role', i === 0 ? 'rowheader' : 'cell');
@@ -316,18 +321,15 @@ var LessonPage = (function () {
         name.textContent = names[i];
         var value = document.createElement('span');
         value.className = 'value';
-        value.textContent = text;
-        if (i === 1 && a.problemWords) {
-          // The problem as written; a screen reader says it in the words the
-          // lesson said it in ("1 3/9" read as text is no fraction).
+        value.textContent = texts[0];
+        cell.append(name, value);
+        if (texts[1]) {
           value.classList.add('written');
           value.setAttribute('aria-hidden', 'true');
           var words = document.createElement('span');
           words.className = 'unseen';
-          words.textContent = a.problemWords;
-          cell.append(name, value, words);
-        } else {
-          cell.append(name, value);
+          words.textContent = texts[1];
+          cell.append(words);
         }
       });
       row.className = a.firstRight ? 'right' : 'wrong';

@@ -156,7 +156,8 @@ struct AnswerRecord {
     std::string firstKey;        // the first key typed, a letter in upper case ("" for a key without a character)
     bool firstRight = false;     // the first key was the right letter
     std::string rightLetter;     // "A" to "D"
-    std::string rightAnswer;     // the right choice's value in words ("1 over 2")
+    std::string rightAnswer;     // the right choice's value as written ("1 1/2")
+    std::string rightAnswerWords;  // and in words ("1 and 1 over 2")
     int tries = 0;               // keys typed up to and including the right letter
     uint32_t latencyCentis = 0;  // until the first key
     uint32_t elapsedCentis = 0;  // until the right letter

@@ -37,6 +37,12 @@ int LowerLetter(int slot) { return 13 + slot; }
 // Random(2) + 1: the step by which a wrong choice differs.
 int Step() { return Random(2) + 1; }
 
+// A value as a choice shows it: "2 7/9", or "7/9" without a whole part.
+std::string ValueText(const AnswerValue& value) {
+    const std::string fraction = std::to_string(value.numerator) + "/" + std::to_string(value.denominator);
+    return value.whole > 0 ? std::to_string(value.whole) + " " + fraction : fraction;
+}
+
 // A value in words: "2 and 7 over 9", or "7 over 9" without a whole part.
 std::string ValueWords(const AnswerValue& value) {
     const std::string fraction = FractionWords(std::to_string(value.numerator), std::to_string(value.denominator));
@@ -347,7 +353,8 @@ void RunQuiz(const QuestionSource& source) {
         const int feedbackRow = PlaceFeedback(question.layout);
         ChooseAnswers(source, question);
         record.rightLetter = DigitText(UpperLetter(question.CorrectSlot));
-        record.rightAnswer = ValueWords(question.answer);
+        record.rightAnswer = ValueText(question.answer);
+        record.rightAnswerWords = ValueWords(question.answer);
         const std::vector<TapTarget> choiceTargets = DrawChoices(question);
         const int firstTry = RunKeyLoop(question, choiceTargets, feedbackRow, record);
         AnnounceAnswer(record);

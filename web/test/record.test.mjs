@@ -39,6 +39,7 @@ test('the end page records every answer, copies the record and prints on one she
   const rows = await page.locator('#answers tbody tr').evaluateAll((trs) =>
     trs.map((tr) => [...tr.cells].map((c) => c.querySelector('.value').textContent)));
   const spoken = await page.locator('#answers tbody td:nth-child(2) .unseen').allTextContents();
+  const spokenRight = await page.locator('#answers tbody td:nth-child(4) .unseen').allTextContents();
   assert.equal(rows.length, 5);
   rows.forEach(([number, problem, first, right, tries], q) => {
     const { letters, words } = asked[q];
@@ -50,7 +51,11 @@ test('the end page records every answer, copies the record and prints on one she
     assert.deepEqual(problem.match(/\d+/g), spoken[q].match(/\d+/g), `${what} / ${spoken[q]}`);
     assert.ok(words.includes(` ${spoken[q]} A: `) && !/over|blank/.test(problem), `${what} / ${words}`);
     assert.equal(first, `${letters[0]}, ${letters.length === 1 ? 'right' : 'wrong'}`, what);
-    assert.ok(right.startsWith(`${letters[letters.length - 1]}: `) && words.includes(right), `${what} / ${words}`);
+    // The right choice written ("C: 1 8/9"), and in the words it was said in.
+    assert.match(right, new RegExp(`^${letters[letters.length - 1]}: (\\d+ )?\\d+/\\d+$`), what);
+    assert.deepEqual(right.match(/\d+/g), spokenRight[q].match(/\d+/g), `${what} / ${spokenRight[q]}`);
+    assert.ok(spokenRight[q].startsWith(`${letters[letters.length - 1]}: `) && words.includes(spokenRight[q]),
+              `${what} / ${words}`);
     assert.equal(tries, String(letters.length), what);
   });
 

@@ -86,7 +86,8 @@ int lk_local_ms();
 void lk_say(const char* text, int length);
 void lk_score(int score, int total, const char* rating, int length);
 void lk_answer(int number, const char* problem, const char* problemWords, const char* firstKey, int firstRight,
-               const char* rightLetter, const char* rightAnswer, int tries, int latencyCentis, int elapsedCentis);
+               const char* rightLetter, const char* rightAnswer, const char* rightAnswerWords, int tries,
+               int latencyCentis, int elapsedCentis);
 void lk_keys_live(const uint8_t* codes, int count);
 
 // For web_device.js: where it writes a key event's names (KeyboardEvent.code,
@@ -253,7 +254,8 @@ void ReportScore(int score, int total, const std::string& rating) {
 
 void ReportAnswer(const AnswerRecord& a) {
     lk_answer(a.number, a.problem.c_str(), a.problemWords.c_str(), a.firstKey.c_str(), a.firstRight ? 1 : 0,
-              a.rightLetter.c_str(), a.rightAnswer.c_str(), a.tries, int(a.latencyCentis), int(a.elapsedCentis));
+              a.rightLetter.c_str(), a.rightAnswer.c_str(), a.rightAnswerWords.c_str(), a.tries, int(a.latencyCentis),
+              int(a.elapsedCentis));
 }
 
 // ---- clock ----

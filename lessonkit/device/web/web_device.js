@@ -36,8 +36,9 @@
 //                                   rating}: the lesson's result, when its
 //                                   score page shows it
 //   'lessonkit:answer' on document  CustomEvent, detail {number, problem,
-//                                   problemWords, firstKey, firstRight, rightLetter,
-//                                   rightAnswer, tries, latencyMs,
+//                                   problemWords, firstKey, firstRight,
+//                                   rightLetter, rightAnswer,
+//                                   rightAnswerWords, tries, latencyMs,
 //                                   elapsedMs}: one quiz question as it was
 //                                   answered (device.h, AnswerRecord), once
 //                                   its right letter has been typed
@@ -317,7 +318,8 @@ mergeInto(LibraryManager.library, {
   },
 
   lk_answer__deps: ['$LK'],
-  lk_answer: function (number, problem, problemWords, firstKey, firstRight, rightLetter, rightAnswer, tries, latency, elapsed) {
+  lk_answer: function (number, problem, problemWords, firstKey, firstRight, rightLetter, rightAnswer,
+                       rightAnswerWords, tries, latency, elapsed) {
     LK.announce('lessonkit:answer', {
       number: number,
       problem: UTF8ToString(problem),
@@ -326,6 +328,7 @@ mergeInto(LibraryManager.library, {
       firstRight: firstRight !== 0,
       rightLetter: UTF8ToString(rightLetter),
       rightAnswer: UTF8ToString(rightAnswer),
+      rightAnswerWords: UTF8ToString(rightAnswerWords),
       tries: tries,
       latencyMs: latency * 10,
       elapsedMs: elapsed * 10
