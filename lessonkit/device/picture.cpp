@@ -101,6 +101,19 @@ bool TapRun(const Taps& t, int lo, int hi, int& first, int& last) {
     return first >= 0;
 }
 
+// The changed part cut to the picture, and the target's pixels the placement
+// covers (where it lies outside the target it is cut off); false when either
+// is empty or the picture is not whole.
+bool Clip(const Framebuffer& fb, Rect& part, const Placement& place, const PixelTarget& t, Rect& on) {
+    const size_t need = size_t(fb.width) * size_t(fb.height);
+    if (fb.width <= 0 || fb.height <= 0 || fb.pixels.size() < need || !t.pixels) return false;
+    part.left = std::max(part.left, 0), part.top = std::max(part.top, 0);
+    part.right = std::min(part.right, fb.width - 1), part.bottom = std::min(part.bottom, fb.height - 1);
+    on = Rect{std::max(place.x, 0), std::max(place.y, 0), std::min(place.x + place.w, t.width) - 1,
+              std::min(place.y + place.h, t.height) - 1};
+    return !part.Empty() && !on.Empty();
+}
+
 inline uint32_t Pack(const PixelFormat& f, uint32_t r, uint32_t g, uint32_t b) {
     return (r >> f.rLoss) << f.rShift | (g >> f.gLoss) << f.gShift | (b >> f.bLoss) << f.bShift | f.alpha;
 }
@@ -109,13 +122,9 @@ inline uint32_t Pack(const PixelFormat& f, uint32_t r, uint32_t g, uint32_t b) {
 
 Rect DrawSmooth(const Framebuffer& fb, Rect part, const Placement& place, const PixelTarget& t,
                 const PixelFormat& format) {
-    const size_t need = size_t(fb.width) * size_t(fb.height);
-    if (fb.width <= 0 || fb.height <= 0 || fb.pixels.size() < need || !t.pixels) return {};
-    part.left = std::max(part.left, 0), part.top = std::max(part.top, 0);
-    part.right = std::min(part.right, fb.width - 1), part.bottom = std::min(part.bottom, fb.height - 1);
-    const int x0 = std::max(place.x, 0), y0 = std::max(place.y, 0);
-    const int x1 = std::min(place.x + place.w, t.width) - 1, y1 = std::min(place.y + place.h, t.height) - 1;
-    if (part.Empty() || x1 < x0 || y1 < y0) return {};
+    Rect on;
+    if (!Clip(fb, part, place, t, on)) return {};
+    const int x0 = on.left, y0 = on.top, x1 = on.right, y1 = on.bottom;
 
     static Taps xs, ys;
     MakeTaps(fb.width, place.w, xs);
@@ -208,14 +217,9 @@ Rect DrawSmooth(const Framebuffer& fb, Rect part, const Placement& place, const 
 
 Rect DrawScaled(const Framebuffer& fb, const uint32_t colors[16], Rect part, const Placement& place,
                 const PixelTarget& t) {
-    const size_t need = size_t(fb.width) * size_t(fb.height);
-    if (fb.width <= 0 || fb.height <= 0 || fb.pixels.size() < need || !t.pixels) return {};
-    part.left = std::max(part.left, 0), part.top = std::max(part.top, 0);
-    part.right = std::min(part.right, fb.width - 1), part.bottom = std::min(part.bottom, fb.height - 1);
-    // Where the placement lies outside the target it is cut off.
-    const int x0 = std::max(place.x, 0), y0 = std::max(place.y, 0);
-    const int x1 = std::min(place.x + place.w, t.width) - 1, y1 = std::min(place.y + place.h, t.height) - 1;
-    if (part.Empty() || x1 < x0 || y1 < y0) return {};
+    Rect on;
+    if (!Clip(fb, part, place, t, on)) return {};
+    const int x0 = on.left, y0 = on.top, x1 = on.right, y1 = on.bottom;
 
     static std::vector<int> xs, ys;
     SourceOf(fb.width, place.w, xs);
