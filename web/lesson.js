@@ -474,6 +474,7 @@ var LessonPage = (function () {
 
   function start() {
     moduleUp = false;
+    delete document.body.dataset.module;
     ended.hidden = true;
     result.hidden = true;
     score = null;
@@ -501,7 +502,13 @@ var LessonPage = (function () {
       onFullscreen: toggleFullscreen,
       onLessonEnd: onEnd,
       arguments: [String(level)],
-      onRuntimeInitialized: function () { moduleUp = true; titleShown = false; },
+      // The page's data-module says the module's runtime has started (and
+      // the lesson has run up to its first wait).
+      onRuntimeInitialized: function () {
+        moduleUp = true;
+        titleShown = false;
+        document.body.dataset.module = 'running';
+      },
       instantiateWasm: function (imports, receive) {
         compile()
           .then(function (module) { return WebAssembly.instantiate(module, imports); })

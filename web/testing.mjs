@@ -225,8 +225,13 @@ export const settle = (page) => page.clock.runFor(SETTLE_MS);
 
 export const state = (page) => page.evaluate(() => document.body.dataset.state);
 
+// The picture is shown and the lesson's module runs: the page shows its own
+// title picture before the module has arrived, and a clock run before the
+// module starts would leave the lesson's time (and so its problems) to how
+// long the download took.
 export async function waitForScreen(page) {
   await page.locator('#screen').waitFor({ state: 'visible' });
+  await page.locator('body[data-module="running"]').waitFor({ state: 'attached' });
   await settle(page);
 }
 
