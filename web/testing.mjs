@@ -26,6 +26,15 @@ export const LESSONS = JSON.parse(readFileSync(join(site, 'lessons.json'), 'utf8
 export const START = new Date('2026-03-02T10:00:00');
 const SETTLE_MS = 10 * 60 * 1000;  // more lesson time than any page's pauses
 
+// Puts the page's clock on the fake clock, paused one second after START.
+// The clock runs from install() until pauseAt(), which cannot go back: it is
+// installed an hour earlier, so that however long the machine takes between
+// the two calls the pause lies ahead (the page's time is the same either way).
+export async function pauseClock(page) {
+  await page.clock.install({ time: new Date(START.getTime() - 60 * 60 * 1000) });
+  await page.clock.pauseAt(new Date(START.getTime() + 1000));
+}
+
 // The site served, Chromium started and a folder for the headless device's
 // pictures; close() ends them.
 export async function startBrowser() {
@@ -189,8 +198,7 @@ export async function openPage(context) {
 export async function openLesson({ browser, url }, lesson, query = '', options = { viewport: { width: 960, height: 760 } }) {
   const context = await browser.newContext({ serviceWorkers: 'block', ...options });
   const page = await openPage(context);
-  await page.clock.install({ time: START });
-  await page.clock.pauseAt(new Date(START.getTime() + 1000));
+  await pauseClock(page);
   await page.goto(`${url}lesson${lesson}.html${query}`);
   return page;
 }

@@ -15,7 +15,7 @@ import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  LESSONS, START, answerQuiz, canvasPicture, footerSeer, openPage, pngPictures, root, settle, snapshots,
+  LESSONS, pauseClock, answerQuiz, canvasPicture, footerSeer, openPage, pngPictures, root, settle, snapshots,
 } from '../testing.mjs';
 import { launchChromium } from '../chromium.mjs';
 import { startServer } from '../server.mjs';
@@ -104,8 +104,7 @@ async function launch(name, lesson, version, language = '', refusals = false) {
   page.on('requestfailed', (r) => page.errors.push(`failed ${r.url()}`));
   // The lesson notes on the console each call the platform refused.
   if (!refusals) page.on('console', (m) => { if (m.text().startsWith('Learning platform')) page.errors.push(m.text()); });
-  await page.clock.install({ time: START });
-  await page.clock.pauseAt(new Date(START.getTime() + 1000));
+  await pauseClock(page);
   await page.goto(`${url}platform.html?version=${version}&page=${name}/lesson${lesson}.html` +
                   (language ? `&language=${language}` : ''));
   await page.waitForFunction(() => document.getElementById('sco').contentWindow?.LessonPage);

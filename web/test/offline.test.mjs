@@ -12,7 +12,7 @@ import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:f
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  LESSONS, START, assertSame, canvasPicture, openPage, pngPictures, root, settle, site, snapshots, waitForScreen,
+  LESSONS, pauseClock, assertSame, canvasPicture, openPage, pngPictures, root, settle, site, snapshots, waitForScreen,
 } from '../testing.mjs';
 import { launchChromium } from '../chromium.mjs';
 import { startServer } from '../server.mjs';
@@ -62,8 +62,7 @@ test('after one visit the site opens and plays offline, is installable, and take
   // A lesson's first pages, offline, as the headless device draws them.
   const lesson = LESSONS[0];
   const pictures = await pngPictures(page, snapshots(work, lesson, '\\r\\r'));
-  await page.clock.install({ time: START });
-  await page.clock.pauseAt(new Date(START.getTime() + 1000));
+  await pauseClock(page);
   await page.goto(`${url}lesson${lesson}.html`);
   await waitForScreen(page);
   for (let p = 0; p < 3; ++p) {

@@ -7,7 +7,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  LESSONS, START, assertSame, canvasPicture, openPage, pngPictures, settle, snapshots, startBrowser,
+  LESSONS, pauseClock, assertSame, canvasPicture, openPage, pngPictures, settle, snapshots, startBrowser,
 } from '../testing.mjs';
 
 const LANGUAGES = ['en', 'es', 'fr', 'de', 'it', 'pt'];
@@ -29,8 +29,7 @@ async function openHeld(lesson, language, query = '', options = { viewport: { wi
     await held;
     await route.continue();
   });
-  await page.clock.install({ time: START });
-  await page.clock.pauseAt(new Date(START.getTime() + 1000));
+  await pauseClock(page);
   await page.goto(`${run.url}lesson${lesson}.html?lang=${language}${query}`);
   await page.locator('#screen').waitFor({ state: 'visible' });
   assert.ok(asked > 0, 'the module was asked for from the start');
