@@ -88,4 +88,12 @@ protected:
         ResetLessonkit();
     }
     const LessonEntry& lesson() const { return Lessons()[GetParam().lesson]; }
+    // The program chooses its language from the locale, as on a desktop: the
+    // case's language first in LANGUAGE, beside a locale that is not C.
+    static void ChooseLanguageByLocale(const char* language) {
+        unsetenv("LC_ALL");
+        unsetenv("LC_MESSAGES");
+        setenv("LANGUAGE", language, 1);
+        setenv("LANG", "xx_XX.UTF-8", 1);
+    }
 };

@@ -583,11 +583,7 @@ class EveryLessonProgram : public LessonProgramTest {
 protected:
     void SetUp() override {
         LessonProgramTest::SetUp();
-        // The program chooses its language from the locale, as on a desktop.
-        unsetenv("LC_ALL");
-        unsetenv("LC_MESSAGES");
-        setenv("LANGUAGE", GetParam().language, 1);
-        setenv("LANG", "xx_XX.UTF-8", 1);
+        ChooseLanguageByLocale(GetParam().language);
         for (const AdapterCase& a : AllAdapters())
             if (a.setting == std::string(GetParam().adapter)) screen = a;
     }

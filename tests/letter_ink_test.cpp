@@ -105,10 +105,7 @@ class EveryText : public LessonProgramTest {
 protected:
     void SetUp() override {
         LessonProgramTest::SetUp();
-        unsetenv("LC_ALL");
-        unsetenv("LC_MESSAGES");
-        setenv("LANGUAGE", GetParam().language, 1);
-        setenv("LANG", "xx_XX.UTF-8", 1);
+        ChooseLanguageByLocale(GetParam().language);
     }
     void TearDown() override {
         LessonProgramTest::TearDown();
